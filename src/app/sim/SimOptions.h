@@ -1,0 +1,28 @@
+#pragma once
+/// Command line of the headless runner.
+
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbit::sim {
+
+struct SimOptions {
+    std::string scene;        ///< scene to load first
+    std::uint64_t frames = 0; ///< frames to run
+    float frameSeconds = 1.0f / 60.0f;
+    std::uint64_t seed = 1;
+    std::string prefsFile;  ///< empty: preferences in memory only
+    std::string scriptFile; ///< empty: no script
+    std::string dumpFile;   ///< "-" for standard output, empty for no dump
+    std::string logFile;    ///< "-" for standard error, empty for no live log
+};
+
+/// Reads the arguments after the program name.
+Result<SimOptions> parseSimOptions(const std::vector<std::string>& args);
+
+extern const char* const kSimUsage;
+
+} // namespace orbit::sim

@@ -1,0 +1,78 @@
+// orbitsling-sim: the game with no window, for tests, benchmarks and checks.
+
+#include "app/sim/SimOptions.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/headless/HeadlessRunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+enum ExitCode { kOk = 0, kSceneFailed = 1, kUsage = 2, kScriptFailed = 3, kIoFailed = 4 };
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace orbit;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    Result<sim::SimOptions> parsed = sim::parseSimOptions(args);
+    if (!parsed) {
+        std::cerr << "orbitsling-sim: " << parsed.error() << "\n" << sim::kSimUsage;
+        return kUsage;
+    }
+    const sim::SimOptions& options = parsed.value();
+
+    EngineConfig config;
+    config.seed = options.seed;
+    config.prefsFile = options.prefsFile;
+    Engine engine(std::move(config));
+
+    std::unique_ptr<std::ofstream> logFile;
+    if (options.logFile == "-") {
+        engine.log().setSink([](const LogLine& line) {
+            std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
+        });
+    } else if (!options.logFile.empty()) {
+        logFile = std::make_unique<std::ofstream>(options.logFile);
+        engine.log().setSink([&file = *logFile](const LogLine& line) {
+            file << "[" << Log::levelName(line.level) << "] " << line.text << "\n" << std::flush;
+        });
+    }
+    for (const LogLine& line : engine.log().lines()) {
+        std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
+    }
+
+    HeadlessRunner runner(engine, options.frameSeconds);
+    if (!options.scriptFile.empty()) {
+        if (Status status = runner.loadScriptFile(options.scriptFile); !status) {
+            std::cerr << "orbitsling-sim: " << status.error() << "\n";
+            return kScriptFailed;
+        }
+    }
+    if (Status status = engine.scenes().loadNow(options.scene); !status) {
+        std::cerr << "orbitsling-sim: " << status.error() << "\n";
+        return kSceneFailed;
+    }
+    const Status outcome = runner.run(options.frames);
+    engine.prefs().flush();
+
+    if (options.dumpFile == "-") {
+        std::cout << runner.dump() << "\n";
+    } else if (!options.dumpFile.empty()) {
+        std::ofstream out(options.dumpFile);
+        out << runner.dump() << "\n";
+        if (!out) {
+            std::cerr << "orbitsling-sim: cannot write " << options.dumpFile << "\n";
+            return kIoFailed;
+        }
+    }
+    if (!outcome) {
+        std::cerr << "orbitsling-sim: " << outcome.error() << "\n";
+        return kScriptFailed;
+    }
+    return kOk;
+}

@@ -1,0 +1,51 @@
+#pragma once
+/// The engine log: single lines that components write to report progress and
+/// failures. Every line is kept in memory (tests and the state dump read them)
+/// and, when a sink is set, also written out as it arrives.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbit {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level = LogLevel::Info; ///< how serious the line is
+    std::string text;                ///< the line as written, with no level prefix
+};
+
+class Log {
+public:
+    using Sink = std::function<void(const LogLine&)>;
+
+    /// Appends an informational line (components' own progress and outcome lines).
+    void info(std::string text) { write(LogLevel::Info, std::move(text)); }
+    /// Appends a warning (recoverable engine problems).
+    void warning(std::string text) { write(LogLevel::Warning, std::move(text)); }
+    /// Appends an error (bad data, failed loads).
+    void error(std::string text) { write(LogLevel::Error, std::move(text)); }
+    void write(LogLevel level, std::string text);
+
+    /// All lines written so far, oldest first.
+    const std::vector<LogLine>& lines() const { return lines_; }
+    /// True when some line's text contains the fragment.
+    bool contains(std::string_view fragment) const;
+    /// Number of lines whose text equals the text exactly.
+    std::size_t count(std::string_view text) const;
+    void clear() { lines_.clear(); }
+
+    /// Sets where lines also go as they are written (a file, the terminal); empty for none.
+    void setSink(Sink sink) { sink_ = std::move(sink); }
+
+    static std::string_view levelName(LogLevel level);
+
+private:
+    std::vector<LogLine> lines_;
+    Sink sink_;
+};
+
+} // namespace orbit

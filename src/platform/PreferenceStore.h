@@ -1,0 +1,105 @@
+#pragma once
+/// The preference store: float, 32-bit integer and text values by key, kept across scene loads and
+/// restarts in one file. Game-thread only. A key never written reads as 0 or the empty text, and a key
+/// read with another kind than it was written with reads as the default of the kind asked for, so every
+/// reader sees "nothing has happened yet" rather than a converted value.
+///
+/// Persistence: after open() the store saves itself, but only when a value really changed, at most every
+/// half second (tick) and whenever flush() is called (scene loads, quit). A save writes "<file>.tmp",
+/// syncs it to disk and renames it over the file, so a crash mid-save leaves the previous file whole.
+/// A file that does not load is renamed aside ("<file>.damaged", then ".damaged.1", ...), logged, and the
+/// store starts empty. A failed save is logged, loses nothing in memory and is retried later.
+/// Destroying the store does not save: its owner flushes at quit.
+
+#include "platform/Log.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace orbit {
+
+class PreferenceStore {
+public:
+    enum class Kind { Float, Int, String };
+    using Value = std::variant<float, std::int32_t, std::string>; ///< alternatives in the order of Kind
+
+    struct Entry {
+        std::string key; ///< the key as written
+        Kind kind;       ///< the kind it was last written with
+        Value value;     ///< the value, holding the alternative that matches kind
+    };
+
+    /// Shortest time between two saves made by tick(), in seconds of the clock given to tick().
+    static constexpr double kMinSaveInterval = 0.5;
+
+    /// The store starts empty with no backing file; `log` must outlive the store.
+    explicit PreferenceStore(Log& log);
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// The float under `key`; 0 when missing or written with another kind.
+    float getFloat(std::string_view key) const;
+    /// The integer under `key`; 0 when missing or written with another kind.
+    std::int32_t getInt(std::string_view key) const;
+    /// The text under `key` (bytes as written); empty when missing or written with another kind.
+    std::string getString(std::string_view key) const;
+
+    /// Writes value and kind. Marks the store changed only when the key was missing, the kind differs or
+    /// the bits differ (so 0 and -0 differ, and writing the same NaN again is no change).
+    /// A key that is not valid UTF-8 is refused with an error line (the file could not hold it).
+    void setFloat(std::string_view key, float value);
+    /// As setFloat, for the integer kind.
+    void setInt(std::string_view key, std::int32_t value);
+    /// As setFloat, for the text kind; any bytes are kept, including ones that are not UTF-8.
+    void setString(std::string_view key, std::string value);
+
+    /// Every key with its kind and value, sorted by key (byte order); for the state dump.
+    std::vector<Entry> entries() const;
+
+    /// Saves pending changes to the current file, then makes `file` the backing file and replaces the
+    /// values in memory with its contents. A missing file gives an empty store. A file that does not load
+    /// is moved aside and logged, and the store starts empty; if it cannot even be moved aside, the store
+    /// is also left without a backing file so the unreadable data is never overwritten. An empty path just
+    /// drops the backing file (values stay in memory only). Never throws on file contents.
+    /// Returns false only when the file was damaged.
+    bool open(std::filesystem::path file);
+    /// The backing file; empty when there is none.
+    const std::filesystem::path& file() const { return file_; }
+
+    /// Called once per frame with a monotonic clock in seconds: saves when something changed and at least
+    /// kMinSaveInterval has passed since the last save (the first save is not delayed).
+    void tick(double realSeconds);
+    /// Saves now if something changed (scene loads and quit).
+    void flush();
+    /// Saves now whether or not something changed. Returns true when the file was written; false when
+    /// there is no backing file or writing failed (logged; the store stays changed so a later save
+    /// retries).
+    bool save();
+
+    /// True when some write since the last successful save changed the values.
+    bool changed() const { return changed_; }
+    /// Number of successful writes of the backing file since construction.
+    std::size_t saveCount() const { return saveCount_; }
+
+private:
+    void set(std::string_view key, Value value);
+    const Value* find(std::string_view key) const;
+
+    Log& log_;                                         ///< where load and save failures go
+    std::map<std::string, Value, std::less<>> values_; ///< the values, sorted by key
+    std::filesystem::path file_;                       ///< the backing file; empty for none
+    bool changed_ = false;                             ///< a write changed something since the last save
+    std::size_t saveCount_ = 0;                        ///< successful writes of the backing file
+    std::optional<double> lastClock_;  ///< time of the latest tick, for saves made outside tick()
+    std::optional<double> lastSaveAt_; ///< clock time of the latest save attempt
+    std::string lastWriteError_;       ///< failure text last logged, so a lasting failure is logged once
+};
+
+} // namespace orbit

@@ -1,0 +1,42 @@
+#pragma once
+/// Project-wide settings read from resources/ProjectSettings.json: the tags a
+/// scene may use, the names of the 32 physics layers, and the physics step and
+/// gravity.
+
+#include "platform/Result.h"
+#include "platform/Vector3.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbit {
+
+class ProjectSettings {
+public:
+    ProjectSettings();
+
+    /// Reads the settings file; on failure the defaults stay and the error names the file.
+    Status load(const std::filesystem::path& file);
+
+    /// The layer's number by name, or -1 when no layer has that name.
+    int layerByName(std::string_view name) const;
+    /// The name of a layer number (empty for an unnamed or out-of-range layer).
+    std::string_view layerName(int layer) const;
+    /// A mask with the bits of the named layers set; missing names add nothing.
+    std::uint32_t layerMask(std::initializer_list<std::string_view> names) const;
+    bool hasTag(std::string_view tag) const;
+    const std::vector<std::string>& tags() const { return tags_; }
+
+    Vector3 gravity = {0.0f, -9.81f, 0.0f}; ///< m/s²
+    float fixedTimestep = 0.02f;            ///< seconds per physics step
+
+private:
+    std::vector<std::string> tags_;
+    std::array<std::string, 32> layers_;
+};
+
+} // namespace orbit

@@ -1,0 +1,127 @@
+#pragma once
+/// Timed routines: C++20 coroutines that a component starts and the engine
+/// resumes once per frame, after Update, when their wait is over. A routine
+/// body is a member function returning Routine and using co_await on:
+///   WaitForSeconds{s}  - s seconds of game time (from the next frame on),
+///   NextFrame{}        - the next frame,
+///   WaitUntil{pred}    - a condition checked once per frame from the next frame on,
+///   another Routine    - started at once as a child; resumes when it ends,
+///   a RoutineHandle    - a routine started elsewhere; resumes when it ends.
+/// A routine never resumes in the frame in which it suspended.
+
+#include "platform/EntityId.h"
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace orbit {
+
+class RoutineScheduler;
+
+struct WaitForSeconds {
+    double seconds = 0; ///< game time to wait, in seconds
+};
+struct NextFrame {};
+struct WaitUntil {
+    std::function<bool()> condition; ///< checked once per frame; the routine resumes when it returns true
+};
+
+struct RoutineId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0; ///< 0: no routine
+    friend bool operator==(RoutineId, RoutineId) = default;
+};
+
+/// Names a started routine; reads as not running once it has ended.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    RoutineHandle(const RoutineScheduler* scheduler, RoutineId id) : scheduler_(scheduler), id_(id) {}
+    /// True until the routine's last step has run or it was stopped.
+    bool running() const;
+    RoutineId id() const { return id_; }
+
+private:
+    const RoutineScheduler* scheduler_ = nullptr;
+    RoutineId id_;
+};
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct promise_type {
+        RoutineScheduler* scheduler = nullptr; ///< set when the routine is started
+        RoutineId self;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        struct SuspendAwaiter;
+        struct ChildAwaiter;
+        struct HandleAwaiter;
+
+        SuspendAwaiter await_transform(WaitForSeconds wait);
+        SuspendAwaiter await_transform(NextFrame);
+        SuspendAwaiter await_transform(WaitUntil wait);
+        ChildAwaiter await_transform(Routine child);
+        HandleAwaiter await_transform(RoutineHandle other);
+    };
+
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    /// A routine that was never started is destroyed without running.
+    ~Routine();
+
+    /// Hands the coroutine over to a scheduler.
+    Handle release() { return std::exchange(handle_, {}); }
+
+private:
+    explicit Routine(Handle handle) : handle_(handle) {}
+    Handle handle_;
+};
+
+struct Routine::promise_type::SuspendAwaiter {
+    promise_type* promise;
+    std::function<void(promise_type&)> park;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Handle) const { park(*promise); }
+    void await_resume() const noexcept {}
+};
+
+struct Routine::promise_type::ChildAwaiter {
+    promise_type* promise;
+    Routine child;
+    RoutineId childId;
+    bool await_ready();
+    void await_suspend(Handle);
+    void await_resume() const noexcept {}
+};
+
+struct Routine::promise_type::HandleAwaiter {
+    promise_type* promise;
+    RoutineHandle other;
+    bool await_ready() const { return !other.running(); }
+    void await_suspend(Handle);
+    void await_resume() const noexcept {}
+};
+
+inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine child) {
+    return ChildAwaiter{this, std::move(child), {}};
+}
+
+inline Routine::promise_type::HandleAwaiter Routine::promise_type::await_transform(RoutineHandle other) {
+    return HandleAwaiter{this, other};
+}
+
+} // namespace orbit

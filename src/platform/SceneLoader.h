@@ -1,0 +1,80 @@
+#pragma once
+/// Builds scene files into dormant object trees. A scene file is JSON:
+///
+///   { "include": ["templates/Tiles.json"],          // optional: files whose templates join this scene
+///     "objects":   [ OBJECT, ... ],                  // the scene's root objects, in order
+///     "templates": [ OBJECT, ... ] }                 // copied in at run time
+///   OBJECT = { "name": "Rocket", "tag": "Player", "layer": "Default", "active": true,
+///              "position": [0,0,0], "rotation": [0,0,0] (Euler degrees), "scale": [1,1,1],
+///              "surviveLoad": false,
+///              "components": [ { "type": "Movement", "enabled": true, "speed": 0, ... } ],
+///              "children": [ OBJECT, ... ] }
+///
+/// Field values: numbers, booleans, texts; vectors as [x,y,z]; colours as [r,g,b(,a)] or "#RRGGBB(AA)";
+/// rotations as Euler [x,y,z] or [x,y,z,w]; object, transform and component references as a path of names
+/// from the root ("Canvas/StartButton"), "template:Name" for a template, or null; method bindings as
+/// {"object": PATH, "component": TYPE, "method": NAME}; lists as arrays. Inside a template, a path that
+/// starts with the template's own name points into the template (and so into each copy of it).
+/// Every problem is reported with the file, the object and the field; a file with any problem builds nothing.
+
+#include "platform/Result.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbit {
+
+class Engine;
+class GameObject;
+
+/// What a custom field reader may consult while a scene file is read.
+class ReferenceResolver {
+public:
+    ReferenceResolver(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+    Engine& engine() const { return engine_; }
+    const std::string& file() const { return file_; }
+
+private:
+    Engine& engine_;
+    std::string file_;
+};
+
+struct BuiltScene {
+    std::vector<GameObject*> roots;     ///< dormant roots, in file order
+    std::vector<GameObject*> templates; ///< dormant template roots
+};
+
+class SceneLoader {
+public:
+    explicit SceneLoader(Engine& engine) : engine_(engine) {}
+
+    /// Builds a scene file. On failure nothing is left behind and the error lists every problem, one per
+    /// line.
+    Result<BuiltScene> buildFile(const std::filesystem::path& file);
+    /// Builds from JSON text; `label` stands for the file name in messages and `baseDir` resolves includes.
+    Result<BuiltScene> buildText(std::string_view text, const std::string& label,
+                                 const std::filesystem::path& baseDir = {});
+
+private:
+    Engine& engine_;
+};
+
+} // namespace orbit
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace orbit {
+
+class Behaviour;
+struct FieldInfo;
+
+/// Sets one registered field of a live component from a scene-file style value; references resolve against
+/// the running scene. Used by scripted runs and tools.
+Status setFieldFromJson(Engine& engine, Behaviour& component, std::string_view fieldName,
+                        const nlohmann::json& value);
+/// Writes a field as the state dump shows it (references as object paths).
+void fieldToJson(const FieldInfo& field, void* address, nlohmann::json& out);
+
+} // namespace orbit

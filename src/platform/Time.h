@@ -1,0 +1,37 @@
+#pragma once
+/// Game time as the frame loop advances it. During a fixed step, deltaTime()
+/// reads the fixed step length and time() the time of that step.
+
+#include <cstdint>
+
+namespace orbit {
+
+class Time {
+public:
+    /// Seconds of game time since the engine started (the current fixed step's time inside a fixed step).
+    double time() const { return inFixedStep_ ? fixedTime_ : time_; }
+    /// Seconds the current frame advanced game time by (the fixed step length inside a fixed step).
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    /// Length of one physics step in seconds (0.02 unless the project settings say otherwise).
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void setFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0.0f ? seconds : fixedDeltaTime_; }
+    /// Game time of the last fixed step.
+    double fixedTime() const { return fixedTime_; }
+    /// Number of frames begun so far (the first frame is 1).
+    std::uint64_t frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    /// The longest a single frame may advance game time, so a stall never causes a burst of steps.
+    static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+
+private:
+    friend class Engine;
+    double time_ = 0;
+    double fixedTime_ = 0;
+    float deltaTime_ = 0;
+    float fixedDeltaTime_ = 0.02f;
+    std::uint64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+};
+
+} // namespace orbit

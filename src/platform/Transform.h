@@ -1,0 +1,105 @@
+#pragma once
+/// The pose of a scene object and its place in the hierarchy. Each object
+/// owns exactly one Transform; parent and children are other objects'
+/// transforms. Local values are stored; world values are derived through the
+/// parent chain on demand.
+
+#include "platform/Quaternion.h"
+#include "platform/Vector3.h"
+
+#include <string_view>
+#include <vector>
+
+namespace orbit {
+
+class GameObject;
+
+/// Which frame a direction or rotation is given in.
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    /// World position in metres.
+    Vector3 position() const;
+    void setPosition(Vector3 worldPosition);
+    /// World rotation.
+    Quaternion rotation() const;
+    void setRotation(Quaternion worldRotation);
+    /// World rotation as Euler angles in degrees, each in [0, 360).
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::Euler(degrees)); }
+
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vector3 position) { localPosition_ = position; }
+    Quaternion localRotation() const { return localRotation_; }
+    void setLocalRotation(Quaternion rotation) { localRotation_ = rotation.normalized(); }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(Vector3 scale) { localScale_ = scale; }
+    /// Product of the scales down the parent chain (ignores skew from rotated parents).
+    Vector3 lossyScale() const;
+
+    /// The object's +Z, +Y and +X axes in world space (unit length).
+    Vector3 forward() const { return rotation() * Vector3::Forward(); }
+    Vector3 up() const { return rotation() * Vector3::Up(); }
+    Vector3 right() const { return rotation() * Vector3::Right(); }
+
+    /// Turns the object so its forward axis points at a world point, its up axis as close to `worldUp` as
+    /// possible. Does nothing when the point is the object's own position.
+    void lookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::Up());
+    /// Rotates by Euler angles (degrees) in the object's own frame or in world space.
+    void rotate(Vector3 eulerDegrees, Space space = Space::Self);
+    /// Rotates by an angle (degrees) about an axis given in the object's own frame or in world space.
+    void rotate(Vector3 axis, float degrees, Space space = Space::Self);
+    /// Rotates position and orientation about the world axis through a world point by `degrees`.
+    void rotateAround(Vector3 worldPoint, Vector3 worldAxis, float degrees);
+    /// Moves by a vector given in the object's own frame (rotation only) or in world space.
+    void translate(Vector3 offset, Space space = Space::Self);
+
+    /// Local point to world point, through position, rotation and scale of the whole chain.
+    Vector3 transformPoint(Vector3 localPoint) const;
+    Vector3 inverseTransformPoint(Vector3 worldPoint) const;
+    /// Local direction to world direction (rotation only).
+    Vector3 transformDirection(Vector3 localDirection) const { return rotation() * localDirection; }
+    Vector3 inverseTransformDirection(Vector3 worldDirection) const {
+        return Quaternion::Inverse(rotation()) * worldDirection;
+    }
+
+    /// The parent's transform, or nullptr for a root object.
+    Transform* parent() const { return parent_; }
+    /// Moves the object under another (nullptr: to the scene root). With `worldPositionStays` the world
+    /// pose is kept, otherwise the local values are kept. Refused (false) when it would make a cycle or
+    /// mix objects of the scene with templates.
+    bool setParent(Transform* newParent, bool worldPositionStays = true);
+    /// The root of this object's hierarchy.
+    Transform& root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// The child at an index in order; the index must be in [0, childCount()).
+    Transform& child(int index) const;
+    /// Index among the parent's children (or among the scene's roots).
+    int siblingIndex() const;
+    /// Finds a descendant by a path of names ("Panel/Button"); nullptr when missing.
+    Transform* find(std::string_view path) const;
+    /// True when this transform is `other` or lies below it.
+    bool isChildOf(const Transform& other) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::One();
+};
+
+} // namespace orbit

@@ -1,0 +1,78 @@
+#pragma once
+/// Runs the engine with no window: a fixed frame time, scripted actions before
+/// chosen frames, and a JSON dump of the whole game state at the end. Tests,
+/// benchmarks, the bot and people checking the game all drive it.
+///
+/// A script is JSON lines, each {"at": FRAME, "do": ACTION, ...}, run before
+/// frame FRAME's work (frames count from 0). Actions are looked up by name, so
+/// later parts of the engine add their own with addAction().
+
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbit {
+
+class Behaviour;
+class Engine;
+
+class HeadlessRunner {
+public:
+    /// An action reads its line's fields; an error names what was wrong (the runner adds the line number).
+    using Action = std::function<Status(HeadlessRunner&, const nlohmann::json& line)>;
+
+    explicit HeadlessRunner(Engine& engine, float frameSeconds = 1.0f / 60.0f);
+    ~HeadlessRunner();
+
+    Engine& engine() const { return engine_; }
+    /// Frames run so far; the next frame has this number.
+    std::uint64_t frame() const { return frame_; }
+    float frameSeconds() const { return frameSeconds_; }
+
+    /// Adds or replaces a named action.
+    void addAction(std::string name, Action action);
+    /// Reads a script; unknown actions and bad lines are errors naming the line number.
+    Status loadScript(std::string_view text);
+    Status loadScriptFile(const std::string& path);
+
+    /// Runs `count` frames, each preceded by the script lines due at it. Stops early after a quit action
+    /// or when the stop condition (if any) holds after a frame. Returns the first failed action's error.
+    Status run(std::uint64_t count);
+    /// Checked after every frame; the run ends when it returns true.
+    void setStopCondition(std::function<bool()> condition) { stop_ = std::move(condition); }
+    bool stopped() const { return stoppedEarly_; }
+
+    /// The whole state as JSON text: frame, time, scene, preferences, objects with components and fields,
+    /// script outputs and log lines.
+    std::string dump() const;
+    /// Adds a value to the dump's "outputs" list (get_field does).
+    void addOutput(const nlohmann::json& output);
+
+    /// The component a script line names: "object" (a path) and/or "component" (a type name). With only a
+    /// type, the one instance of it in the scene.
+    Result<Behaviour*> findComponent(const nlohmann::json& line) const;
+
+private:
+    struct Line;
+    Status runLine(const Line& line);
+    void addBuiltinActions();
+
+    Engine& engine_;
+    float frameSeconds_;
+    std::uint64_t frame_ = 0;
+    std::map<std::string, Action, std::less<>> actions_;
+    std::vector<Line> script_;
+    std::size_t nextLine_ = 0;
+    std::vector<std::string> outputs_;
+    std::function<bool()> stop_;
+    bool stoppedEarly_ = false;
+};
+
+} // namespace orbit

@@ -1,0 +1,497 @@
+#include "platform/PreferenceStore.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace orbit {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool hasError(const Log& log, std::string_view fragment) {
+    for (const LogLine& line : log.lines()) {
+        if (line.level == LogLevel::Error && line.text.find(fragment) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t errorCount(const Log& log) {
+    std::size_t count = 0;
+    for (const LogLine& line : log.lines()) {
+        count += line.level == LogLevel::Error ? 1 : 0;
+    }
+    return count;
+}
+
+/// A fresh folder per test, removed afterwards; `file` is where the store keeps its preferences.
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name) {
+            if (c == '/') {
+                c = '_';
+            }
+        }
+        dir = fs::temp_directory_path() / ("orbit-prefs-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "prefs.json";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    Log log;
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(PreferenceStoreTest, MissingKeysReadAsTheDefaultOfEachKind) {
+    PreferenceStore store(log);
+    EXPECT_EQ(store.getFloat("Crystal"), 0.0f);
+    EXPECT_EQ(store.getInt("_date"), 0);
+    EXPECT_EQ(store.getString("PlayerID"), "");
+    EXPECT_TRUE(store.entries().empty());
+    EXPECT_FALSE(store.changed());
+}
+
+TEST_F(PreferenceStoreTest, ReadingWithAnotherKindGivesThatKindsDefaultAndKeepsTheValue) {
+    PreferenceStore store(log);
+    store.setFloat("Crystal", 12.0f);
+    store.setInt("_date", 20261222);
+    store.setString("PlayerID", "42");
+
+    EXPECT_EQ(store.getInt("Crystal"), 0);
+    EXPECT_EQ(store.getString("Crystal"), "");
+    EXPECT_EQ(store.getFloat("_date"), 0.0f);
+    EXPECT_EQ(store.getString("_date"), "");
+    EXPECT_EQ(store.getFloat("PlayerID"), 0.0f);
+    EXPECT_EQ(store.getInt("PlayerID"), 0);
+
+    EXPECT_EQ(store.getFloat("Crystal"), 12.0f);
+    EXPECT_EQ(store.getInt("_date"), 20261222);
+    EXPECT_EQ(store.getString("PlayerID"), "42");
+
+    // A write of another kind replaces the kind as well as the value.
+    store.setInt("Crystal", 7);
+    EXPECT_EQ(store.getFloat("Crystal"), 0.0f);
+    EXPECT_EQ(store.getInt("Crystal"), 7);
+}
+
+TEST_F(PreferenceStoreTest, EntriesAreSortedByKeyWithTheirKinds) {
+    PreferenceStore store(log);
+    store.setString("PlayerID", "42");
+    store.setInt("_date", 3);
+    store.setFloat("Crystal", 1.5f);
+    store.setFloat("25GemsReward", 8.0f);
+
+    const auto entries = store.entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].key, "25GemsReward");
+    EXPECT_EQ(entries[1].key, "Crystal");
+    EXPECT_EQ(entries[1].kind, PreferenceStore::Kind::Float);
+    EXPECT_EQ(std::get<float>(entries[1].value), 1.5f);
+    EXPECT_EQ(entries[2].key, "PlayerID");
+    EXPECT_EQ(entries[2].kind, PreferenceStore::Kind::String);
+    EXPECT_EQ(std::get<std::string>(entries[2].value), "42");
+    EXPECT_EQ(entries[3].key, "_date");
+    EXPECT_EQ(entries[3].kind, PreferenceStore::Kind::Int);
+    EXPECT_EQ(std::get<std::int32_t>(entries[3].value), 3);
+}
+
+TEST_F(PreferenceStoreTest, OnlyARealChangeMarksTheStoreChanged) {
+    struct Case {
+        const char* what;
+        void (*first)(PreferenceStore&);
+        void (*second)(PreferenceStore&);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"same float", [](PreferenceStore& s) { s.setFloat("k", 2.0f); },
+         [](PreferenceStore& s) { s.setFloat("k", 2.0f); }, false},
+        {"other float", [](PreferenceStore& s) { s.setFloat("k", 2.0f); },
+         [](PreferenceStore& s) { s.setFloat("k", 1.0f); }, true},
+        {"zero to negative zero", [](PreferenceStore& s) { s.setFloat("k", 0.0f); },
+         [](PreferenceStore& s) { s.setFloat("k", -0.0f); }, true},
+        {"same NaN", [](PreferenceStore& s) { s.setFloat("k", std::numeric_limits<float>::quiet_NaN()); },
+         [](PreferenceStore& s) { s.setFloat("k", std::numeric_limits<float>::quiet_NaN()); }, false},
+        {"same number, other kind", [](PreferenceStore& s) { s.setFloat("k", 12.0f); },
+         [](PreferenceStore& s) { s.setInt("k", 12); }, true},
+        {"same int", [](PreferenceStore& s) { s.setInt("k", 5); },
+         [](PreferenceStore& s) { s.setInt("k", 5); }, false},
+        {"same text", [](PreferenceStore& s) { s.setString("k", "a"); },
+         [](PreferenceStore& s) { s.setString("k", "a"); }, false},
+        {"empty text to empty float", [](PreferenceStore& s) { s.setString("k", ""); },
+         [](PreferenceStore& s) { s.setFloat("k", 0.0f); }, true},
+        {"default value to a new key", [](PreferenceStore&) {},
+         [](PreferenceStore& s) { s.setFloat("k", 0.0f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PreferenceStore store(log);
+        ASSERT_TRUE(store.open(file));
+        c.first(store);
+        store.flush();
+        ASSERT_FALSE(store.changed());
+        c.second(store);
+        EXPECT_EQ(store.changed(), c.changes);
+        fs::remove(file);
+    }
+}
+
+TEST_F(PreferenceStoreTest, ValuesSurviveARestartExactly) {
+    const float floats[] = {0.1f,
+                            -0.0f,
+                            12.0f,
+                            3.14159274f,
+                            1.0f / 3.0f,
+                            16777216.0f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+    const std::int32_t ints[] = {0, -1, 20261222, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()};
+    const std::string texts[] = {"",
+                                 "42",
+                                 "She said \"hi\" \\ back/slash",
+                                 "ünïcødé 🚀 名前 Ω",
+                                 "line\nbreak\ttab\x01",
+                                 std::string("nul\0inside", 10),
+                                 "\xff\xfe not UTF-8 \xc0\x80"};
+
+    {
+        PreferenceStore first(log);
+        ASSERT_TRUE(first.open(file));
+        for (std::size_t i = 0; i < std::size(floats); ++i) {
+            first.setFloat("f" + std::to_string(i), floats[i]);
+        }
+        first.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        for (std::size_t i = 0; i < std::size(ints); ++i) {
+            first.setInt("i" + std::to_string(i), ints[i]);
+        }
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            first.setString("s" + std::to_string(i), texts[i]);
+        }
+        first.setFloat("Schlüssel \"quoted\"", 5.0f);
+        first.flush();
+        EXPECT_FALSE(first.changed());
+    }
+
+    PreferenceStore second(log);
+    ASSERT_TRUE(second.open(file));
+    EXPECT_FALSE(second.changed());
+    for (std::size_t i = 0; i < std::size(floats); ++i) {
+        SCOPED_TRACE("float " + std::to_string(i));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(second.getFloat("f" + std::to_string(i))),
+                  std::bit_cast<std::uint32_t>(floats[i]));
+    }
+    EXPECT_TRUE(std::isnan(second.getFloat("nan")));
+    for (std::size_t i = 0; i < std::size(ints); ++i) {
+        EXPECT_EQ(second.getInt("i" + std::to_string(i)), ints[i]);
+    }
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(second.getString("s" + std::to_string(i)), texts[i]);
+    }
+    EXPECT_EQ(second.getFloat("Schlüssel \"quoted\""), 5.0f);
+    EXPECT_EQ(second.entries().size(), std::size(floats) + 1 + std::size(ints) + std::size(texts) + 1);
+    EXPECT_EQ(errorCount(log), 0u);
+}
+
+TEST_F(PreferenceStoreTest, EveryBitPatternOfAFloatRangeSurvivesARestart) {
+    // A stride through all finite float bit patterns, positive and negative, catches a writer that prints
+    // too few digits for some exponents.
+    std::vector<float> values;
+    for (std::uint32_t bits = 0; bits < 0x7F800000u; bits += 0x000F0F0Fu) {
+        values.push_back(std::bit_cast<float>(bits));
+        values.push_back(std::bit_cast<float>(bits | 0x80000000u));
+    }
+    {
+        PreferenceStore first(log);
+        ASSERT_TRUE(first.open(file));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            first.setFloat(std::to_string(i), values[i]);
+        }
+        ASSERT_TRUE(first.save());
+    }
+    PreferenceStore second(log);
+    ASSERT_TRUE(second.open(file));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(second.getFloat(std::to_string(i))),
+                  std::bit_cast<std::uint32_t>(values[i]))
+            << "value " << values[i];
+    }
+}
+
+TEST_F(PreferenceStoreTest, MissingFileGivesAnEmptyStoreAndNoError) {
+    PreferenceStore store(log);
+    EXPECT_TRUE(store.open(file));
+    EXPECT_TRUE(store.entries().empty());
+    EXPECT_FALSE(store.changed());
+    EXPECT_TRUE(log.lines().empty());
+    store.flush();
+    EXPECT_FALSE(fs::exists(file)) << "nothing changed, so nothing is written";
+}
+
+TEST_F(PreferenceStoreTest, OpenLoadsTheFileInTheDocumentedFormat) {
+    writeBytes(file, R"({"format":"orbitsling-prefs","version":1,"values":{)"
+                     R"("Crystal":{"float":12},"Speed":{"float":0.5},"_date":{"int":20261222},)"
+                     R"("PlayerID":{"string":"42"},"Far":{"float":"-inf"},"Raw":{"bytes":"ff00"},)"
+                     R"("Largest":{"float":-3.4028235e38}}})");
+    PreferenceStore store(log);
+    ASSERT_TRUE(store.open(file));
+    EXPECT_EQ(store.getFloat("Crystal"), 12.0f);
+    EXPECT_EQ(store.getFloat("Speed"), 0.5f);
+    EXPECT_EQ(store.getInt("_date"), 20261222);
+    EXPECT_EQ(store.getString("PlayerID"), "42");
+    EXPECT_EQ(store.getFloat("Far"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store.getString("Raw"), std::string("\xff\0", 2));
+    EXPECT_EQ(store.getFloat("Largest"), std::numeric_limits<float>::lowest())
+        << "the largest float's shortest text reads as a double just beyond it";
+}
+
+TEST_F(PreferenceStoreTest, OpeningAnotherFileSavesPendingChangesFirst) {
+    PreferenceStore store(log);
+    ASSERT_TRUE(store.open(file));
+    store.setFloat("Crystal", 3.0f);
+    ASSERT_TRUE(store.open(dir / "other.json"));
+    EXPECT_EQ(store.getFloat("Crystal"), 0.0f);
+
+    PreferenceStore reader(log);
+    ASSERT_TRUE(reader.open(file));
+    EXPECT_EQ(reader.getFloat("Crystal"), 3.0f);
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+    const char* problem; ///< fragment the log line must contain
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedFileTest : public PreferenceStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+const std::string kGood = R"({"format":"orbitsling-prefs","version":1,"values":{"Crystal":{"float":12}}})";
+
+std::string withValues(std::string_view values) {
+    return R"({"format":"orbitsling-prefs","version":1,"values":{"Crystal":{"float":12},)" +
+           std::string(values) + "}}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedFileTest,
+    ::testing::Values(
+        DamagedCase{"GarbageBytes", std::string("\x00\xff\x13garbage\x80", 11), "not valid JSON"},
+        DamagedCase{"Empty", "", "not valid JSON"},
+        DamagedCase{"Truncated", kGood.substr(0, kGood.size() / 2), "not valid JSON"},
+        DamagedCase{"TopLevelArray", "[1,2,3]", "top level"},
+        DamagedCase{"OtherFormat", R"({"format":"other","version":1,"values":{}})", "format"},
+        DamagedCase{"NoFormat", R"({"version":1,"values":{}})", "format"},
+        DamagedCase{"NewerVersion", R"({"format":"orbitsling-prefs","version":2,"values":{}})", "version"},
+        DamagedCase{"ValuesNotObject", R"({"format":"orbitsling-prefs","version":1,"values":[]})", "values"},
+        DamagedCase{"BareNumberValue", withValues(R"("Highscore":12)"), "Highscore"},
+        DamagedCase{"FloatIsText", withValues(R"("Highscore":{"float":"twelve"})"), "Highscore"},
+        DamagedCase{"FloatIsNull", withValues(R"("Highscore":{"float":null})"), "Highscore"},
+        DamagedCase{"FloatOutOfRange", withValues(R"("Highscore":{"float":1e300})"), "Highscore"},
+        DamagedCase{"IntIsFraction", withValues(R"("_date":{"int":1.5})"), "_date"},
+        DamagedCase{"IntBeyond32Bits", withValues(R"("_date":{"int":4294967296})"), "_date"},
+        DamagedCase{"StringIsNumber", withValues(R"("PlayerID":{"string":42})"), "PlayerID"},
+        DamagedCase{"BytesNotHex", withValues(R"("PlayerID":{"bytes":"zz"})"), "PlayerID"},
+        DamagedCase{"UnknownKind", withValues(R"("Highscore":{"double":1})"), "Highscore"},
+        DamagedCase{"TwoKinds", withValues(R"("Highscore":{"float":1,"int":1})"), "Highscore"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& param) { return std::string(param.param.name); });
+
+TEST_P(DamagedFileTest, IsMovedAsideLoggedAndTheStoreStartsEmpty) {
+    writeBytes(file, GetParam().bytes);
+    PreferenceStore store(log);
+
+    EXPECT_FALSE(store.open(file));
+
+    const fs::path aside = fs::path(file.string() + ".damaged");
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(readBytes(aside), GetParam().bytes) << "the damaged file is kept byte for byte";
+    EXPECT_TRUE(hasError(log, file.string()));
+    EXPECT_TRUE(hasError(log, aside.string()));
+    EXPECT_TRUE(hasError(log, GetParam().problem));
+    EXPECT_TRUE(store.entries().empty()) << "nothing from a damaged file is half-loaded";
+    EXPECT_FALSE(store.changed());
+
+    store.setFloat("Crystal", 4.0f);
+    ASSERT_TRUE(store.save());
+    PreferenceStore next(log);
+    EXPECT_TRUE(next.open(file));
+    EXPECT_EQ(next.getFloat("Crystal"), 4.0f);
+}
+
+TEST_F(PreferenceStoreTest, RepeatedDamageNeverOverwritesAnEarlierAsideFile) {
+    const std::string versions[] = {"first damage", "second damage", "third damage"};
+    for (const std::string& bytes : versions) {
+        writeBytes(file, bytes);
+        PreferenceStore store(log);
+        EXPECT_FALSE(store.open(file));
+    }
+    EXPECT_EQ(readBytes(file.string() + ".damaged"), versions[0]);
+    EXPECT_EQ(readBytes(file.string() + ".damaged.1"), versions[1]);
+    EXPECT_EQ(readBytes(file.string() + ".damaged.2"), versions[2]);
+}
+
+TEST_F(PreferenceStoreTest, AFolderInPlaceOfTheFileIsMovedAsideWithItsContents) {
+    fs::create_directories(file);
+    writeBytes(file / "keep.txt", "mine");
+    PreferenceStore store(log);
+    EXPECT_FALSE(store.open(file));
+    EXPECT_EQ(readBytes(fs::path(file.string() + ".damaged") / "keep.txt"), "mine");
+    store.setFloat("Crystal", 1.0f);
+    EXPECT_TRUE(store.save());
+}
+
+TEST_F(PreferenceStoreTest, TickSavesOnlyChangesAndAtMostEveryHalfSecond) {
+    PreferenceStore store(log);
+    ASSERT_TRUE(store.open(file));
+    auto savedCrystal = [&] {
+        PreferenceStore reader(log);
+        reader.open(file);
+        return reader.getFloat("Crystal");
+    };
+
+    store.tick(10.0);
+    EXPECT_EQ(store.saveCount(), 0u) << "nothing changed";
+
+    store.setFloat("Crystal", 1.0f);
+    store.tick(10.1);
+    EXPECT_EQ(store.saveCount(), 1u) << "the first change is saved at once";
+    EXPECT_EQ(savedCrystal(), 1.0f);
+
+    store.setFloat("Crystal", 2.0f);
+    store.tick(10.2);
+    store.tick(10.59);
+    EXPECT_EQ(store.saveCount(), 1u) << "held back until half a second after the last save";
+    EXPECT_EQ(savedCrystal(), 1.0f);
+    store.tick(10.6);
+    EXPECT_EQ(store.saveCount(), 2u);
+    EXPECT_EQ(savedCrystal(), 2.0f);
+
+    store.tick(20.0);
+    store.setFloat("Crystal", 2.0f);
+    store.tick(30.0);
+    EXPECT_EQ(store.saveCount(), 2u) << "rewriting the same value is no change";
+
+    store.setFloat("Crystal", 3.0f);
+    store.flush();
+    EXPECT_EQ(store.saveCount(), 3u) << "flush saves at once";
+    store.flush();
+    EXPECT_EQ(store.saveCount(), 3u) << "flush with nothing changed writes nothing";
+
+    store.setFloat("Crystal", 4.0f);
+    store.tick(30.2);
+    EXPECT_EQ(store.saveCount(), 3u) << "a flush counts as the last save for the interval";
+    store.tick(30.5);
+    EXPECT_EQ(store.saveCount(), 4u);
+    EXPECT_EQ(savedCrystal(), 4.0f);
+}
+
+TEST_F(PreferenceStoreTest, SaveWritesEvenWithoutChangesAndNoFileMeansNoSaving) {
+    PreferenceStore unbacked(log);
+    unbacked.setFloat("Crystal", 1.0f);
+    EXPECT_FALSE(unbacked.save());
+    unbacked.tick(0.0);
+    unbacked.flush();
+    EXPECT_EQ(unbacked.saveCount(), 0u);
+    EXPECT_TRUE(unbacked.changed());
+    EXPECT_TRUE(log.lines().empty());
+
+    PreferenceStore store(log);
+    ASSERT_TRUE(store.open(file));
+    EXPECT_TRUE(store.save());
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp")) << "the temporary file is renamed, not left behind";
+}
+
+TEST_F(PreferenceStoreTest, SaveCreatesTheMissingParentFolders) {
+    const fs::path nested = dir / "a" / "b" / "prefs.json";
+    PreferenceStore store(log);
+    ASSERT_TRUE(store.open(nested));
+    store.setInt("_date", 7);
+    ASSERT_TRUE(store.save());
+    PreferenceStore reader(log);
+    ASSERT_TRUE(reader.open(nested));
+    EXPECT_EQ(reader.getInt("_date"), 7);
+}
+
+TEST_F(PreferenceStoreTest, AFailedWriteIsLoggedKeepsTheValuesAndIsRetried) {
+    // A regular file where the folder should be makes the write fail, even for root.
+    const fs::path blocker = dir / "blocker";
+    writeBytes(blocker, "not a folder");
+    const fs::path target = blocker / "prefs.json";
+
+    PreferenceStore store(log);
+    ASSERT_TRUE(store.open(target));
+    store.setFloat("Crystal", 9.0f);
+    store.setString("PlayerID", "42");
+
+    EXPECT_FALSE(store.save());
+    EXPECT_TRUE(hasError(log, target.string()));
+    EXPECT_TRUE(store.changed()) << "still changed, so a later save retries";
+    EXPECT_EQ(store.getFloat("Crystal"), 9.0f);
+    EXPECT_EQ(store.getString("PlayerID"), "42");
+    EXPECT_EQ(store.saveCount(), 0u);
+    EXPECT_EQ(readBytes(blocker), "not a folder");
+
+    store.tick(1.0);
+    store.tick(2.0);
+    EXPECT_EQ(errorCount(log), 1u) << "a lasting failure is logged once, not every half second";
+
+    fs::remove(blocker);
+    store.tick(3.0);
+    EXPECT_EQ(store.saveCount(), 1u);
+    EXPECT_FALSE(store.changed());
+    PreferenceStore reader(log);
+    ASSERT_TRUE(reader.open(target));
+    EXPECT_EQ(reader.getFloat("Crystal"), 9.0f);
+    EXPECT_EQ(reader.getString("PlayerID"), "42");
+}
+
+TEST_F(PreferenceStoreTest, AKeyThatIsNotUtf8IsRefusedWithAnError) {
+    PreferenceStore store(log);
+    ASSERT_TRUE(store.open(file));
+    store.setFloat("Crystal", 1.0f);
+    store.flush();
+    store.setFloat("bad\xff", 1.0f);
+    EXPECT_TRUE(hasError(log, "bad\\xff"));
+    EXPECT_EQ(store.getFloat("bad\xff"), 0.0f);
+    EXPECT_FALSE(store.changed());
+    EXPECT_TRUE(store.save()) << "the refused key cannot break later saves";
+}
+
+} // namespace
+} // namespace orbit
