@@ -2,6 +2,7 @@
 
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/StandardSystems.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@ Engine::Engine(EngineConfig config)
     if (!config.prefsFile.empty()) {
         prefs_.open(config.prefsFile);
     }
+    addStandardSystems(*this);
     scene_ = std::make_unique<Scene>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
 }
