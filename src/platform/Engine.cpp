@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace orbit {
 
@@ -45,7 +46,8 @@ void Engine::frame(float deltaSeconds) {
     if (quit_) {
         return;
     }
-    const float delta = std::clamp(deltaSeconds, 0.0f, Time::kMaxFrameTime);
+    // A clock fault that yields NaN would otherwise poison game time for good; count it as no time.
+    const float delta = std::isnan(deltaSeconds) ? 0.0f : std::clamp(deltaSeconds, 0.0f, Time::kMaxFrameTime);
     ++time_.frameCount_;
     time_.deltaTime_ = delta;
     time_.time_ += delta;
@@ -88,6 +90,12 @@ void Engine::quit() {
     quit_ = true;
     scene_->runApplicationQuit();
     prefs_.flush();
+}
+
+void Engine::notifySceneUnloading() {
+    for (auto& system : systems_) {
+        system->sceneUnloading(*this);
+    }
 }
 
 void Engine::notifySceneLoaded() {

@@ -80,6 +80,8 @@ public:
     }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
+    /// Called by the scene manager just before a load removes the objects.
+    void notifySceneUnloading();
     /// Called by the scene manager after a load replaced the objects.
     void notifySceneLoaded();
 

@@ -19,6 +19,8 @@ public:
     virtual void pointerEvents(Engine&) {}
     /// End of the frame, after removals.
     virtual void frameEnd(Engine&) {}
+    /// A scene load is about to remove the scene's objects (their OnDisable calls follow).
+    virtual void sceneUnloading(Engine&) {}
     /// A scene load replaced the scene's objects.
     virtual void sceneLoaded(Engine&) {}
 };

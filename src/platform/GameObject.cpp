@@ -85,10 +85,16 @@ void collectChanged(GameObject& object, bool parentActive, std::vector<GameObjec
 } // namespace
 
 void GameObject::refreshActiveInHierarchy() {
-    const Transform* parent = transform_.parent();
-    const bool parentActive = parent == nullptr || parent->gameObject().activeInHierarchy();
+    refreshActiveInHierarchy(std::vector<GameObject*>{this});
+}
+
+void GameObject::refreshActiveInHierarchy(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> changed;
-    collectChanged(*this, parentActive, changed);
+    for (GameObject* root : roots) {
+        const Transform* parent = root->transform_.parent();
+        const bool parentActive = parent == nullptr || parent->gameObject().activeInHierarchy();
+        collectChanged(*root, parentActive, changed);
+    }
     if (changed.empty()) {
         return;
     }

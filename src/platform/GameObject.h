@@ -88,6 +88,8 @@ private:
     Behaviour& attach(std::unique_ptr<Behaviour> component, const ComponentType* type);
     /// Recomputes activeInHierarchy for this subtree and runs the lifecycle calls it implies.
     void refreshActiveInHierarchy();
+    /// The same for several subtrees at once: all flags, then all Awakes, then all OnEnable/OnDisable.
+    static void refreshActiveInHierarchy(const std::vector<GameObject*>& roots);
     void setActiveInHierarchyCached(bool value);
 
     Scene* scene_;

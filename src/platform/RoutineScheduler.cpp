@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace orbit {
 
@@ -34,6 +35,11 @@ RoutineHandle RoutineScheduler::start(EntityId owner, Routine routine) {
     entry.owner = owner;
     entry.generation = generation;
     const RoutineId id{index, entry.generation};
+    // Ended routines normally leave the order after a tick; keep it bounded when none comes in between.
+    if (order_.size() >= 2 * (entries_.size() - free_.size()) + 64) {
+        std::erase_if(order_, [this](RoutineId started) { return find(started) == nullptr; });
+    }
+    order_.push_back(id);
     handle.promise().scheduler = this;
     handle.promise().self = id;
     resume(index);
@@ -92,6 +98,9 @@ void RoutineScheduler::parkUntil(RoutineId id, std::function<bool()> condition) 
 
 void RoutineScheduler::parkOnRoutine(RoutineId id, RoutineId other) {
     park(id, UntilRoutineEnds{other});
+    if (Entry* target = find(other)) {
+        target->waiters.push_back(id);
+    }
 }
 
 bool RoutineScheduler::waitIsOver(Entry& entry) {
@@ -117,21 +126,26 @@ bool RoutineScheduler::waitIsOver(Entry& entry) {
 }
 
 void RoutineScheduler::tick() {
-    // Routines started during this walk are appended; they just ran their first step.
-    const std::size_t count = entries_.size();
-    for (std::uint32_t index = 0; index < count; ++index) {
-        Entry& entry = entries_[index];
-        if (!entry.handle || entry.resuming) {
+    // Slots are reused, so walk the start order rather than the slots. The walk has the list to itself:
+    // routines started meanwhile (they just ran their first step) queue up in order_ and join after it.
+    std::vector<RoutineId> walking;
+    walking.swap(order_);
+    for (const RoutineId id : walking) {
+        Entry* entry = find(id);
+        if (entry == nullptr || entry->resuming) {
             continue;
         }
-        if (entry.stopRequested || !registry_.alive(entry.owner)) {
-            finish(index);
+        if (entry->stopRequested || !registry_.alive(entry->owner)) {
+            finish(id.index);
             continue;
         }
-        if (waitIsOver(entries_[index])) {
-            resume(index);
+        if (waitIsOver(*entry)) {
+            resume(id.index);
         }
     }
+    std::erase_if(walking, [this](RoutineId id) { return find(id) == nullptr; });
+    walking.insert(walking.end(), order_.begin(), order_.end());
+    order_.swap(walking);
 }
 
 void RoutineScheduler::resume(std::uint32_t index) {
@@ -164,21 +178,24 @@ void RoutineScheduler::finish(std::uint32_t index) {
         }
     }
     const RoutineId finished{index, entry.generation};
+    const std::vector<RoutineId> waiters = std::exchange(entry.waiters, {});
     entry.handle.destroy();
     entry.handle = {};
     entry.wait = Running{};
     free_.push_back(index);
 
-    // Wake whoever waits on this routine now, so a parent continues in the frame its child ended.
-    for (std::uint32_t other = 0; other < entries_.size(); ++other) {
-        Entry& waiter = entries_[other];
-        if (waiter.handle && !waiter.resuming && !waiter.stopRequested) {
-            if (const auto* wait = std::get_if<UntilRoutineEnds>(&waiter.wait);
+    // Wake whoever waits on this routine now, so a parent continues in the frame its child ended. Only
+    // the routines that parked on this one are looked at: a scan of every slot made ending n routines
+    // cost n squared.
+    for (const RoutineId waiterId : waiters) {
+        Entry* waiter = find(waiterId);
+        if (waiter != nullptr && !waiter->resuming && !waiter->stopRequested) {
+            if (const auto* wait = std::get_if<UntilRoutineEnds>(&waiter->wait);
                 wait && wait->other == finished) {
-                if (registry_.alive(waiter.owner)) {
-                    resume(other);
+                if (registry_.alive(waiter->owner)) {
+                    resume(waiterId.index);
                 } else {
-                    finish(other);
+                    finish(waiterId.index);
                 }
             }
         }

@@ -67,6 +67,7 @@ private:
         std::uint64_t suspendedFrame = 0;
         bool stopRequested = false;
         bool resuming = false;
+        std::vector<RoutineId> waiters; ///< routines parked until this one ends
     };
 
     Entry* find(RoutineId id);
@@ -81,6 +82,7 @@ private:
     Log& log_;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> free_;
+    std::vector<RoutineId> order_; ///< started routines in start order; ended ones leave after a tick
 };
 
 } // namespace orbit

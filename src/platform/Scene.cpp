@@ -106,6 +106,9 @@ GameObject& Scene::cloneDormant(const GameObject& original) {
                 } else if (field.kind == FieldKind::TransformRef) {
                     static_cast<Ref<Transform>&>(ref) =
                         Ref<Transform>(&registry(), newId, &static_cast<GameObject*>(target)->transform());
+                } else if (field.kind == FieldKind::Binding) {
+                    // Bindings have no typed pointer to assign through; they hold a plain component handle.
+                    static_cast<MethodBinding*>(element)->target = static_cast<Behaviour*>(target)->ref();
                 } else {
                     field.assignComponent(element, static_cast<Behaviour*>(target));
                 }
@@ -152,6 +155,21 @@ void Scene::adopt(GameObject& root, Transform* parent) {
         roots_.push_back(&root.transform_);
     }
     root.refreshActiveInHierarchy();
+}
+
+void Scene::adopt(const std::vector<GameObject*>& roots) {
+    // Every root is in place before the first Awake, so an Awake can find any object of the new scene.
+    for (GameObject* root : roots) {
+        auto wake = [](auto& self, GameObject& object) -> void {
+            object.dormant_ = false;
+            for (Transform* child : object.transform_.children_) {
+                self(self, child->gameObject());
+            }
+        };
+        wake(wake, *root);
+        roots_.push_back(&root->transform_);
+    }
+    GameObject::refreshActiveInHierarchy(roots);
 }
 
 void Scene::addTemplate(GameObject& root) {

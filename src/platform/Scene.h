@@ -79,6 +79,9 @@ public:
     GameObject& cloneDormant(const GameObject& original);
     /// Brings a dormant subtree into the scene and runs Awake then OnEnable over all of it.
     void adopt(GameObject& root, Transform* parent = nullptr);
+    /// Brings dormant root subtrees into the scene together (a loaded scene): all are in place before the
+    /// first Awake, and every Awake runs before the first OnEnable.
+    void adopt(const std::vector<GameObject*>& roots);
     /// Keeps a dormant subtree as a template of the loaded scene.
     void addTemplate(GameObject& root);
     /// Removes a dormant subtree that was never adopted; it never got calls, so none run.

@@ -74,14 +74,13 @@ Status SceneManager::loadFile(const std::filesystem::path& file, std::string nam
     }
     engine_.prefs().flush();
     Scene& scene = engine_.scene();
+    engine_.notifySceneUnloading();
     scene.unloadForSceneChange();
     active_ = std::move(name);
     for (GameObject* templateRoot : built.value().templates) {
         scene.addTemplate(*templateRoot);
     }
-    for (GameObject* root : built.value().roots) {
-        scene.adopt(*root);
-    }
+    scene.adopt(built.value().roots);
     engine_.notifySceneLoaded();
     return {};
 }

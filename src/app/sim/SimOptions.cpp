@@ -8,7 +8,8 @@ namespace orbit::sim {
 
 const char* const kSimUsage =
     "usage: orbitsling-sim --scene NAME --frames N [--dt SECONDS] [--seed S] [--prefs FILE]\n"
-    "                      [--script FILE] [--dump FILE|-] [--log FILE|-]\n";
+    "                      [--script FILE] [--dump FILE|-] [--log FILE|-] [--data DIR]\n"
+    "                      [--autoplay] [--until-death] [--offline]\n";
 
 namespace {
 
@@ -24,6 +25,11 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& args) {
     bool haveFrames = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        if (flag == "--autoplay" || flag == "--until-death" || flag == "--offline") {
+            (flag == "--autoplay" ? options.autoplay : flag == "--until-death" ? options.untilDeath : options.offline) =
+                true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             return Error{"missing value after " + flag};
         }
@@ -53,6 +59,8 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& args) {
             options.dumpFile = value;
         } else if (flag == "--log") {
             options.logFile = value;
+        } else if (flag == "--data") {
+            options.dataDir = value;
         } else {
             return Error{"unknown option " + flag};
         }

@@ -1,9 +1,15 @@
 // orbitsling-sim: the game with no window, for tests, benchmarks and checks.
 
+#include "app/sim/Autoplay.h"
 #include "app/sim/SimOptions.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/services/Services.h"
+#include "run/StartUI.h"
+#include "run/WallTouch.h"
+#include "services/OfflineBackend.h"
 
 #include <cstdio>
 #include <fstream>
@@ -29,6 +35,7 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.seed = options.seed;
     config.prefsFile = options.prefsFile;
+    config.dataDir = options.dataDir;
     Engine engine(std::move(config));
 
     std::unique_ptr<std::ofstream> logFile;
@@ -56,6 +63,32 @@ int main(int argc, char** argv) {
     if (Status status = engine.scenes().loadNow(options.scene); !status) {
         std::cerr << "orbitsling-sim: " << status.error() << "\n";
         return kSceneFailed;
+    }
+    if (options.offline || options.autoplay) {
+        Services& services = Services::of(engine);
+        services.setBackend(std::make_unique<OfflineBackend>(services.queue()));
+    }
+    sim::Autoplay bot;
+    if (options.autoplay) {
+        runner.setBeforeFrame([&] {
+            // The bot presses the start button as a player would, then flies.
+            if (StartUI* start = engine.scene().findObjectOfType<StartUI>();
+                start != nullptr && start->started() && start->BeginUI && start->BeginUI->activeSelf()) {
+                start->StartButton();
+            }
+            bot.beforeFrame(engine);
+        });
+    }
+    if (options.untilDeath) {
+        // Two frames after the first wall contact, so the answers to that frame's requests are in the log.
+        std::uint64_t framesSinceDeath = 0;
+        runner.setStopCondition([&] {
+            const WallTouch* touch = engine.scene().findObjectOfType<WallTouch>();
+            if (touch != nullptr && touch->shake) {
+                ++framesSinceDeath;
+            }
+            return framesSinceDeath > 2;
+        });
     }
     const Status outcome = runner.run(options.frames);
     engine.prefs().flush();

@@ -6,6 +6,8 @@
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
+#include "platform/input/InputActions.h"
+#include "platform/services/ServiceActions.h"
 
 #include <algorithm>
 #include <fstream>
@@ -101,6 +103,9 @@ Status HeadlessRunner::run(std::uint64_t count) {
                 return {};
             }
         }
+        if (beforeFrame_) {
+            beforeFrame_();
+        }
         engine_.frame(frameSeconds_);
         ++frame_;
         if (stop_ && stop_()) {
@@ -157,6 +162,8 @@ Result<Behaviour*> HeadlessRunner::findComponent(const json& line) const {
 }
 
 void HeadlessRunner::addBuiltinActions() {
+    addInputActions(*this);
+    addServiceActions(*this);
     addAction("set_pref", [](HeadlessRunner& runner, const json& line) -> Status {
         if (!line.contains("key") || !line["key"].is_string()) {
             return Error{"\"key\" must be a text"};

@@ -45,6 +45,8 @@ public:
     /// Runs `count` frames, each preceded by the script lines due at it. Stops early after a quit action
     /// or when the stop condition (if any) holds after a frame. Returns the first failed action's error.
     Status run(std::uint64_t count);
+    /// Called before every frame, after that frame's script lines (the bot plays here).
+    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
     /// Checked after every frame; the run ends when it returns true.
     void setStopCondition(std::function<bool()> condition) { stop_ = std::move(condition); }
     bool stopped() const { return stoppedEarly_; }
@@ -71,6 +73,7 @@ private:
     std::vector<Line> script_;
     std::size_t nextLine_ = 0;
     std::vector<std::string> outputs_;
+    std::function<void()> beforeFrame_;
     std::function<bool()> stop_;
     bool stoppedEarly_ = false;
 };

@@ -1,0 +1,112 @@
+// Cost of the frame loop itself: a frame over many components whose Update does almost nothing, and
+// routines started and resumed in bulk. Figures are per component update and per routine, so runs at
+// different counts compare directly.
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <memory>
+
+namespace orbit {
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+/// Does almost nothing per frame, so what is measured is the loop around it.
+class Ticker : public Behaviour {
+public:
+    std::uint64_t ticks = 0;
+    void Update() override { ++ticks; }
+
+    /// Waits a frame, forever: one resume per frame.
+    Routine spin() {
+        for (;;) {
+            co_await NextFrame{};
+            ++ticks;
+        }
+    }
+    /// Waits one frame and ends.
+    Routine once() {
+        co_await NextFrame{};
+        ++ticks;
+    }
+};
+
+/// Seconds per unit, with `units` done per iteration.
+benchmark::Counter perUnit(const benchmark::State& state, double units) {
+    return benchmark::Counter(static_cast<double>(state.iterations()) * units,
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FrameWithComponentUpdates(benchmark::State& state) {
+    const auto count = state.range(0);
+    Engine engine;
+    for (std::int64_t i = 0; i < count; ++i) {
+        engine.scene().createObject("Ticker").addComponent<Ticker>();
+    }
+    engine.frame(kFrameSeconds); // the Starts
+    for (auto _ : state) {
+        engine.frame(kFrameSeconds);
+    }
+    state.counters["per_update"] = perUnit(state, static_cast<double>(count));
+}
+BENCHMARK(BM_FrameWithComponentUpdates)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameResumingRoutines(benchmark::State& state) {
+    const auto count = state.range(0);
+    Engine engine;
+    auto& host = engine.scene().createObject("Host").addComponent<Ticker>();
+    for (std::int64_t i = 0; i < count; ++i) {
+        host.startRoutine(host.spin());
+    }
+    engine.frame(kFrameSeconds);
+    for (auto _ : state) {
+        engine.frame(kFrameSeconds);
+    }
+    state.counters["per_resume"] = perUnit(state, static_cast<double>(count));
+}
+BENCHMARK(BM_FrameResumingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_StartRoutines(benchmark::State& state) {
+    const auto count = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        auto& host = engine->scene().createObject("Host").addComponent<Ticker>();
+        state.ResumeTiming();
+        for (std::int64_t i = 0; i < count; ++i) {
+            host.startRoutine(host.spin());
+        }
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_start"] = perUnit(state, static_cast<double>(count));
+}
+BENCHMARK(BM_StartRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+/// Routines that all end in the same frame (a wave of one-shot effects, a scene's worth being stopped).
+void BM_FrameEndingRoutines(benchmark::State& state) {
+    const auto count = state.range(0);
+    Engine engine;
+    auto& host = engine.scene().createObject("Host").addComponent<Ticker>();
+    engine.frame(kFrameSeconds);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::int64_t i = 0; i < count; ++i) {
+            host.startRoutine(host.once());
+        }
+        state.ResumeTiming();
+        engine.frame(kFrameSeconds);
+    }
+    state.counters["per_end"] = perUnit(state, static_cast<double>(count));
+}
+BENCHMARK(BM_FrameEndingRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+} // namespace
+} // namespace orbit
+
+BENCHMARK_MAIN();

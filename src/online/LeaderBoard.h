@@ -1,0 +1,41 @@
+#pragma once
+/// The game's one online leaderboard (id 9904): submits a run's score under
+/// the player's backend id and shows the top 10 as two aligned text columns,
+/// "rank. name" on the left and scores on the right. Its routines are run by
+/// PlayerManager; it does nothing by itself.
+
+#include "platform/Reflection.h"
+#include "platform/ui/Text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbit {
+
+struct LeaderboardEntry;
+
+class LeaderBoard : public Behaviour {
+public:
+    Ref<Text> PlayerNames;  ///< one line per entry: rank, ". ", then the name (or the numeric id)
+    Ref<Text> PlayerScores; ///< one line per entry: the score
+
+    /// Submits a whole-number score under "PlayerID"; ends when the backend has answered.
+    Routine SubmitScoreRoutine(std::int32_t scoreToUpload);
+    /// Fetches the top 10 and fills the columns on success; ends when the backend has answered.
+    Routine FetchTopHighscoresRoutine();
+
+    static void Describe(TypeBuilder<LeaderBoard>& type);
+
+private:
+    std::int32_t leaderboardID = 9904;
+};
+
+/// The two column texts for a list of entries, each line ending with "\n".
+struct LeaderboardColumns {
+    std::string names;
+    std::string scores;
+};
+LeaderboardColumns FormatLeaderboard(const std::vector<LeaderboardEntry>& entries);
+
+} // namespace orbit

@@ -1,0 +1,47 @@
+#pragma once
+/// The engine's sound output: the master volume over every source, and the mix of the sources that
+/// play. It lives in the engine, so the master volume stays as set across scene loads. Sources add
+/// themselves while active and enabled. Without a sound device nothing calls mix() and everything
+/// else behaves the same, since whether a source plays is game state (see AudioSource).
+
+#include "platform/EngineSystem.h"
+
+#include <vector>
+
+namespace orbit {
+
+class AudioSource;
+class Engine;
+
+class Audio : public EngineSystem {
+public:
+    /// The engine's audio system (one of the standard systems).
+    static Audio& of(Engine& engine);
+
+    /// Loudness of all output, 0..1.
+    float masterVolume() const { return masterVolume_; }
+    /// Sets the master volume, clamped to 0..1 (NaN counts as 0).
+    void setMasterVolume(float volume);
+
+    /// Writes the next `frames` frames of the mix (interleaved, the same signal on each of `channels`)
+    /// at `sampleRate`, overwriting `out`, and moves every playing source on by that much. Call it on
+    /// the game thread (the desktop app queues the mix each frame, or locks its audio callback out
+    /// while a frame runs). Output stays within -1..1.
+    void mix(float* out, int frames, int sampleRate, int channels = 1);
+
+    /// The active and enabled sources, in the order they became so.
+    const std::vector<AudioSource*>& sources() const { return sources_; }
+    /// Called by a source as it becomes active and enabled.
+    void add(AudioSource& source);
+    /// Called by a source as it stops being active and enabled.
+    void remove(AudioSource& source);
+
+    /// Ends sources whose clip has run out, after the frame's components ran.
+    void frameEnd(Engine& engine) override;
+
+private:
+    float masterVolume_ = 1.0f;
+    std::vector<AudioSource*> sources_;
+};
+
+} // namespace orbit

@@ -1,0 +1,192 @@
+#include "platform/audio/ClipSynth.h"
+
+#include "platform/Mathf.h"
+#include "platform/Random.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace orbit::ClipSynth {
+namespace {
+
+constexpr float kTwoPi = 2.0f * Mathf::PI;
+
+/// Signal state shared by the voices of one clip.
+struct Voice {
+    int sampleRate;
+    Random noise{0x0c1a5};
+
+    int samplesFor(float seconds) const {
+        return static_cast<int>(std::lround(seconds * static_cast<float>(sampleRate)));
+    }
+    float white() { return noise.Range(-1.0f, 1.0f); }
+};
+
+/// A 5 ms fade-in and an exponential fall: no clicks at the start, a natural tail.
+float envelope(float t, float decaySeconds) {
+    const float attack = std::min(t / 0.005f, 1.0f);
+    return attack * std::exp(-t / decaySeconds);
+}
+
+/// Fades the last few milliseconds to silence so a clip never ends on a step.
+void fadeTail(std::vector<float>& samples, int sampleRate) {
+    const int fade = std::min(static_cast<int>(samples.size()), sampleRate / 200);
+    for (int i = 0; i < fade; ++i) {
+        samples[samples.size() - 1 - static_cast<std::size_t>(i)] *=
+            static_cast<float>(i) / static_cast<float>(fade);
+    }
+}
+
+/// Scales to a comfortable peak, leaving headroom for several sounds at once.
+void normalise(std::vector<float>& samples, float peak = 0.8f) {
+    float loudest = 0.0f;
+    for (const float s : samples) {
+        loudest = std::max(loudest, std::abs(s));
+    }
+    if (loudest > 0.0f) {
+        for (float& s : samples) {
+            s *= peak / loudest;
+        }
+    }
+}
+
+/// Air rushing past: noise through a band whose centre follows `centreHz(t)`.
+std::vector<float> sweep(Voice& v, float seconds, const std::function<float(float)>& centreHz,
+                         float decaySeconds) {
+    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(seconds)));
+    float low = 0.0f;
+    float lower = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(v.sampleRate);
+        const float f = centreHz(t);
+        // Two one-pole low-passes an octave apart; their difference is a soft band-pass around f.
+        const float a = 1.0f - std::exp(-kTwoPi * f / static_cast<float>(v.sampleRate));
+        const float b = 1.0f - std::exp(-kTwoPi * f * 0.5f / static_cast<float>(v.sampleRate));
+        const float n = v.white();
+        low += a * (n - low);
+        lower += b * (n - lower);
+        out[i] = (low - lower) * envelope(t, decaySeconds) * std::min(t / 0.04f, 1.0f);
+    }
+    return out;
+}
+
+/// A ringing note with a few partials; `partials` holds (frequency ratio, level, decay seconds).
+void bell(std::vector<float>& out, int sampleRate, float startSeconds, float hz,
+          std::initializer_list<std::array<float, 3>> partials) {
+    const auto start = static_cast<std::size_t>(startSeconds * static_cast<float>(sampleRate));
+    for (std::size_t i = start; i < out.size(); ++i) {
+        const float t = static_cast<float>(i - start) / static_cast<float>(sampleRate);
+        float s = 0.0f;
+        for (const auto& [ratio, level, decay] : partials) {
+            s += level * std::sin(kTwoPi * hz * ratio * t) * envelope(t, decay);
+        }
+        out[i] += s;
+    }
+}
+
+std::vector<float> grappleWoosh(Voice& v) {
+    const float length = 0.35f;
+    return sweep(
+        v, length, [&](float t) { return 400.0f + 2600.0f * std::sin(Mathf::PI * t / length); }, 0.2f);
+}
+
+std::vector<float> arrowSwoosh(Voice& v) {
+    return sweep(
+        v, 0.25f, [](float t) { return 3500.0f - 10000.0f * t; }, 0.09f);
+}
+
+std::vector<float> coin(Voice& v) {
+    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.22f)));
+    bell(out, v.sampleRate, 0.0f, 987.8f, {{1.0f, 0.6f, 0.04f}, {3.0f, 0.15f, 0.02f}});
+    bell(out, v.sampleRate, 0.07f, 1318.5f, {{1.0f, 0.7f, 0.08f}, {3.0f, 0.15f, 0.03f}});
+    return out;
+}
+
+std::vector<float> crystal(Voice& v) {
+    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.45f)));
+    bell(out, v.sampleRate, 0.0f, 1568.0f, {{1.0f, 0.6f, 0.15f}, {1.5f, 0.3f, 0.1f}, {2.76f, 0.2f, 0.05f}});
+    bell(out, v.sampleRate, 0.05f, 2093.0f, {{1.0f, 0.4f, 0.12f}, {2.0f, 0.15f, 0.06f}});
+    return out;
+}
+
+std::vector<float> damage(Voice& v) {
+    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.5f)));
+    float rumble = 0.0f;
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(v.sampleRate);
+        const float cutoff = 200.0f + 1200.0f * std::exp(-t / 0.08f);
+        rumble +=
+            (1.0f - std::exp(-kTwoPi * cutoff / static_cast<float>(v.sampleRate))) * (v.white() - rumble);
+        // A thud falling from 180 Hz towards 50 Hz under the crunch.
+        phase += kTwoPi * (50.0f + 130.0f * std::exp(-t / 0.1f)) / static_cast<float>(v.sampleRate);
+        out[i] = (1.4f * rumble + 0.6f * std::sin(phase)) * envelope(t, 0.15f);
+    }
+    return out;
+}
+
+std::vector<float> gemClaim(Voice& v) {
+    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.6f)));
+    const float notes[] = {1046.5f, 1318.5f, 1568.0f};
+    for (int k = 0; k < 3; ++k) {
+        bell(out, v.sampleRate, 0.1f * static_cast<float>(k), notes[k],
+             {{1.0f, 0.5f, 0.18f}, {2.0f, 0.12f, 0.08f}});
+    }
+    return out;
+}
+
+std::vector<float> click(Voice& v) {
+    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.04f)));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(v.sampleRate);
+        out[i] = (std::sin(kTwoPi * 2000.0f * t) + 0.3f * v.white()) * envelope(t, 0.008f);
+    }
+    return out;
+}
+
+struct Recipe {
+    std::string_view name;
+    std::vector<float> (*make)(Voice&);
+};
+
+constexpr std::array kRecipes{
+    Recipe{"GrappleWoosh", &grappleWoosh},
+    Recipe{"Coin", &coin},
+    Recipe{"Crystal", &crystal},
+    Recipe{"Damage", &damage},
+    Recipe{"ArrowSwoosh", &arrowSwoosh},
+    Recipe{"GemClaim", &gemClaim},
+    Recipe{"Click", &click},
+};
+
+constexpr auto kNames = [] {
+    std::array<std::string_view, kRecipes.size()> names{};
+    for (std::size_t i = 0; i < kRecipes.size(); ++i) {
+        names[i] = kRecipes[i].name;
+    }
+    return names;
+}();
+
+} // namespace
+
+std::span<const std::string_view> names() {
+    return kNames;
+}
+
+std::shared_ptr<AudioClip> synthesize(std::string_view name, int sampleRate) {
+    const auto recipe =
+        std::find_if(kRecipes.begin(), kRecipes.end(), [&](const Recipe& r) { return r.name == name; });
+    if (recipe == kRecipes.end()) {
+        return nullptr;
+    }
+    Voice voice{std::max(sampleRate, 1000)};
+    std::vector<float> samples = recipe->make(voice);
+    normalise(samples);
+    fadeTail(samples, voice.sampleRate);
+    return std::make_shared<AudioClip>(std::string(name), voice.sampleRate, std::move(samples));
+}
+
+} // namespace orbit::ClipSynth

@@ -1,0 +1,1164 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/SpringJoint.h"
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/ShapeFactory.h"
+#include "platform/physics/detail/Slots.h"
+#include "platform/physics/detail/SoftSpring.h"
+#include "platform/physics/detail/TouchTest.h"
+#include "platform/physics/detail/TouchingPairs.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <string>
+
+namespace orbit {
+
+using namespace physics_detail;
+
+namespace {
+
+// Broadphase groups. Bullet pairs two proxies only when each one's group is in the other's mask, so static
+// colliders never meet each other, kinematic bodies never meet statics, and triggers (mask 0) never enter
+// Bullet's pair cache at all: their overlaps are found by our own post-step queries, so the solver's
+// narrow phase never spends time on them.
+constexpr int kGroupDynamic = 1 << 0;
+constexpr int kGroupKinematic = 1 << 1;
+constexpr int kGroupStatic = 1 << 2;
+constexpr int kGroupTrigger = 1 << 3;
+constexpr int kMaskDynamic = kGroupDynamic | kGroupKinematic | kGroupStatic;
+constexpr int kMaskKinematic = kGroupDynamic;
+constexpr int kMaskStatic = kGroupDynamic;
+constexpr int kMaskTrigger = 0;
+
+// Solid contacts count as touching within this distance, the usual contact offset of game engines.
+constexpr btScalar kContactOffset = btScalar(0.01);
+// Rays longer than this are cut to it: Bullet's ray tests lose all precision on infinite lengths.
+constexpr float kMaxRayLength = 1e6f;
+// Lightest body the solver takes; a mass given as zero or less is an error, not a request for this.
+constexpr float kDefaultMass = 1.0f;
+
+bool finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Bit-for-bit equality: values set by code are compared with what was built from them, and a NaN must
+// read as unchanged or its error would be reported every step.
+bool same(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool same(Vector3 a, Vector3 b) {
+    return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+}
+
+bool same(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && same(a.center, b.center) && same(a.size, b.size) && same(a.radius, b.radius) &&
+           same(a.height, b.height) && a.direction == b.direction;
+}
+
+std::uint8_t freezeBits(const Rigidbody& rb) {
+    return static_cast<std::uint8_t>((rb.freezePositionX ? 1 : 0) | (rb.freezePositionY ? 2 : 0) |
+                                     (rb.freezePositionZ ? 4 : 0) | (rb.freezeRotationX ? 8 : 0) |
+                                     (rb.freezeRotationY ? 16 : 0) | (rb.freezeRotationZ ? 32 : 0));
+}
+
+btVector3 linearFactor(std::uint8_t freeze) {
+    return {(freeze & 1) ? 0.0f : 1.0f, (freeze & 2) ? 0.0f : 1.0f, (freeze & 4) ? 0.0f : 1.0f};
+}
+
+btVector3 angularFactor(std::uint8_t freeze) {
+    return {(freeze & 8) ? 0.0f : 1.0f, (freeze & 16) ? 0.0f : 1.0f, (freeze & 32) ? 0.0f : 1.0f};
+}
+
+// Bullet damps as v *= (1 - d)^h; this is the d that makes one step of h multiply by 1 / (1 + drag h).
+btScalar dampingFor(float drag, float h) {
+    if (drag <= 0.0f || h <= 0.0f) {
+        return 0;
+    }
+    const double perStep = 1.0 / (1.0 + static_cast<double>(drag) * h);
+    return static_cast<btScalar>(std::clamp(1.0 - std::pow(perStep, 1.0 / h), 0.0, 1.0));
+}
+
+// Pose of `t` in the frame of its ancestor `root` (root's rotation and position, not its scale), built
+// from local values only, so an unchanged hierarchy gives bit-identical results every step.
+void poseInAncestor(const Transform& t, const Transform& root, Vector3& position, Quaternion& rotation) {
+    Vector3 point;
+    Quaternion turn = Quaternion::Identity();
+    for (const Transform* node = &t; node != nullptr && node != &root; node = node->parent()) {
+        point = node->localPosition() + node->localRotation() * Vector3::Scale(node->localScale(), point);
+        turn = node->localRotation() * turn;
+    }
+    position = Vector3::Scale(root.lossyScale(), point);
+    rotation = turn;
+}
+
+GameObject* bodyObject(const ColliderSlot& slot) {
+    return slot.body != nullptr ? &slot.body->rigidbody->gameObject() : nullptr;
+}
+
+struct PendingEvent {
+    enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+    Kind kind = Kind::TriggerEnter;
+    Ref<GameObject> receiver;
+    Ref<Collider> self;
+    std::uint64_t selfSerial = 0;
+    Ref<Collider> other;
+    std::uint64_t otherSerial = 0;
+    Vector3 relativeVelocity;
+    std::vector<Vector3> contacts;
+};
+
+bool isEnter(PendingEvent::Kind kind) {
+    return kind == PendingEvent::Kind::TriggerEnter || kind == PendingEvent::Kind::CollisionEnter;
+}
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Engine& engine_) : engine(engine_) {
+        configuration = std::make_unique<btDefaultCollisionConfiguration>();
+        dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+        broadphase = std::make_unique<btDbvtBroadphase>();
+        solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                          configuration.get());
+        // Statics sleep and are refreshed only when code moves them; Bullet need not recompute every box.
+        world->setForceUpdateAllAabbs(false);
+        gravity = engine.settings().gravity;
+        world->setGravity(toBullet(gravity));
+        step = engine.settings().fixedTimestep;
+    }
+
+    ~Impl() {
+        // Components may already be gone (engine teardown runs no callbacks): free Bullet's side only.
+        for (auto& body : bodies) {
+            world->removeRigidBody(body->body.get());
+        }
+        for (auto& slot : colliders) {
+            if (slot->object) {
+                world->removeCollisionObject(slot->object.get());
+            }
+        }
+    }
+
+    Engine& engine;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    Vector3 gravity;
+    float step = 0.02f;
+
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::vector<SpringJoint*> joints;
+    std::vector<TouchingPair> triggerPairs;   ///< touching now, sorted by key
+    std::vector<TouchingPair> collisionPairs; ///< touching now, sorted by key
+    std::uint64_t nextSerial = 1;
+    bool unloading = false;
+    bool inStep = false; ///< events being gathered belong to the step just taken
+
+    // Scratch lists reused every step.
+    std::vector<TouchingPair> nextTriggerPairs;
+    std::vector<TouchingPair> nextCollisionPairs;
+    std::vector<const btCollisionObject*> found;
+
+    void report(const Behaviour& component, const std::string& problem) {
+        engine.log().error(std::string(component.typeName()) + " on '" + component.gameObject().path() +
+                           "': " + problem);
+    }
+
+    // ---- colliders -------------------------------------------------------------------------------------
+
+    btTransform ownWorldTransform(const ColliderSlot& slot, Vector3 position, Quaternion rotation) const {
+        return toBullet(position + rotation * slot.offset, rotation);
+    }
+
+    /// The shape's transform inside its body's compound (centre-of-mass frame).
+    btTransform childTransform(const BodySlot& body, const ColliderSlot& slot) const {
+        return toBullet(slot.position + slot.rotation * slot.offset - body.centerOfMass, slot.rotation);
+    }
+
+    void measureInBody(ColliderSlot& slot) const {
+        const Transform& own = slot.collider->transform();
+        const Transform& root = slot.body->rigidbody->transform();
+        if (&own == &root) {
+            slot.position = Vector3::Zero();
+            slot.rotation = Quaternion::Identity();
+        } else {
+            poseInAncestor(own, root, slot.position, slot.rotation);
+        }
+    }
+
+    void buildShape(ColliderSlot& slot) {
+        Collider& collider = *slot.collider;
+        slot.shapeDesc = collider.shape();
+        slot.trigger = collider.isTrigger;
+        slot.scale = collider.transform().lossyScale();
+        slot.parent = collider.transform().parent();
+        BuiltShape built = physics_detail::buildShape(slot.shapeDesc, slot.scale);
+        if (!built.problem.empty()) {
+            report(collider, built.problem);
+        }
+        slot.shape = std::move(built.shape);
+        slot.offset = built.offset;
+    }
+
+    /// Gives a slot its Bullet side: its own object (static or trigger) or a place in its body's compound.
+    void attach(ColliderSlot& slot, bool rebuildBody = true) {
+        Rigidbody* rigidbody = slot.collider->attachedRigidbody();
+        slot.body = rigidbody != nullptr ? rigidbody->slot_ : nullptr;
+        buildShape(slot);
+        const Transform& transform = slot.collider->transform();
+        if (slot.trigger || slot.body == nullptr) {
+            slot.position = transform.position();
+            slot.rotation = transform.rotation();
+            slot.object = std::make_unique<btCollisionObject>();
+            slot.object->setCollisionShape(slot.shape.get());
+            slot.object->setUserPointer(&slot);
+            slot.object->setUserIndex(kColliderObject);
+            int flags = btCollisionObject::CF_STATIC_OBJECT;
+            if (slot.trigger) {
+                flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            }
+            slot.object->setCollisionFlags(flags);
+            slot.object->setWorldTransform(ownWorldTransform(slot, slot.position, slot.rotation));
+            if (slot.trigger) {
+                world->addCollisionObject(slot.object.get(), kGroupTrigger, kMaskTrigger);
+            } else {
+                world->addCollisionObject(slot.object.get(), kGroupStatic, kMaskStatic);
+            }
+            if (slot.body != nullptr) {
+                // A trigger riding on a body moves every step; it must stay active so one-off narrow-phase
+                // tests against sleeping statics still run.
+                slot.object->forceActivationState(DISABLE_DEACTIVATION);
+                slot.body->triggers.push_back(&slot);
+            } else {
+                slot.object->forceActivationState(ISLAND_SLEEPING);
+            }
+        } else {
+            measureInBody(slot);
+            slot.body->solids.push_back(&slot);
+            if (rebuildBody) {
+                rebuildCompound(*slot.body);
+            }
+        }
+    }
+
+    void detach(ColliderSlot& slot) {
+        if (slot.object) {
+            world->removeCollisionObject(slot.object.get());
+            slot.object.reset();
+            if (slot.body != nullptr) {
+                std::erase(slot.body->triggers, &slot);
+            }
+        } else if (slot.body != nullptr) {
+            std::erase(slot.body->solids, &slot);
+            rebuildCompound(*slot.body);
+        }
+        slot.shape.reset();
+        slot.body = nullptr;
+        slot.childIndex = -1;
+    }
+
+    void reattach(ColliderSlot& slot) {
+        detach(slot);
+        attach(slot);
+    }
+
+    // ---- bodies ----------------------------------------------------------------------------------------
+
+    btTransform bodyTransform(const BodySlot& body, Vector3 position, Quaternion rotation) const {
+        return toBullet(position + rotation * body.centerOfMass, rotation);
+    }
+
+    void rebuildCompound(BodySlot& body) {
+        btCompoundShape& compound = *body.compound;
+        while (compound.getNumChildShapes() > 0) {
+            compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+        }
+        for (std::size_t i = 0; i < body.solids.size(); ++i) {
+            ColliderSlot& slot = *body.solids[i];
+            slot.childIndex = static_cast<int>(i);
+            compound.addChildShape(childTransform(body, slot), slot.shape.get());
+        }
+        compound.recalculateLocalAabb();
+        applyMass(body);
+        if (body.body->isInWorld()) {
+            world->updateSingleAabb(body.body.get());
+        }
+    }
+
+    void applyMass(BodySlot& body) {
+        btRigidBody& rb = *body.body;
+        btVector3 inertia(0, 0, 0);
+        if (!body.kinematic) {
+            const btScalar mass = body.mass;
+            if (body.solids.empty()) {
+                // No solid shape: a half-metre ball's inertia keeps the body turning sensibly.
+                inertia = btVector3(1, 1, 1) * (btScalar(0.1) * mass);
+            } else if (body.solids.size() == 1 &&
+                       body.compound->getChildTransform(0).getOrigin().fuzzyZero() &&
+                       body.solids[0]->rotation == Quaternion::Identity()) {
+                body.solids[0]->shape->calculateLocalInertia(mass, inertia);
+            } else {
+                body.compound->calculateLocalInertia(mass, inertia);
+            }
+        }
+        rb.setMassProps(body.kinematic ? 0 : body.mass, inertia);
+        int flags = rb.getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (body.kinematic) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        }
+        rb.setCollisionFlags(flags);
+        rb.updateInertiaTensor();
+        rb.setGravity(body.useGravity && !body.kinematic ? toBullet(gravity) : btVector3(0, 0, 0));
+    }
+
+    /// Reads the component's values; returns true when they differ from what the body was built with.
+    bool readValues(BodySlot& body, float h) {
+        const Rigidbody& rb = *body.rigidbody;
+        return !same(rb.mass, body.givenMass) || rb.isKinematic != body.kinematic ||
+               !same(rb.drag, body.givenDrag) || !same(rb.angularDrag, body.givenAngularDrag) ||
+               rb.useGravity != body.useGravity || !same(rb.centerOfMass, body.givenCenterOfMass) ||
+               freezeBits(rb) != body.freeze || h != body.dampingStep;
+    }
+
+    void configureBody(BodySlot& body, float h) {
+        const Rigidbody& rb = *body.rigidbody;
+        btRigidBody& bt = *body.body;
+        const bool inWorld = bt.isInWorld();
+        if (inWorld) {
+            world->removeRigidBody(&bt);
+        }
+        body.givenMass = rb.mass;
+        body.givenDrag = rb.drag;
+        body.givenAngularDrag = rb.angularDrag;
+        body.givenCenterOfMass = rb.centerOfMass;
+        body.mass = rb.mass;
+        body.kinematic = rb.isKinematic;
+        body.useGravity = rb.useGravity;
+        body.centerOfMass = rb.centerOfMass;
+        body.freeze = freezeBits(rb);
+        body.dampingStep = h;
+
+        if (!(rb.mass > 0.0f) || !std::isfinite(rb.mass)) {
+            report(rb, "mass " + std::to_string(rb.mass) + " is not a positive number; " +
+                           std::to_string(kDefaultMass) + " is used");
+            body.mass = kDefaultMass;
+        }
+        float drag = rb.drag;
+        float angularDrag = rb.angularDrag;
+        if (!(drag >= 0.0f) || !std::isfinite(drag)) {
+            report(rb, "drag " + std::to_string(rb.drag) + " is not a number >= 0; 0 is used");
+            drag = 0.0f;
+        }
+        if (!(angularDrag >= 0.0f) || !std::isfinite(angularDrag)) {
+            report(rb, "angularDrag " + std::to_string(rb.angularDrag) + " is not a number >= 0; 0 is used");
+            angularDrag = 0.0f;
+        }
+        if (!finite(rb.centerOfMass)) {
+            report(rb, "centerOfMass is not finite; zero is used");
+            body.centerOfMass = Vector3::Zero();
+        }
+        bt.setDamping(dampingFor(drag, h), dampingFor(angularDrag, h));
+        bt.setLinearFactor(linearFactor(body.freeze));
+        bt.setAngularFactor(angularFactor(body.freeze));
+        bt.setFlags(bt.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rebuildCompound(body);
+        // Rebuilding the body is a teleport: no sweep from an old pose, whatever the kind.
+        bt.setCenterOfMassTransform(bodyTransform(body, body.position, body.rotation));
+        bt.setInterpolationWorldTransform(bt.getWorldTransform());
+        if (body.kinematic) {
+            world->addRigidBody(&bt, kGroupKinematic, kMaskKinematic);
+        } else {
+            world->addRigidBody(&bt, kGroupDynamic, kMaskDynamic);
+        }
+        // Few bodies move in this game; never sleeping spares us every wake-up rule.
+        bt.forceActivationState(DISABLE_DEACTIVATION);
+        applyMass(body);
+    }
+
+    // ---- per-step synchronisation ----------------------------------------------------------------------
+
+    static bool shapeUnchanged(const ColliderSlot& slot) {
+        const ColliderShape& built = slot.shapeDesc;
+        switch (slot.source) {
+        case ShapeSource::Box: {
+            const auto& box = static_cast<const BoxCollider&>(*slot.collider);
+            return same(box.center, built.center) && same(box.size, built.size);
+        }
+        case ShapeSource::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(*slot.collider);
+            return same(sphere.center, built.center) && same(sphere.radius, built.radius);
+        }
+        case ShapeSource::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(*slot.collider);
+            return same(capsule.center, built.center) && same(capsule.radius, built.radius) &&
+                   same(capsule.height, built.height) && capsule.direction == built.direction;
+        }
+        case ShapeSource::Other:
+            break;
+        }
+        return same(slot.collider->shape(), built);
+    }
+
+    /// Notices what code changed since the last step: moved static colliders are moved in Bullet, moved parts
+    /// of a body rebuild its shape, and changed geometry, trigger flag, scale or parent rebuild the collider.
+    void pushColliders() {
+        constexpr std::size_t kAhead = 8; // the walk is bound by memory latency: fetch a few colliders ahead
+        const std::size_t count = colliders.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                const ColliderSlot& next = *colliders[i + kAhead];
+                __builtin_prefetch(next.transform);
+                __builtin_prefetch(next.collider);
+            }
+            if (i + 2 * kAhead < count) {
+                __builtin_prefetch(colliders[i + 2 * kAhead].get());
+            }
+            ColliderSlot& slot = *colliders[i];
+            const Transform& transform = *slot.transform;
+            const Transform* parent = transform.parent();
+            // Root objects (most colliders) read their local values directly: the same numbers, no calls.
+            const Vector3 scale = parent == nullptr ? transform.localScale() : transform.lossyScale();
+            if (parent != slot.parent || slot.collider->isTrigger != slot.trigger ||
+                !same(scale, slot.scale) || !shapeUnchanged(slot)) {
+                reattach(slot);
+                continue;
+            }
+            if (slot.body == nullptr) {
+                const Vector3 position = parent == nullptr ? transform.localPosition() : transform.position();
+                const Quaternion rotation =
+                    parent == nullptr ? transform.localRotation() : transform.rotation();
+                if (position != slot.position || rotation != slot.rotation) {
+                    slot.position = position;
+                    slot.rotation = rotation;
+                    slot.object->setWorldTransform(ownWorldTransform(slot, position, rotation));
+                    world->updateSingleAabb(slot.object.get());
+                }
+            } else if (!slot.object) {
+                const Vector3 position = slot.position;
+                const Quaternion rotation = slot.rotation;
+                measureInBody(slot);
+                if (position != slot.position || rotation != slot.rotation) {
+                    rebuildCompound(*slot.body);
+                }
+            }
+        }
+    }
+
+    void pushBodies(float h) {
+        for (auto& owned : bodies) {
+            BodySlot& body = *owned;
+            Rigidbody& rb = *body.rigidbody;
+            const Transform& transform = rb.transform();
+            const Vector3 position = transform.position();
+            const Quaternion rotation = transform.rotation();
+            const bool moved = position != body.position || rotation != body.rotation;
+            body.position = position;
+            body.rotation = rotation;
+            if (readValues(body, h)) {
+                configureBody(body, h);
+            } else if (moved) {
+                // Dynamic: a teleport that keeps the velocity. Kinematic: Bullet sweeps from the last pose,
+                // so the move pushes what is in the way.
+                body.body->setCenterOfMassTransform(bodyTransform(body, position, rotation));
+            }
+            btRigidBody& bt = *body.body;
+            if (rb.velocity_ != body.velocity) {
+                bt.setLinearVelocity(toBullet(rb.velocity_) * bt.getLinearFactor());
+            }
+            if (rb.angularVelocity_ != body.angularVelocity) {
+                bt.setAngularVelocity(toBullet(rb.angularVelocity_) * bt.getAngularFactor());
+            }
+            if (!body.kinematic) {
+                const btScalar mass = body.mass;
+                const Vector3 force = rb.force_ + rb.acceleration_ * mass;
+                const Vector3 impulse = rb.impulse_ + rb.velocityChange_ * mass;
+                if (force != Vector3::Zero()) {
+                    bt.applyCentralForce(toBullet(force));
+                }
+                if (rb.torque_ != Vector3::Zero()) {
+                    bt.applyTorque(toBullet(rb.torque_));
+                }
+                if (impulse != Vector3::Zero()) {
+                    bt.applyCentralImpulse(toBullet(impulse));
+                }
+                if (rb.torqueImpulse_ != Vector3::Zero()) {
+                    bt.applyTorqueImpulse(toBullet(rb.torqueImpulse_));
+                }
+                const Vector3 spin = rb.angularVelocityChange_ + rb.angularAcceleration_ * h;
+                if (spin != Vector3::Zero()) {
+                    bt.setAngularVelocity(bt.getAngularVelocity() + toBullet(spin) * bt.getAngularFactor());
+                }
+            }
+            rb.clearAccumulated();
+        }
+    }
+
+    void followTriggers(BodySlot& body) {
+        for (ColliderSlot* slot : body.triggers) {
+            const Transform& transform = slot->collider->transform();
+            slot->position = transform.position();
+            slot->rotation = transform.rotation();
+            slot->object->setWorldTransform(ownWorldTransform(*slot, slot->position, slot->rotation));
+            world->updateSingleAabb(slot->object.get());
+        }
+    }
+
+    void applyJoints(float h) {
+        for (std::size_t i = 0; i < joints.size(); ++i) {
+            applyJoint(*joints[i], h);
+        }
+    }
+
+    void applyJoint(SpringJoint& joint, float h) {
+        Rigidbody* own = joint.getComponent<Rigidbody>();
+        Rigidbody* other = joint.connectedBody.get();
+        BodySlot* ownSlot = own != nullptr ? own->slot_ : nullptr;
+        BodySlot* otherSlot = other != nullptr ? other->slot_ : nullptr;
+        if (ownSlot == nullptr && !joint.warnedNoBody_) {
+            joint.warnedNoBody_ = true;
+            report(joint, "needs an active Rigidbody on its object; the joint does nothing");
+        }
+        if (ownSlot == nullptr || (other != nullptr && otherSlot == nullptr)) {
+            return;
+        }
+        if (!joint.configured_) {
+            joint.configured_ = true;
+            if (joint.autoConfigureConnectedAnchor) {
+                const Vector3 here = joint.worldAnchor();
+                joint.connectedAnchor =
+                    other != nullptr ? other->transform().inverseTransformPoint(here) : here;
+            }
+        }
+        SpringSettings settings;
+        settings.minDistance = joint.minDistance;
+        settings.maxDistance = joint.maxDistance;
+        settings.stiffness = joint.spring;
+        settings.damping = joint.damper;
+        float massScale = joint.massScale;
+        float connectedMassScale = joint.connectedMassScale;
+        std::string problem;
+        auto check = [&](float& value, const char* name, bool positive, float fallback) {
+            if (!std::isfinite(value) || (positive ? !(value > 0.0f) : value < 0.0f)) {
+                problem += std::string(problem.empty() ? "" : "; ") + name + " " + std::to_string(value) +
+                           (positive ? " is not positive; " : " is negative; ") + std::to_string(fallback) +
+                           " is used";
+                value = fallback;
+            }
+        };
+        check(settings.stiffness, "spring", false, 0.0f);
+        check(settings.damping, "damper", false, 0.0f);
+        check(settings.minDistance, "minDistance", false, 0.0f);
+        check(settings.maxDistance, "maxDistance", false, 0.0f);
+        check(massScale, "massScale", true, 1.0f);
+        check(connectedMassScale, "connectedMassScale", true, 1.0f);
+        if (settings.maxDistance < settings.minDistance) {
+            problem += std::string(problem.empty() ? "" : "; ") + "maxDistance is below minDistance; " +
+                       "minDistance is used for both";
+            settings.maxDistance = settings.minDistance;
+        }
+        if (!problem.empty() && !joint.warned_) {
+            joint.warned_ = true;
+            report(joint, problem);
+        }
+        SpringEnd a{ownSlot->body.get(), toBullet(joint.worldAnchor()), massScale};
+        SpringEnd b{otherSlot != nullptr ? otherSlot->body.get() : nullptr,
+                    toBullet(joint.worldConnectedAnchor()), connectedMassScale};
+        applySoftSpring(a, b, settings, h);
+    }
+
+    void writeBack() {
+        for (auto& owned : bodies) {
+            BodySlot& body = *owned;
+            Rigidbody& rb = *body.rigidbody;
+            const btRigidBody& bt = *body.body;
+            if (!body.kinematic) {
+                Transform& transform = rb.transform();
+                const btTransform& pose = bt.getCenterOfMassTransform();
+                const Quaternion rotation = fromBullet(pose.getRotation());
+                transform.setRotation(rotation);
+                transform.setPosition(fromBullet(pose.getOrigin()) -
+                                      transform.rotation() * body.centerOfMass);
+                // Keep what the transform reads back, so rounding in a parent chain is not taken for a move.
+                body.position = transform.position();
+                body.rotation = transform.rotation();
+            }
+            rb.velocity_ = fromBullet(bt.getLinearVelocity());
+            rb.angularVelocity_ = fromBullet(bt.getAngularVelocity());
+            body.velocity = rb.velocity_;
+            body.angularVelocity = rb.angularVelocity_;
+        }
+        for (auto& owned : bodies) {
+            world->updateSingleAabb(owned->body.get());
+            followTriggers(*owned);
+        }
+    }
+
+    // ---- touching pairs --------------------------------------------------------------------------------
+
+    struct Unit {
+        ColliderSlot* slot = nullptr;
+        const btCollisionShape* shape = nullptr;
+        const btCollisionObject* object = nullptr;
+        btTransform pose;
+        int index = -1;
+    };
+
+    static ColliderSlot* colliderOf(const btCollisionObject* object) {
+        return object->getUserIndex() == kColliderObject
+                   ? static_cast<ColliderSlot*>(object->getUserPointer())
+                   : nullptr;
+    }
+    static BodySlot* bodyOf(const btCollisionObject* object) {
+        if (object->getUserIndex() == kBodyObject) {
+            return static_cast<BodySlot*>(object->getUserPointer());
+        }
+        const ColliderSlot* slot = colliderOf(object);
+        return slot != nullptr ? slot->body : nullptr;
+    }
+
+    static void unitsOf(const btCollisionObject* object, std::vector<Unit>& units) {
+        units.clear();
+        if (ColliderSlot* slot = colliderOf(object)) {
+            units.push_back({slot, slot->shape.get(), object, object->getWorldTransform(), -1});
+            return;
+        }
+        if (object->getUserIndex() != kBodyObject) {
+            return;
+        }
+        const BodySlot& body = *static_cast<const BodySlot*>(object->getUserPointer());
+        for (std::size_t i = 0; i < body.solids.size(); ++i) {
+            const int index = static_cast<int>(i);
+            units.push_back({body.solids[i], body.solids[i]->shape.get(), object,
+                             object->getWorldTransform() * body.compound->getChildTransform(index), index});
+        }
+    }
+
+    static PairKey keyOf(const ColliderSlot& a, const ColliderSlot& b) {
+        return a.serial < b.serial ? PairKey{a.serial, b.serial} : PairKey{b.serial, a.serial};
+    }
+
+    static TouchingPair pairOf(ColliderSlot& a, ColliderSlot& b) {
+        TouchingPair pair;
+        pair.key = keyOf(a, b);
+        pair.first = a.serial < b.serial ? &a : &b;
+        pair.second = a.serial < b.serial ? &b : &a;
+        return pair;
+    }
+
+    bool touch(const Unit& a, const Unit& b) const {
+        btVector3 minA, maxA, minB, maxB;
+        a.shape->getAabb(a.pose, minA, maxA);
+        b.shape->getAabb(b.pose, minB, maxB);
+        if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) {
+            return false;
+        }
+        const btCollisionObjectWrapper wrapA(nullptr, a.shape, a.object, a.pose, -1, a.index);
+        const btCollisionObjectWrapper wrapB(nullptr, b.shape, b.object, b.pose, -1, b.index);
+        return shapesTouch(*dispatcher, world->getDispatchInfo(), wrapA, wrapB);
+    }
+
+    struct Collect : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*>* into = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            into->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    };
+
+    /// Trigger pairs that involve one moving object (a body's compound or a trigger riding on a body).
+    void findTriggerPairs(const btCollisionObject& moving, BodySlot& owner, std::vector<Unit>& own,
+                          std::vector<Unit>& others) {
+        const btBroadphaseProxy* proxy = moving.getBroadphaseHandle();
+        if (proxy == nullptr) {
+            return;
+        }
+        found.clear();
+        Collect collect;
+        collect.into = &found;
+        broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, collect);
+        const ColliderSlot* movingSlot = colliderOf(&moving);
+        const bool movingIsTrigger = movingSlot != nullptr && movingSlot->trigger;
+        unitsOf(&moving, own);
+        for (const btCollisionObject* other : found) {
+            if (other == &moving || bodyOf(other) == &owner) {
+                continue;
+            }
+            const ColliderSlot* otherSlot = colliderOf(other);
+            if (!movingIsTrigger && (otherSlot == nullptr || !otherSlot->trigger)) {
+                continue;
+            }
+            unitsOf(other, others);
+            for (const Unit& a : own) {
+                for (const Unit& b : others) {
+                    if ((a.slot->trigger || b.slot->trigger) && touch(a, b)) {
+                        nextTriggerPairs.push_back(pairOf(*a.slot, *b.slot));
+                    }
+                }
+            }
+        }
+    }
+
+    void findPairs() {
+        nextTriggerPairs.clear();
+        std::vector<Unit> own;
+        std::vector<Unit> others;
+        for (auto& owned : bodies) {
+            BodySlot& body = *owned;
+            if (!body.solids.empty()) {
+                findTriggerPairs(*body.body, body, own, others);
+            }
+            for (ColliderSlot* trigger : body.triggers) {
+                findTriggerPairs(*trigger->object, body, own, others);
+            }
+        }
+        sortAndMerge(nextTriggerPairs);
+
+        nextCollisionPairs.clear();
+        const int manifolds = dispatcher->getNumManifolds();
+        for (int m = 0; m < manifolds; ++m) {
+            const btPersistentManifold& manifold = *dispatcher->getManifoldByIndexInternal(m);
+            for (int p = 0; p < manifold.getNumContacts(); ++p) {
+                const btManifoldPoint& point = manifold.getContactPoint(p);
+                if (point.getDistance() > kContactOffset) {
+                    continue;
+                }
+                ColliderSlot* a = solidOf(manifold.getBody0(), point.m_index0);
+                ColliderSlot* b = solidOf(manifold.getBody1(), point.m_index1);
+                if (a == nullptr || b == nullptr || a == b) {
+                    continue;
+                }
+                TouchingPair pair = pairOf(*a, *b);
+                pair.contacts.push_back(
+                    fromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f));
+                nextCollisionPairs.push_back(std::move(pair));
+            }
+        }
+        sortAndMerge(nextCollisionPairs);
+    }
+
+    static ColliderSlot* solidOf(const btCollisionObject* object, int childIndex) {
+        if (ColliderSlot* slot = colliderOf(object)) {
+            return slot->trigger ? nullptr : slot;
+        }
+        if (object->getUserIndex() != kBodyObject) {
+            return nullptr;
+        }
+        const BodySlot& body = *static_cast<const BodySlot*>(object->getUserPointer());
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < body.solids.size()) {
+            return body.solids[static_cast<std::size_t>(childIndex)];
+        }
+        return body.solids.size() == 1 ? body.solids[0] : nullptr;
+    }
+
+    // ---- events ----------------------------------------------------------------------------------------
+
+    /// During a step, the velocity the body came in with (the solver has already stopped a body that hit
+    /// something); outside one, the current velocity.
+    Vector3 velocityOf(const ColliderSlot& slot) const {
+        if (slot.body == nullptr) {
+            return Vector3::Zero();
+        }
+        return inStep ? slot.body->incomingVelocity : fromBullet(slot.body->body->getLinearVelocity());
+    }
+
+    /// Queues the event for both sides of a pair: each collider's object and, when different, its body's.
+    void queue(std::vector<PendingEvent>& events, PendingEvent::Kind kind, const TouchingPair& pair) {
+        auto side = [&](ColliderSlot& self, ColliderSlot& other) {
+            PendingEvent event;
+            event.kind = kind;
+            event.self = self.collider->ref<Collider>();
+            event.selfSerial = self.serial;
+            event.other = other.collider->ref<Collider>();
+            event.otherSerial = other.serial;
+            event.relativeVelocity = velocityOf(other) - velocityOf(self);
+            if (kind == PendingEvent::Kind::CollisionEnter) {
+                event.contacts = pair.contacts;
+            }
+            GameObject& own = self.collider->gameObject();
+            event.receiver = own.ref();
+            GameObject* carrier = bodyObject(self);
+            if (carrier != nullptr && carrier != &own) {
+                PendingEvent copy = event;
+                copy.receiver = carrier->ref();
+                events.push_back(std::move(event));
+                events.push_back(std::move(copy));
+            } else {
+                events.push_back(std::move(event));
+            }
+        };
+        side(*pair.first, *pair.second);
+        side(*pair.second, *pair.first);
+    }
+
+    void compare(std::vector<TouchingPair>& current, std::vector<TouchingPair>& next, bool triggers,
+                 std::vector<PendingEvent>& events) {
+        const auto leave = triggers ? PendingEvent::Kind::TriggerExit : PendingEvent::Kind::CollisionExit;
+        const auto enter = triggers ? PendingEvent::Kind::TriggerEnter : PendingEvent::Kind::CollisionEnter;
+        comparePairs(
+            current, next, [&](const TouchingPair& pair) { queue(events, leave, pair); }, [](auto&) {});
+        comparePairs(
+            current, next, [](auto&) {}, [&](const TouchingPair& pair) { queue(events, enter, pair); });
+        current.swap(next);
+    }
+
+    /// Ends every pair a slot is part of, queueing the leave events.
+    void endPairsOf(const ColliderSlot& slot, std::vector<PendingEvent>& events) {
+        auto end = [&](std::vector<TouchingPair>& pairs, PendingEvent::Kind kind) {
+            std::erase_if(pairs, [&](const TouchingPair& pair) {
+                if (pair.first != &slot && pair.second != &slot) {
+                    return false;
+                }
+                if (!unloading) {
+                    queue(events, kind, pair);
+                }
+                return true;
+            });
+        };
+        end(triggerPairs, PendingEvent::Kind::TriggerExit);
+        end(collisionPairs, PendingEvent::Kind::CollisionExit);
+    }
+
+    static bool stillRegistered(const Ref<Collider>& collider, std::uint64_t serial) {
+        const Collider* live = collider.get();
+        return live != nullptr && live->slot_ != nullptr && live->slot_->serial == serial;
+    }
+
+    static void deliver(const std::vector<PendingEvent>& events) {
+        for (const PendingEvent& event : events) {
+            deliverOne(event);
+        }
+    }
+
+    static void deliverOne(const PendingEvent& event) {
+        GameObject* receiver = event.receiver.get();
+        Collider* other = event.other.get();
+        if (receiver == nullptr || other == nullptr || !receiver->activeInHierarchy()) {
+            return;
+        }
+        // An enter is stale once either side left the world (its leave has already been sent).
+        if (isEnter(event.kind) && (!stillRegistered(event.self, event.selfSerial) ||
+                                    !stillRegistered(event.other, event.otherSerial))) {
+            return;
+        }
+        Collision collision;
+        if (event.kind == PendingEvent::Kind::CollisionEnter ||
+            event.kind == PendingEvent::Kind::CollisionExit) {
+            collision.collider = other;
+            collision.gameObject = &other->gameObject();
+            collision.rigidbody = other->attachedRigidbody();
+            collision.relativeVelocity = event.relativeVelocity;
+            collision.contacts = event.contacts;
+        }
+        for (std::size_t i = 0; i < receiver->components().size(); ++i) {
+            Behaviour* component = receiver->components()[i].get();
+            if (!receiver->activeInHierarchy() || event.other.get() == nullptr) {
+                return;
+            }
+            if (component->removed() || !component->isActiveAndEnabled()) {
+                continue;
+            }
+            switch (event.kind) {
+            case PendingEvent::Kind::TriggerEnter:
+                component->OnTriggerEnter(*other);
+                break;
+            case PendingEvent::Kind::TriggerExit:
+                component->OnTriggerExit(*other);
+                break;
+            case PendingEvent::Kind::CollisionEnter:
+                component->OnCollisionEnter(collision);
+                break;
+            case PendingEvent::Kind::CollisionExit:
+                component->OnCollisionExit(collision);
+                break;
+            }
+        }
+    }
+
+    // ---- queries ---------------------------------------------------------------------------------------
+
+    struct RayFilter : btCollisionWorld::RayResultCallback {
+        std::uint32_t layerMask = kAllLayers;
+        bool hitTriggers = false;
+        ColliderSlot* hitSlot = nullptr;
+        btVector3 hitNormal;
+
+        bool accepts(const ColliderSlot& slot) const {
+            return (hitTriggers || !slot.trigger) &&
+                   LayerMaskContains(layerMask, slot.collider->gameObject().layer());
+        }
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (const ColliderSlot* slot = colliderOf(object)) {
+                return accepts(*slot);
+            }
+            if (object->getUserIndex() == kBodyObject) {
+                const auto& body = *static_cast<const BodySlot*>(object->getUserPointer());
+                return std::any_of(body.solids.begin(), body.solids.end(),
+                                   [&](const ColliderSlot* slot) { return accepts(*slot); });
+            }
+            return false;
+        }
+
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+            const int child =
+                result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+            ColliderSlot* slot = colliderOf(result.m_collisionObject);
+            if (slot == nullptr) {
+                slot = solidOf(result.m_collisionObject, child);
+            }
+            if (slot == nullptr || !accepts(*slot) || result.m_hitFraction >= m_closestHitFraction) {
+                return m_closestHitFraction;
+            }
+            m_closestHitFraction = result.m_hitFraction;
+            m_collisionObject = result.m_collisionObject;
+            hitSlot = slot;
+            hitNormal = normalInWorldSpace ? result.m_hitNormalLocal
+                                           : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                 result.m_hitNormalLocal;
+            return result.m_hitFraction;
+        }
+    };
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::of(Engine& engine) {
+    return engine.findSystem<PhysicsWorld>();
+}
+
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
+
+void PhysicsWorld::setGravity(Vector3 metresPerSecondSquared) {
+    impl_->gravity = metresPerSecondSquared;
+    impl_->world->setGravity(toBullet(metresPerSecondSquared));
+    for (auto& body : impl_->bodies) {
+        impl_->applyMass(*body);
+    }
+}
+
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (collider.slot_ != nullptr) {
+        return;
+    }
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->collider = &collider;
+    slot->transform = &collider.transform();
+    if (dynamic_cast<BoxCollider*>(&collider) != nullptr) {
+        slot->source = ShapeSource::Box;
+    } else if (dynamic_cast<SphereCollider*>(&collider) != nullptr) {
+        slot->source = ShapeSource::Sphere;
+    } else if (dynamic_cast<CapsuleCollider*>(&collider) != nullptr) {
+        slot->source = ShapeSource::Capsule;
+    }
+    slot->serial = impl_->nextSerial++;
+    slot->index = impl_->colliders.size();
+    collider.slot_ = slot.get();
+    impl_->colliders.push_back(std::move(slot));
+    impl_->attach(*collider.slot_);
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    ColliderSlot* slot = collider.slot_;
+    if (slot == nullptr) {
+        return;
+    }
+    std::vector<PendingEvent> events;
+    impl_->endPairsOf(*slot, events);
+    impl_->detach(*slot);
+    collider.slot_ = nullptr;
+    auto& list = impl_->colliders;
+    const std::size_t index = slot->index;
+    if (index + 1 != list.size()) {
+        list[index] = std::move(list.back());
+        list[index]->index = index;
+    }
+    list.pop_back();
+    // The collider is still alive here (this runs from its OnDisable), so the other side can be told.
+    Impl::deliver(events);
+}
+
+void PhysicsWorld::addBody(Rigidbody& rigidbody) {
+    if (rigidbody.slot_ != nullptr) {
+        return;
+    }
+    auto owned = std::make_unique<BodySlot>();
+    BodySlot& body = *owned;
+    body.rigidbody = &rigidbody;
+    body.index = impl_->bodies.size();
+    body.compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass > 0.0f ? rigidbody.mass : kDefaultMass,
+                                                  nullptr, body.compound.get());
+    body.body = std::make_unique<btRigidBody>(info);
+    body.body->setUserPointer(&body);
+    body.body->setUserIndex(kBodyObject);
+    body.position = rigidbody.transform().position();
+    body.rotation = rigidbody.transform().rotation();
+    body.velocity = rigidbody.velocity_;
+    body.angularVelocity = rigidbody.angularVelocity_;
+    rigidbody.slot_ = &body;
+    impl_->bodies.push_back(std::move(owned));
+
+    // Colliders below that now belong to this body leave the static world (or an outer body).
+    auto adopt = [&](auto& self, GameObject& object) -> void {
+        for (Collider* collider : object.getComponents<Collider>()) {
+            if (collider->slot_ != nullptr && collider->attachedRigidbody() == &rigidbody) {
+                impl_->detach(*collider->slot_);
+                impl_->attach(*collider->slot_, false);
+            }
+        }
+        for (int i = 0; i < object.transform().childCount(); ++i) {
+            self(self, object.transform().child(i).gameObject());
+        }
+    };
+    adopt(adopt, rigidbody.gameObject());
+    impl_->configureBody(body, impl_->step);
+    body.body->setLinearVelocity(toBullet(rigidbody.velocity_) * body.body->getLinearFactor());
+    body.body->setAngularVelocity(toBullet(rigidbody.angularVelocity_) * body.body->getAngularFactor());
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rigidbody) {
+    BodySlot* body = rigidbody.slot_;
+    if (body == nullptr) {
+        return;
+    }
+    impl_->world->removeRigidBody(body->body.get());
+    rigidbody.slot_ = nullptr;
+    // Its colliders stay in the world: they join an outer body or become static.
+    std::vector<ColliderSlot*> members = body->solids;
+    members.insert(members.end(), body->triggers.begin(), body->triggers.end());
+    for (ColliderSlot* slot : members) {
+        impl_->detach(*slot);
+    }
+    auto& list = impl_->bodies;
+    const std::size_t index = body->index;
+    std::unique_ptr<BodySlot> gone = std::move(list[index]);
+    if (index + 1 != list.size()) {
+        list[index] = std::move(list.back());
+        list[index]->index = index;
+    }
+    list.pop_back();
+    for (ColliderSlot* slot : members) {
+        impl_->attach(*slot);
+    }
+}
+
+void PhysicsWorld::addJoint(SpringJoint& joint) {
+    if (std::find(impl_->joints.begin(), impl_->joints.end(), &joint) == impl_->joints.end()) {
+        impl_->joints.push_back(&joint);
+    }
+}
+
+void PhysicsWorld::removeJoint(SpringJoint& joint) {
+    std::erase(impl_->joints, &joint);
+}
+
+void PhysicsWorld::writeVelocity(Rigidbody& rigidbody) {
+    BodySlot* body = rigidbody.slot_;
+    if (body == nullptr) {
+        return;
+    }
+    body->body->setLinearVelocity(toBullet(rigidbody.velocity_) * body->body->getLinearFactor());
+    body->body->setAngularVelocity(toBullet(rigidbody.angularVelocity_) * body->body->getAngularFactor());
+    rigidbody.velocity_ = fromBullet(body->body->getLinearVelocity());
+    rigidbody.angularVelocity_ = fromBullet(body->body->getAngularVelocity());
+    body->velocity = rigidbody.velocity_;
+    body->angularVelocity = rigidbody.angularVelocity_;
+}
+
+void PhysicsWorld::physicsStep(Engine& /*engine*/, float seconds) {
+    if (!(seconds > 0.0f)) {
+        return;
+    }
+    Impl& impl = *impl_;
+    impl.step = seconds;
+    impl.pushColliders();
+    impl.pushBodies(seconds);
+    for (auto& body : impl.bodies) {
+        impl.followTriggers(*body);
+    }
+    impl.applyJoints(seconds);
+    for (auto& body : impl.bodies) {
+        body->incomingVelocity = fromBullet(body->body->getLinearVelocity());
+    }
+    impl.world->stepSimulation(seconds, 0, seconds);
+    impl.writeBack();
+    impl.findPairs();
+
+    std::vector<PendingEvent> events;
+    impl.inStep = true;
+    impl.compare(impl.triggerPairs, impl.nextTriggerPairs, true, events);
+    impl.compare(impl.collisionPairs, impl.nextCollisionPairs, false, events);
+    impl.inStep = false;
+    Impl::deliver(events);
+}
+
+void PhysicsWorld::sceneUnloading(Engine& /*engine*/) {
+    impl_->unloading = true;
+}
+
+void PhysicsWorld::sceneLoaded(Engine& /*engine*/) {
+    impl_->unloading = false;
+}
+
+bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
+                           std::uint32_t layerMask, bool hitTriggers) const {
+    const Vector3 unit = direction.normalized();
+    if (unit == Vector3::Zero() || !finite(origin) || !finite(unit) || !(maxDistance > 0.0f)) {
+        return false;
+    }
+    const float length = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = toBullet(origin);
+    const btVector3 to = toBullet(origin + unit * length);
+    Impl::RayFilter filter;
+    filter.layerMask = layerMask;
+    filter.hitTriggers = hitTriggers;
+    impl_->world->rayTest(from, to, filter);
+    if (filter.hitSlot == nullptr) {
+        return false;
+    }
+    const float fraction = filter.m_closestHitFraction;
+    hit.point = fromBullet(from.lerp(to, fraction));
+    hit.normal = fromBullet(filter.hitNormal).normalized();
+    hit.distance = fraction * length;
+    hit.collider = filter.hitSlot->collider;
+    hit.rigidbody = filter.hitSlot->body != nullptr ? filter.hitSlot->body->rigidbody : nullptr;
+    return true;
+}
+
+Collider* PhysicsWorld::pickCollider(Vector3 origin, Vector3 direction, float maxDistance) const {
+    RaycastHit hit;
+    return raycast(origin, direction, maxDistance, hit, kAllLayers, true) ? hit.collider : nullptr;
+}
+
+} // namespace orbit

@@ -1,0 +1,89 @@
+#pragma once
+/// The physics world's records of what is registered with it. A collider slot lives from the collider's
+/// OnEnable to its OnDisable and keeps its serial number all that time, even while it moves between
+/// bodies or between a body and the static world; touching pairs are keyed by these serials, so their
+/// order (and the order of events) is the same on every run.
+///
+/// Bullet objects carry a pointer to their slot in their user pointer and the slot kind in their user
+/// index.
+
+#include "platform/Quaternion.h"
+#include "platform/Vector3.h"
+#include "platform/physics/ColliderShape.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace orbit {
+class Collider;
+class Rigidbody;
+class Transform;
+} // namespace orbit
+
+namespace orbit::physics_detail {
+
+struct BodySlot;
+
+enum SlotKind : int {
+    kColliderObject = 1, ///< a static collider or a trigger: user pointer is a ColliderSlot
+    kBodyObject = 2,     ///< a rigid body's compound: user pointer is a BodySlot
+};
+
+/// Which concrete collider a slot reads its geometry from; the known ones are read without a virtual call,
+/// since every collider is checked for changes every step.
+enum class ShapeSource : std::uint8_t { Box, Sphere, Capsule, Other };
+
+struct ColliderSlot {
+    Collider* collider = nullptr;         ///< the component; valid while registered
+    const Transform* transform = nullptr; ///< the collider's object's transform
+    ShapeSource source = ShapeSource::Other;
+    std::uint64_t serial = 0; ///< stable identity for pair keys
+    std::size_t index = 0;    ///< position in the world's list
+    BodySlot* body = nullptr; ///< the body it moves with, or nullptr when static
+    int childIndex = -1;      ///< its index in the body's compound (solid colliders on a body)
+
+    std::unique_ptr<btCollisionShape> shape;   ///< the scaled primitive
+    std::unique_ptr<btCollisionObject> object; ///< own Bullet object: static colliders and every trigger
+    Vector3 offset;                            ///< the primitive's centre in the object's frame (scaled)
+
+    // What the Bullet side was built from, compared every step to notice changes made by code.
+    ColliderShape shapeDesc;           ///< geometry before scale
+    bool trigger = false;              ///< isTrigger when built
+    Vector3 scale;                     ///< the object's lossy scale when built
+    const Transform* parent = nullptr; ///< the object's parent when attached (a change re-attaches)
+    Vector3 position;                  ///< world position pushed last (own-object slots) or pose in the body
+    Quaternion rotation;               ///< world rotation pushed last, or rotation in the body
+};
+
+struct BodySlot {
+    Rigidbody* rigidbody = nullptr; ///< the component; valid while registered
+    std::size_t index = 0;          ///< position in the world's list
+    std::unique_ptr<btCompoundShape>
+        compound; ///< the solid colliders as one shape, in the centre-of-mass frame
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderSlot*> solids;   ///< in compound child order
+    std::vector<ColliderSlot*> triggers; ///< triggers moving with the body (own Bullet objects)
+
+    // The component's values as last read (compared bit for bit, so a NaN counts as unchanged and is
+    // reported once), and what was made of them after checking.
+    float givenMass = 1.0f;
+    float givenDrag = 0.0f;
+    float givenAngularDrag = 0.0f;
+    Vector3 givenCenterOfMass;
+    float mass = 1.0f; ///< kg, positive
+    bool kinematic = false;
+    float dampingStep = 0.0f; ///< the step length the damping was converted for
+    bool useGravity = true;
+    Vector3 centerOfMass;    ///< finite
+    std::uint8_t freeze = 0; ///< bits 0-2 position X/Y/Z, bits 3-5 rotation X/Y/Z
+
+    Vector3 position;         ///< the object's world position written or pushed last
+    Quaternion rotation;      ///< the object's world rotation written or pushed last
+    Vector3 velocity;         ///< the component's velocity field as last synchronised
+    Vector3 angularVelocity;  ///< the component's angular velocity field as last synchronised
+    Vector3 incomingVelocity; ///< linear velocity as the last step began: what contacts report as impact
+};
+
+} // namespace orbit::physics_detail

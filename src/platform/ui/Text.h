@@ -1,0 +1,28 @@
+#pragma once
+/// A line or block of text drawn in its object's rectangle (see UiRect), in the game's one font. Lines
+/// break at "\n" only; the renderer aligns the block by `alignment`. Text does not catch the pointer unless
+/// `raycastTarget` is set, so score and notice texts over the play area never block a grapple press.
+
+#include "platform/Reflection.h"
+#include "platform/ui/TextAnchor.h"
+#include "platform/ui/UiElement.h"
+
+#include <string>
+
+namespace orbit {
+
+class Text : public UiElement {
+public:
+    std::string text;                             ///< what is shown, UTF-8
+    int fontSize = 14;                            ///< glyph height in reference pixels
+    Color color = Color::White();                 ///< text colour
+    TextAnchor alignment = TextAnchor::UpperLeft; ///< placement inside the rectangle
+    float lineSpacing = 1.0f;                     ///< line advance as a multiple of the font's line height
+    bool raycastTarget = false;                   ///< catches the pointer when set
+
+    bool isRaycastTarget() const override { return raycastTarget; }
+
+    static void Describe(TypeBuilder<Text>& type);
+};
+
+} // namespace orbit

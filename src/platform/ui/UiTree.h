@@ -1,0 +1,32 @@
+#pragma once
+/// The on-screen interface as the renderer draws it and the pointer meets it. Canvases stack by
+/// sortingOrder (higher on top; at equal order the later one in the hierarchy is on top). Within a canvas,
+/// elements draw in hierarchy order: an object's elements in component order, then its children in order,
+/// so later siblings are on top of earlier ones. Only enabled elements on active objects take part; an
+/// enabled Canvas below another starts a stack of its own and is left out of its parent's walk.
+
+#include "platform/Vector2.h"
+#include "platform/ui/Rect.h"
+
+#include <vector>
+
+namespace orbit {
+
+class Canvas;
+class UiElement;
+
+/// One element to draw, with where it goes.
+struct UiDrawItem {
+    UiElement* element = nullptr; ///< valid until the scene changes
+    Rect screenRect;              ///< screen pixels, origin bottom-left
+};
+
+/// The canvases from the bottom of the stack to the top.
+std::vector<Canvas*> canvasesInDrawOrder(std::vector<Canvas*> canvases);
+/// Every element taking part below the given enabled canvases, from the bottom to the top, laid out for a
+/// screen size in pixels.
+std::vector<UiDrawItem> uiDrawList(const std::vector<Canvas*>& canvases, Vector2 screenSize);
+/// The topmost raycast-target element whose screen rectangle contains the pixel, or nullptr.
+UiElement* uiElementAt(const std::vector<Canvas*>& canvases, Vector2 screenSize, Vector2 pixel);
+
+} // namespace orbit

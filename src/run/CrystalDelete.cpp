@@ -1,0 +1,16 @@
+#include "run/CrystalDelete.h"
+
+#include "platform/Scene.h"
+#include "platform/physics/Collider.h"
+
+namespace orbit {
+
+void CrystalDelete::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().compareTag("Player")) {
+        scene().destroy(gameObject());
+    }
+}
+
+ORBIT_REGISTER_COMPONENT(CrystalDelete);
+
+} // namespace orbit

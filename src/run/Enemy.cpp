@@ -1,0 +1,24 @@
+#include "run/Enemy.h"
+
+#include "platform/Scene.h"
+
+#include <limits>
+
+namespace orbit {
+
+Enemy* FindClosestEnemy(Scene& scene, Vector3 from) {
+    Enemy* closest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (Enemy* anchor : scene.findObjectsOfType<Enemy>()) {
+        const float distance = (anchor->transform().position() - from).sqrMagnitude();
+        if (distance < best) {
+            best = distance;
+            closest = anchor;
+        }
+    }
+    return closest;
+}
+
+ORBIT_REGISTER_COMPONENT(Enemy);
+
+} // namespace orbit

@@ -1,0 +1,53 @@
+#include "run/GroundSpawner.h"
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+namespace orbit {
+
+void GroundSpawner::Start() {
+    SpawnBaseTile();
+    SpawnBaseTile();
+}
+
+void GroundSpawner::spawn(const Ref<GameObject>& tile) {
+    const GameObject* original = tile.get();
+    if (original == nullptr) {
+        log().error("GroundSpawner: a tile template is missing");
+        return;
+    }
+    // The copy's Euler angles are the spawner rotation's raw quaternion components, as the track always did:
+    // no turn for an unrotated spawner, at most a degree per axis otherwise.
+    const Quaternion own = transform().rotation();
+    GameObject& copy = scene().instantiate(*original, nextSpawnPoint, Quaternion::Euler(own.x, own.y, own.z));
+    if (copy.transform().childCount() < 2) {
+        log().error("GroundSpawner: tile '" + copy.name() + "' has no exit marker (second child)");
+        return;
+    }
+    nextSpawnPoint = copy.transform().child(1).position();
+}
+
+void GroundSpawner::Describe(TypeBuilder<GroundSpawner>& type) {
+    type.field("BaseTile", &GroundSpawner::BaseTile)
+        .field("Tile1", &GroundSpawner::Tile1)
+        .field("Tile2", &GroundSpawner::Tile2)
+        .field("Tile3", &GroundSpawner::Tile3)
+        .field("Tile4", &GroundSpawner::Tile4)
+        .field("Tile5", &GroundSpawner::Tile5)
+        .field("Tile6", &GroundSpawner::Tile6)
+        .field("Tile10", &GroundSpawner::Tile10)
+        .field("Tile11", &GroundSpawner::Tile11)
+        .field("nextSpawnPoint", &GroundSpawner::nextSpawnPoint)
+        .method("SpawnBaseTile", &GroundSpawner::SpawnBaseTile)
+        .method("SpawnTile1", &GroundSpawner::SpawnTile1)
+        .method("SpawnTile2", &GroundSpawner::SpawnTile2)
+        .method("SpawnTile3", &GroundSpawner::SpawnTile3)
+        .method("SpawnTile4", &GroundSpawner::SpawnTile4)
+        .method("SpawnTile5", &GroundSpawner::SpawnTile5)
+        .method("SpawnTile6", &GroundSpawner::SpawnTile6)
+        .method("SpawnTile10", &GroundSpawner::SpawnTile10)
+        .method("SpawnTile11", &GroundSpawner::SpawnTile11);
+}
+ORBIT_REGISTER_COMPONENT(GroundSpawner);
+
+} // namespace orbit

@@ -1,0 +1,38 @@
+#pragma once
+/// Lays the track: copies tile templates end to end. Each tile's second child
+/// marks its exit, where the next tile begins. Two base tiles are laid when
+/// the spawner starts.
+
+#include "platform/Reflection.h"
+
+namespace orbit {
+
+class GroundSpawner : public Behaviour {
+public:
+    Ref<GameObject> BaseTile; ///< the starting tile
+    Ref<GameObject> Tile1, Tile2, Tile3, Tile4, Tile5, Tile6, Tile10, Tile11; ///< the tile kinds of the chain
+
+    void Start() override;
+
+    void SpawnBaseTile() { spawn(BaseTile); }
+    void SpawnTile1() { spawn(Tile1); }
+    void SpawnTile2() { spawn(Tile2); }
+    void SpawnTile3() { spawn(Tile3); }
+    void SpawnTile4() { spawn(Tile4); }
+    void SpawnTile5() { spawn(Tile5); }
+    void SpawnTile6() { spawn(Tile6); }
+    void SpawnTile10() { spawn(Tile10); }
+    void SpawnTile11() { spawn(Tile11); }
+
+    /// Where the next tile will be placed (world position).
+    Vector3 NextSpawnPoint() const { return nextSpawnPoint; }
+
+    static void Describe(TypeBuilder<GroundSpawner>& type);
+
+private:
+    void spawn(const Ref<GameObject>& tile);
+
+    Vector3 nextSpawnPoint;
+};
+
+} // namespace orbit

@@ -1,0 +1,16 @@
+#include "run/PtriggerRemove.h"
+
+#include "platform/Scene.h"
+#include "platform/physics/Collider.h"
+
+namespace orbit {
+
+void PtriggerRemove::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().compareTag("Player")) {
+        scene().destroy(gameObject());
+    }
+}
+
+ORBIT_REGISTER_COMPONENT(PtriggerRemove);
+
+} // namespace orbit

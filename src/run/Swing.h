@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Reflection.h"
+
+namespace orbit {
+
+/// Marker on swing decoration objects; no behaviour.
+class Swing : public Behaviour {
+public:
+    static void Describe(TypeBuilder<Swing>&) {}
+};
+
+} // namespace orbit

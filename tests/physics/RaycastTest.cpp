@@ -1,0 +1,140 @@
+// Ray casts: closest hit, layer masks (a missing layer's mask hits nothing), triggers only when asked,
+// any direction length, and rays against the parts of a body.
+
+#include "PhysicsFixture.h"
+#include "platform/physics/LayerMask.h"
+
+#include <cmath>
+#include <limits>
+
+namespace orbit::test {
+namespace {
+
+class RaycastTest : public PhysicsTest {
+protected:
+    // Along +Z from the origin: a trigger at z = 5, a wall on Default at z = 10, a wall on Ground at z = 20,
+    // and a body on Characters at z = 30 whose two parts sit at z = 30 (Default) and z = 32 (Ground).
+    void SetUp() override {
+        box("Trigger", {0, 0, 5}, {2, 2, 1}, true);
+        box("Near", {0, 0, 10}, {2, 2, 1});
+        GameObject& far = box("Far", {0, 0, 20}, {2, 2, 1});
+        far.setLayer(engine().settings().layerByName("Ground"));
+        GameObject& carrier = object("Carrier", {0, 0, 30});
+        carrier.setLayer(engine().settings().layerByName("Characters"));
+        body(carrier);
+        box("Front", {0, 0, 30}, {2, 2, 1}, false, &carrier);
+        GameObject& back = box("Back", {0, 0, 32}, {2, 2, 1}, false, &carrier);
+        back.setLayer(engine().settings().layerByName("Ground"));
+        steps(1); // shapes set after the components were added reach the world at the step
+    }
+
+    std::uint32_t mask(std::initializer_list<std::string_view> names) {
+        return LayerMaskOf(engine().settings(), names);
+    }
+};
+
+struct RayCase {
+    const char* name;
+    Vector3 direction;
+    float maxDistance;
+    std::vector<std::string_view> layers; ///< empty: every layer
+    bool triggers;
+    const char* expected; ///< the object hit, or nullptr for no hit
+    float distance;       ///< expected distance when hit
+};
+
+void PrintTo(const RayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RaycastCaseTest : public RaycastTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RaycastCaseTest, FindsTheClosestAllowedCollider) {
+    const RayCase& c = GetParam();
+    std::uint32_t layerMask = kAllLayers;
+    if (!c.layers.empty()) {
+        layerMask = kNoLayers;
+        for (std::string_view layer : c.layers) {
+            layerMask |= mask({layer});
+        }
+    }
+    RaycastHit hit;
+    const bool found = world().raycast({0, 0, 0}, c.direction, c.maxDistance, hit, layerMask, c.triggers);
+
+    if (c.expected == nullptr) {
+        EXPECT_FALSE(found);
+        EXPECT_EQ(hit.collider, nullptr);
+        return;
+    }
+    ASSERT_TRUE(found);
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+}
+
+const float kInfinity = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Rays, RaycastCaseTest,
+    ::testing::Values(
+        RayCase{"ClosestSolidSkipsTrigger", {0, 0, 1}, 100, {}, false, "Near", 9.5f},
+        RayCase{"TriggerWhenAsked", {0, 0, 1}, 100, {}, true, "Trigger", 4.5f},
+        RayCase{"LongDirectionIsNormalised", {0, 0, 25}, 100, {}, false, "Near", 9.5f},
+        RayCase{"InfiniteLength", {0, 0, 1}, kInfinity, {}, false, "Near", 9.5f},
+        RayCase{"TooShort", {0, 0, 1}, 9.0f, {}, false, nullptr, 0},
+        RayCase{"LayerBehind", {0, 0, 1}, 100, {"Ground"}, false, "Far", 19.5f},
+        RayCase{"MissingLayerHitsNothing", {0, 0, 1}, 100, {"NoSuchLayer"}, true, nullptr, 0},
+        RayCase{"MissingLayerAddsNothing", {0, 0, 1}, 100, {"NoSuchLayer", "Ground"}, false, "Far", 19.5f},
+        // A collider answers to its own object's layer, not to its body's.
+        RayCase{"BodysLayerIsNotItsParts", {0, 0, 1}, 100, {"Characters"}, false, nullptr, 0},
+        RayCase{"ZeroDirection", {0, 0, 0}, 100, {}, true, nullptr, 0},
+        RayCase{"NoLengthAtAll", {0, 0, 1}, 0, {}, true, nullptr, 0},
+        RayCase{"NaNDirection", {std::nanf(""), 0, 1}, 100, {}, true, nullptr, 0}),
+    [](const ::testing::TestParamInfo<RayCase>& param) { return std::string(param.param.name); });
+
+TEST_F(RaycastTest, HitOnABodyPartNamesThePartAndTheBody) {
+    RaycastHit hit;
+    // From beyond the walls, aimed at the body only: the rear part is on Ground, the front one on Default.
+    ASSERT_TRUE(world().raycast({0, 0, 25}, {0, 0, 1}, 100, hit, mask({"Ground"})));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Back");
+    ASSERT_NE(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.rigidbody->gameObject().name(), "Carrier");
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+
+    ASSERT_TRUE(world().raycast({0, 0, 25}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Front");
+}
+
+TEST_F(RaycastTest, PickSeesTriggersAndSolids) {
+    Collider* picked = world().pickCollider({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->gameObject().name(), "Trigger");
+    EXPECT_EQ(world().pickCollider({0, 0, 0}, {0, 0, -1}, 100), nullptr);
+}
+
+TEST_F(RaycastTest, StaticColliderMovedByCodeIsFoundThereAfterTheNextStep) {
+    GameObject* near = scene().findObject("Near");
+    ASSERT_NE(near, nullptr);
+    near->transform().setPosition({0, 0, 7});
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f); // queries see the last step's world
+
+    steps(1);
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, RemovedColliderIsNoLongerHit) {
+    GameObject* near = scene().findObject("Near");
+    ASSERT_NE(near, nullptr);
+    scene().destroyNow(*near);
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Far");
+}
+
+} // namespace
+} // namespace orbit::test

@@ -1,0 +1,179 @@
+// The headless runner end to end: the built orbitsling-sim binary on a data folder of test scenes, driven
+// by a script, read back through its JSON dump and its exit code.
+
+#include "support/EngineFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace orbit::test {
+namespace {
+
+using json = nlohmann::json;
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+struct SimRun {
+    int exitCode = -1;
+    std::string errors; ///< what the sim wrote to standard error
+};
+
+/// A data folder with the project's settings and the test scenes (EngineCheck, Second, Broken).
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path fixtures =
+            std::filesystem::path(ORBIT_TEST_DIR) / "platform/fixtures/sim";
+        for (const auto& entry : std::filesystem::directory_iterator(fixtures / "scenes")) {
+            data.write(std::filesystem::path("scenes") / entry.path().filename(), readFile(entry.path()));
+        }
+        data.write("resources/ProjectSettings.json",
+                   readFile(std::filesystem::path(ORBIT_DATA_DIR) / "resources/ProjectSettings.json"));
+    }
+
+    SimRun run(const std::string& script, const std::string& scene = "EngineCheck") {
+        data.write("script.jsonl", script);
+        const std::string command = quoted(ORBIT_SIM_PATH) + " --data " + quoted(data.path()) + " --scene " +
+                                    scene + " --frames 20 --script " + quoted(data.path() / "script.jsonl") +
+                                    " --dump " + quoted(dumpFile()) + " --prefs " +
+                                    quoted(data.path() / "prefs.json") + " 2> " +
+                                    quoted(data.path() / "stderr.txt");
+        const int status = std::system(command.c_str());
+        SimRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.errors = readFile(data.path() / "stderr.txt");
+        return result;
+    }
+
+    std::filesystem::path dumpFile() const { return data.path() / "dump.json"; }
+
+    TempDir data;
+};
+
+const json* objectAt(const json& dump, const std::string& path) {
+    for (const json& object : dump.at("objects")) {
+        if (object.at("path") == path) {
+            return &object;
+        }
+    }
+    return nullptr;
+}
+
+void expectPosition(const json& object, float x, float y, float z) {
+    const json& p = object.at("position");
+    EXPECT_NEAR(p.at(0).get<float>(), x, 1e-5f) << object.at("path");
+    EXPECT_NEAR(p.at(1).get<float>(), y, 1e-5f) << object.at("path");
+    EXPECT_NEAR(p.at(2).get<float>(), z, 1e-5f) << object.at("path");
+}
+
+TEST_F(SimTest, ScriptedRunDumpsFramesTimeSceneObjectsPreferencesAndLog) {
+    const SimRun result = run(R"({"at": 0, "do": "set_pref", "key": "volume", "float": 0.5}
+{"at": 0, "do": "set_pref", "key": "coins", "int": 12}
+{"at": 1, "do": "set_pref", "key": "name", "string": "Ada"}
+{"at": 2, "do": "dump"}
+{"at": 3, "do": "load_scene", "name": "Broken"}
+{"at": 4, "do": "load_scene", "name": "Second"}
+{"at": 6, "do": "quit"}
+)");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const json dump = json::parse(readFile(dumpFile()));
+
+    EXPECT_EQ(dump.at("frame"), 6) << "the quit comes before frame 6 runs";
+    EXPECT_NEAR(dump.at("time").get<double>(), 0.1, 1e-6);
+    EXPECT_EQ(dump.at("scene"), "Second");
+    const json expectedPrefs = json::parse(R"([{"key": "coins", "kind": "int", "value": 12},
+                                               {"key": "name", "kind": "string", "value": "Ada"},
+                                               {"key": "volume", "kind": "float", "value": 0.5}])");
+    EXPECT_EQ(dump.at("prefs"), expectedPrefs);
+    ASSERT_EQ(dump.at("objects").size(), 1u);
+    expectPosition(dump.at("objects").at(0), 0, 5, 0);
+    EXPECT_EQ(dump.at("objects").at(0).at("path"), "Station");
+
+    // The dump asked for at frame 2 shows the first scene.
+    ASSERT_EQ(dump.at("outputs").size(), 1u);
+    const json& early = dump.at("outputs").at(0);
+    EXPECT_EQ(early.at("frame"), 2);
+    EXPECT_EQ(early.at("scene"), "EngineCheck");
+    EXPECT_EQ(early.at("prefs").size(), 3u);
+    const json* ship = objectAt(early, "Ship");
+    const json* nozzle = objectAt(early, "Ship/Nozzle");
+    const json* hidden = objectAt(early, "Hidden");
+    ASSERT_TRUE(ship && nozzle && hidden);
+    expectPosition(*ship, 1, 2, 3);
+    // One metre behind a ship that faces +X.
+    expectPosition(*nozzle, 0, 2, 3);
+    EXPECT_EQ(ship->at("tag"), "Player");
+    EXPECT_EQ(hidden->at("active"), false);
+    EXPECT_EQ(hidden->at("layerName"), "Ground");
+
+    // The broken scene was reported and the run went on.
+    std::string errors;
+    for (const json& line : dump.at("log")) {
+        if (line.at("level") == "error") {
+            errors += line.at("text").get<std::string>() + "\n";
+        }
+    }
+    EXPECT_NE(errors.find("Scene 'Broken' was not loaded; the current scene keeps running"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Broken.json: not valid JSON"), std::string::npos) << errors;
+
+    // The preferences reached their file.
+    const std::string prefs = readFile(data.path() / "prefs.json");
+    EXPECT_NE(prefs.find("coins"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("Ada"), std::string::npos) << prefs;
+}
+
+TEST_F(SimTest, BadScriptLineStopsTheRunWithExitCode3NamingTheLine) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* message;
+        bool dumped; ///< a line that fails while running still leaves the dump
+    };
+    const Case cases[] = {
+        {"unknown action", "{\"at\": 0, \"do\": \"dump\"}\n{\"at\": 1, \"do\": \"fly\"}\n",
+         "script line 2: unknown action 'fly'", false},
+        {"not JSON after a blank line", "{\"at\": 0, \"do\": \"dump\"}\n\nset coins 3\n",
+         "script line 3: not a JSON object", false},
+        {"negative frame", "{\"at\": -1, \"do\": \"dump\"}\n", "script line 1: \"at\" must be a frame number",
+         false},
+        {"no action", "{\"at\": 1}\n", "script line 1: \"do\" must name an action", false},
+        {"preference without a value",
+         "{\"at\": 0, \"do\": \"dump\"}\n{\"at\": 2, \"do\": \"set_pref\", \"key\": \"k\"}\n",
+         "script line 2 (set_pref): give one of", true},
+        {"unknown scene", "{\"at\": 3, \"do\": \"load_scene\", \"name\": \"Nowhere\"}\n",
+         "script line 1 (load_scene): unknown scene 'Nowhere'", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dumpFile());
+        const SimRun result = run(c.script);
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+        EXPECT_EQ(std::filesystem::exists(dumpFile()), c.dumped);
+    }
+}
+
+TEST_F(SimTest, UnknownStartSceneExitsWithCode1) {
+    const SimRun result = run("", "Nowhere");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("Unknown scene 'Nowhere'"), std::string::npos) << result.errors;
+}
+
+} // namespace
+} // namespace orbit::test

@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""Writes scenes/Main.json and scenes/templates/Tiles.json, the run scene and its track tiles.
+
+The track is built from corridor tiles. Every tile starts at its origin heading +Z and ends at its exit
+marker heading +Z again (tiles are placed unrotated, end to end), so each tile is a sequence of
+90-degree turns that brings the corridor back to +Z. Every turn has an anchor planet on its inside.
+Run it after changing the layout; the generated files are committed.
+"""
+
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+ROOT = os.environ.get("ORBIT_SCENE_ROOT", os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The rocket's body: how it turns under the cable's pull (overridable while tuning the swing).
+TUNING = json.loads(os.environ.get("ORBIT_TUNING", "{}"))
+
+WIDTH = 18.0        # corridor width
+WALL = 1.0          # wall thickness
+WALL_HEIGHT = 6.0
+ANCHOR_SIDE = TUNING.get("side", 3.0)   # how far the anchor sits from the corner's centre towards the inside of the turn
+ANCHOR_BACK = TUNING.get("back", 0.0)   # and how far back along the leg that leads into the corner
+
+
+def obj(name, *, tag=None, layer=None, active=None, position=None, rotation=None, scale=None, components=None,
+        children=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if position is not None:
+        o["position"] = [round(v, 3) for v in position]
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_name, **fields):
+    c = {"type": type_name}
+    c.update(fields)
+    return c
+
+
+def mesh(name, material, **extra):
+    return [comp("MeshFilter", mesh=name), comp("MeshRenderer", materials=[material], **extra)]
+
+
+# ---- track tiles ---------------------------------------------------------------------------------
+
+# Each tile is a list of (direction, length) legs; directions are 'F' (+Z), 'R' (+X), 'L' (-X).
+TILES = {
+    "BaseTile": [("F", 60), ("R", 36), ("F", 30)],
+    "Tile1": [("F", 40), ("L", 30), ("F", 30)],
+    "Tile2": [("F", 40), ("R", 30), ("F", 30)],
+    "Tile3": [("F", 36), ("L", 40), ("F", 36)],
+    "Tile4": [("F", 36), ("R", 40), ("F", 36)],
+    "Tile10": [("F", 34), ("L", 32), ("F", 34), ("R", 32), ("F", 30)],
+    "Tile11": [("F", 34), ("R", 32), ("F", 34), ("L", 32), ("F", 30)],
+    "Tile5": [("F", 32), ("R", 30), ("F", 32), ("R", 30), ("F", 30)],
+    "Tile6": [("F", 32), ("L", 30), ("F", 32), ("L", 30), ("F", 30)],
+}
+
+DIRS = {"F": (0.0, 1.0), "R": (1.0, 0.0), "L": (-1.0, 0.0)}
+
+
+def cross(a, b):
+    # y component of the 3D cross product of XZ vectors (x, z): positive means b turns right of a (left-handed)
+    return a[1] * b[0] - a[0] * b[1]
+
+
+def tile(name, legs, coin_every=8.0):
+    points = [(0.0, 0.0)]
+    for d, length in legs:
+        dx, dz = DIRS[d]
+        x, z = points[-1]
+        points.append((x + dx * length, z + dz * length))
+    half = WIDTH / 2
+    walls, coins, anchors, slots = [], [], [], []
+    floor_parts = []
+    for i, (d, length) in enumerate(legs):
+        a, b = points[i], points[i + 1]
+        direction = DIRS[d]
+        right = (direction[1], -direction[0])  # +90 degrees clockwise seen from above: right hand side
+        prev_turn = cross(DIRS[legs[i - 1][0]], direction) if i > 0 else 0.0
+        next_turn = cross(direction, DIRS[legs[i + 1][0]]) if i + 1 < len(legs) else 0.0
+        for side in (1.0, -1.0):  # +1 right wall, -1 left wall
+            start_ext = 0.0
+            end_ext = 0.0
+            # At a corner the outer wall runs on to close the corner, the inner wall stops short of it.
+            if prev_turn != 0:
+                start_ext = half if (prev_turn > 0) == (side < 0) else -half
+            if next_turn != 0:
+                end_ext = half if (next_turn > 0) == (side < 0) else -half
+            sx = a[0] - direction[0] * start_ext + right[0] * side * half
+            sz = a[1] - direction[1] * start_ext + right[1] * side * half
+            ex = b[0] + direction[0] * end_ext + right[0] * side * half
+            ez = b[1] + direction[1] * end_ext + right[1] * side * half
+            cx, cz = (sx + ex) / 2, (sz + ez) / 2
+            wall_length = math.hypot(ex - sx, ez - sz) + WALL
+            size = [WALL, WALL_HEIGHT, wall_length] if d == "F" else [wall_length, WALL_HEIGHT, WALL]
+            walls.append(obj(f"Wall{len(walls)}", tag="Wall", position=[cx, 0, cz], scale=size,
+                             components=[comp("BoxCollider", size=[1, 1, 1])] + mesh("Cube", "Materials/Wall")))
+        floor_parts.append((a, b, d))
+        # coins down the middle of each leg
+        count = int(length // coin_every)
+        for k in range(1, count):
+            t = k / count
+            px, pz = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+            coins.append(obj(f"Coin{len(coins)}", tag="PlusCoin", position=[px, 0, pz], rotation=[90, 0, 0],
+                             components=[comp("SphereCollider", isTrigger=True, radius=1.2), comp("PtriggerRemove")]
+                             + mesh("Coin", "Materials/Coin")))
+        # a crystal slot in the middle of each long leg, off the coin line
+        if length >= 30:
+            mx, mz = (a[0] + b[0]) / 2 + right[0] * 4, (a[1] + b[1]) / 2 + right[1] * 4
+            slot_name = f"CrystalSlot{len(slots)}"
+            slots.append(obj(slot_name, position=[mx, 0, mz], components=[comp("CrystalSpawn", CrystalObj=f"{name}/{slot_name}/Crystal")],
+                             children=[obj("Crystal", tag="PlusCrystal", components=[
+                                 comp("SphereCollider", isTrigger=True, radius=1.4), comp("CrystalDelete")]
+                                 + mesh("Crystal", "Materials/Crystal"))]))
+        # an anchor planet on the inside of the turn at the end of this leg
+        if next_turn != 0:
+            # The inside of a right turn is the right hand side, of a left turn the left hand side.
+            inner = 1.0 if next_turn > 0 else -1.0
+            ax = b[0] - direction[0] * ANCHOR_BACK + right[0] * inner * ANCHOR_SIDE
+            az = b[1] - direction[1] * ANCHOR_BACK + right[1] * inner * ANCHOR_SIDE
+            anchors.append(obj(f"Anchor{len(anchors)}", position=[ax, 0, az], scale=[2.5, 2.5, 2.5],
+                               components=[comp("Enemy")] + mesh("Sphere", "Materials/Planet")))
+    # the trigger volume is the bounding box of the corridor
+    xs = [p[0] for p in points]
+    zs = [p[1] for p in points]
+    min_x, max_x = min(xs) - half, max(xs) + half
+    min_z, max_z = min(zs), max(zs)
+    centre = [(min_x + max_x) / 2, 0, (min_z + max_z) / 2]
+    size = [max_x - min_x, WALL_HEIGHT, max_z - min_z]
+    floor = obj("Floor", position=[centre[0], -2.5, centre[2]], scale=[size[0], 0.2, size[2]],
+                components=mesh("Cube", "Materials/Floor"))
+    exit_marker = obj("Exit", position=[points[-1][0], 0, points[-1][1]])
+    children = [floor, exit_marker] + walls + coins + slots + anchors
+    return obj(name, components=[
+        comp("BoxCollider", isTrigger=True, center=centre, size=size),
+        comp("GroundTile"),
+        comp("GroundDelete"),
+    ], children=children)
+
+
+def text(value, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    return comp("Text", text=value, fontSize=size, color=list(color), alignment=alignment)
+
+
+def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return comp("UiRect", anchorMin=list(anchor_min), anchorMax=list(anchor_max), anchoredPosition=list(position),
+                sizeDelta=list(size), pivot=list(pivot))
+
+
+def button(name, label, position, size, target, component, method, anchor=(0.5, 0.5), color="#3A7BFF"):
+    return obj(name, components=[
+        rect(anchor, anchor, position, size),
+        comp("Image", color=color, sprite="UISprite"),
+        comp("Button", onClick=[{"object": target, "component": component, "method": method}]),
+    ], children=[obj("Label", components=[rect((0, 0), (1, 1)), text(label, 64)])])
+
+
+def rocket_skin(name, body_mesh, material, active):
+    return obj(name, active=active, components=[
+        comp("MeshFilter", mesh=body_mesh),
+        comp("MeshRenderer", materials=[material, "Materials/RocketGold" if material != "Materials/RocketGold" else "Materials/RocketRed"]),
+    ])
+
+
+def main_scene():
+    skins = [
+        ("DefaultSkin", "Rocket_Default", "Materials/RocketBody"),
+        ("StingerSkin", "Rocket_Stinger", "Materials/RocketRed"),
+        ("ShuttleSkin", "Rocket_Shuttle", "Materials/RocketWhite"),
+        ("ShuttleBoosterSkin", "Rocket_ShuttleBooster", "Materials/RocketOrange"),
+        ("SoyuzSkin", "Rocket_Soyuz", "Materials/RocketGreen"),
+        ("ApolloSkin", "Rocket_Apollo", "Materials/RocketWhite"),
+        ("MoonLanderSkin", "Rocket_MoonLander", "Materials/RocketGold"),
+        ("SpaceStationSkin", "Rocket_SpaceStation", "Materials/RocketBody"),
+    ]
+    skin_objects = [rocket_skin(n, m, mat, n == "DefaultSkin") for n, m, mat in skins]
+    skin_manager = comp("SkinManager", **{n: f"Rocket/Skins/{n}" for n, _, _ in skins})
+
+    def flame(name, x):
+        return obj(name, position=[x, 0, -1.8], rotation=[0, 180, 0], components=[
+            comp("ParticleSystem", playOnAwake=True, loop=True, emissionRate=60.0, startLifetime=0.35,
+                 startSpeed=9.0, startSize=0.6, startColor=[1, 0.75, 0.2, 1], endColor=[1, 0.2, 0.05, 0])])
+
+    rocket = obj("Rocket", tag="Player", layer="Characters", position=[0, 0, 6], components=[
+        comp("Rigidbody", mass=1.0, drag=TUNING.get("drag", 0.0), angularDrag=TUNING.get("angularDrag", 3.0),
+             useGravity=False, freezePositionY=True, freezeRotationX=True, freezeRotationZ=True,
+             centerOfMass=[0, 0, TUNING.get("com", -1.2)]),
+        comp("CapsuleCollider", radius=0.7, height=3.2, direction=2),
+        comp("Movement", speed=0.0, GainSpeedText="Canvas/SpeedNotice"),
+        comp("PointTrigger", PointScore=0.0, PlusPoint="Rocket/Sounds/Coin"),
+        comp("WallTouch", Thruster1="Rocket/Flame1", Thruster2="Rocket/Flame2", Thruster3="Rocket/Flame3",
+             Damage="Rocket/DamageBurst", GrapplingManager="Rocket/GrappleManager", CamS="Main Camera",
+             DieUI="Canvas/DeathScreen", DamageSFX="Rocket/Sounds/Damage"),
+        comp("CrystalTrigger", CurrentCrystalText="Canvas/CrystalNotice", GemPickup="Rocket/Sounds/Crystal"),
+        comp("ThrusterStop", t1="Rocket/Flame1", t2="Rocket/Flame2", t3="Rocket/Flame3"),
+    ], children=[
+        obj("Skins", components=[skin_manager], children=skin_objects),
+        flame("Flame1", 0.0), flame("Flame2", 0.45), flame("Flame3", -0.45),
+        obj("DamageBurst", components=[comp("ParticleSystem", playOnAwake=False, loop=False, duration=0.4,
+                                            burstCount=60, emissionRate=0.0, startLifetime=0.8, startSpeed=8.0,
+                                            startSize=0.9, startColor=[1, 0.5, 0.1, 1], endColor=[0.3, 0.3, 0.3, 0])]),
+        obj("GunTip", position=[0, 0, 1.6]),
+        obj("GrappleManager", components=[
+            comp("GrapplingGun", whatIsGrappleable=["AimPlane"], gunTip="Rocket/GunTip", camera="Main Camera",
+                 player="Rocket", offset=[0, 0, 0], GrappleWoosh="Rocket/Sounds/Woosh"),
+            comp("LineRenderer", startWidth=0.35, endWidth=0.2, startColor=[0.6, 0.9, 1, 1], endColor=[1, 1, 1, 1]),
+        ]),
+        obj("ScoreLabel", position=[0, 3, 0], rotation=[60, 0, 0], components=[
+            comp("TextMesh", text="0", characterSize=0.5, fontSize=48, color=[1, 1, 1, 1]), comp("Stext")]),
+        obj("Sounds", children=[
+            obj("Woosh", components=[comp("AudioSource", clip="GrappleWoosh", volume=0.7)]),
+            obj("Coin", components=[comp("AudioSource", clip="Coin", volume=0.6)]),
+            obj("Crystal", components=[comp("AudioSource", clip="Crystal", volume=0.8)]),
+            obj("Damage", components=[comp("AudioSource", clip="Damage", volume=1.0)]),
+        ]),
+    ])
+
+    camera = obj("Main Camera", tag="MainCamera", position=[0, 30, -12], rotation=[62, 0, 0], components=[
+        comp("Camera", fieldOfView=60.0, isMain=True, clearColor=[0.02, 0.02, 0.06, 1]),
+        comp("CamFollow", target="Rocket", smoothSpeed=0.125, offset=[0, 30, -18]),
+    ])
+
+    aim_plane = obj("AimPlane", layer="AimPlane", position=[0, -4, 0], components=[
+        comp("BoxCollider", size=[100000, 1, 100000])])
+
+    spawner = obj("GroundSpawner", components=[comp("GroundSpawner", **{n: f"template:{n}" for n in TILES})])
+
+    def biome(name, colour_material, offset_x, active):
+        return obj(name, active=active, children=[
+            obj("Planet", position=[offset_x, -30, 120], scale=[70, 70, 70], components=mesh("Sphere", colour_material)),
+            obj("Variants", components=[comp("EnvoirementGenerator", Env1=f"Loadout/{name}/Variants/Moons",
+                                             Env2=f"Loadout/{name}/Variants/Rings")], children=[
+                obj("Moons", children=[obj("Moon", position=[-80, -10, 200], scale=[12, 12, 12],
+                                           components=mesh("Sphere", "Materials/Planet"))]),
+                obj("Rings", children=[obj("Ring", position=[offset_x, -30, 120], rotation=[70, 0, 0], scale=[90, 90, 90],
+                                           components=mesh("Torus", colour_material))]),
+            ]),
+            obj("Flag", position=[20, 0, 20], components=[comp("FlagRandomizer")] + mesh("Cone", "Materials/Crystal")),
+        ])
+
+    loadout = obj("Loadout", components=[comp("Biomemanager", DefaultMarsBiome="Loadout/DefaultMarsBiome",
+                                              MoonBiome="Loadout/MoonBiome", SaturnBiome="Loadout/SaturnBiome",
+                                              NeptuneBiome="Loadout/NeptuneBiome")], children=[
+        biome("DefaultMarsBiome", "Materials/Mars", 90, True),
+        biome("MoonBiome", "Materials/MoonRock", 90, False),
+        biome("SaturnBiome", "Materials/Saturn", 90, False),
+        biome("NeptuneBiome", "Materials/Neptune", 90, False),
+    ])
+
+    canvas = obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
+        obj("StartScreen", components=[rect((0, 0), (1, 1))], children=[
+            obj("Title", components=[rect((0.5, 1), (0.5, 1), (0, -360), (1000, 200)), text("ORBITSLING", 120)]),
+            obj("HighScore", components=[rect((0.5, 1), (0.5, 1), (0, -560), (900, 120)), text("0", 90)]),
+            obj("HighScoreLabel", components=[rect((0.5, 1), (0.5, 1), (0, -480), (900, 80)), text("BEST", 56)]),
+            button("StartButton", "START", (0, 420), (560, 180), "GameManager", "StartUI", "StartButton",
+                   anchor=(0.5, 0)),
+        ]),
+        obj("DeathScreen", active=False, components=[
+            rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0.55], sprite="White"),
+            comp("DeadUI", ScoreTXT="Canvas/DeathScreen/Score", HighScoreText="Canvas/DeathScreen/HighScore")],
+            children=[
+                obj("ScoreLabel", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 420), (900, 80)), text("SCORE", 56)]),
+                obj("Score", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 320), (900, 140)), text("0", 120)]),
+                obj("HighScoreLabel", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 180), (900, 80)), text("BEST", 56)]),
+                obj("HighScore", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 90), (900, 120)), text("0", 90)]),
+                button("RestartButton", "RESTART", (0, -200), (560, 180), "Canvas/DeathScreen", "DeadUI",
+                       "restartButton"),
+            ]),
+        obj("SpeedNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -260), (900, 120)),
+                                                    text("SPEED UP!", 80, (1, 0.85, 0.2, 1))]),
+        obj("CrystalNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -380), (600, 100)),
+                                                      text("+2", 72, (0.5, 0.9, 1, 1))]),
+        obj("CrystalCounter", components=[rect((1, 1), (1, 1), (-170, -90), (300, 100)),
+                                          text("0", 64, (0.5, 0.9, 1, 1), "MiddleRight"),
+                                          comp("Ctext", CrystalQuantity="Canvas/CrystalCounter")]),
+    ])
+
+    game_manager = obj("GameManager", components=[
+        comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore")])
+    online = obj("PlayerManager", components=[
+        comp("LeaderBoard"),
+        comp("PlayerManager", leaderboard="PlayerManager", ScriptHolder="Rocket"),
+    ])
+    light = obj("Sun", position=[0, 50, 0], rotation=[50, -30, 0], components=[
+        comp("Light", lightType="Directional", color=[1, 0.97, 0.9, 1], intensity=1.1)])
+
+    objects = [light, camera, aim_plane, rocket, spawner, loadout, canvas, game_manager, online]
+    # The main menu, settings and social panels live in their own module (main_menu.py): it adds its
+    # panels to the canvas and its objects to the scene.
+    try:
+        import main_menu
+    except ImportError:
+        main_menu = None
+    if main_menu is not None:
+        canvas["children"].extend(main_menu.canvas_children())
+        objects.extend(main_menu.scene_objects())
+    return {"include": ["templates/Tiles.json"], "objects": objects}
+
+
+def main():
+    tiles = {"templates": [tile(name, legs) for name, legs in TILES.items()]}
+    os.makedirs(os.path.join(ROOT, "scenes", "templates"), exist_ok=True)
+    with open(os.path.join(ROOT, "scenes", "templates", "Tiles.json"), "w") as f:
+        json.dump(tiles, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(ROOT, "scenes", "Main.json"), "w") as f:
+        json.dump(main_scene(), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
