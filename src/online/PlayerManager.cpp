@@ -35,15 +35,16 @@ Routine PlayerManager::SetupRoutine() {
 
 Routine PlayerManager::LoginRoutine() {
     CompletionFlag done;
-    Services::of(engine()).backend().startGuestSession(*this, [this, done](const GuestSessionResponse& response) {
-        if (response.success) {
-            log().info("Player was logged in");
-            prefs().setString(keys::kPlayerID, std::to_string(response.playerId));
-        } else {
-            log().info("Could not start session");
-        }
-        done.set();
-    });
+    Services::of(engine()).backend().startGuestSession(
+        *this, [this, done](const GuestSessionResponse& response) {
+            if (response.success) {
+                log().info("Player was logged in");
+                prefs().setString(keys::kPlayerID, std::to_string(response.playerId));
+            } else {
+                log().info("Could not start session");
+            }
+            done.set();
+        });
     co_await done.wait();
 }
 
@@ -65,20 +66,19 @@ void PlayerManager::SetPlayerName() {
     if (refuseBannedName()) {
         return;
     }
-    Services::of(engine()).backend().setPlayerName(field->text, *this,
-                                                   [this](const SetPlayerNameResponse& response) {
-                                                       // The field may have been edited while the reply was
-                                                       // under way; its current text is the one checked.
-                                                       if (refuseBannedName()) {
-                                                           return;
-                                                       }
-                                                       if (response.success) {
-                                                           log().info("succesfully set player name");
-                                                       } else {
-                                                           log().info("could not set player name" +
-                                                                      response.errorText);
-                                                       }
-                                                   });
+    Services::of(engine()).backend().setPlayerName(
+        field->text, *this, [this](const SetPlayerNameResponse& response) {
+            // The field may have been edited while the reply was
+            // under way; its current text is the one checked.
+            if (refuseBannedName()) {
+                return;
+            }
+            if (response.success) {
+                log().info("succesfully set player name");
+            } else {
+                log().info("could not set player name" + response.errorText);
+            }
+        });
 }
 
 void PlayerManager::DieButton() {

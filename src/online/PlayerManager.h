@@ -15,11 +15,11 @@ class LeaderBoard;
 
 class PlayerManager : public Behaviour {
 public:
-    Ref<LeaderBoard> leaderboard;      ///< whose routines submit and fetch scores
-    std::int32_t score = 0;            ///< the run's score, whole part, rewritten every frame
-    Ref<InputField> PlayerInputField;  ///< where the player types the display name
-    Ref<GameObject> ScriptHolder;      ///< the object that carries the run's PointTrigger
-    float Afloat = 0;                  ///< the score exactly as read in the latest frame
+    Ref<LeaderBoard> leaderboard;     ///< whose routines submit and fetch scores
+    std::int32_t score = 0;           ///< the run's score, whole part, rewritten every frame
+    Ref<InputField> PlayerInputField; ///< where the player types the display name
+    Ref<GameObject> ScriptHolder;     ///< the object that carries the run's PointTrigger
+    float Afloat = 0;                 ///< the score exactly as read in the latest frame
 
     void Start() override;
     void Update() override;

@@ -17,7 +17,9 @@ void CamFollow::Update() {
 }
 
 void CamFollow::Describe(TypeBuilder<CamFollow>& type) {
-    type.field("target", &CamFollow::target).field("smoothSpeed", &CamFollow::smoothSpeed).field("offset", &CamFollow::offset);
+    type.field("target", &CamFollow::target)
+        .field("smoothSpeed", &CamFollow::smoothSpeed)
+        .field("offset", &CamFollow::offset);
 }
 ORBIT_REGISTER_COMPONENT(CamFollow);
 

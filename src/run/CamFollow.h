@@ -8,9 +8,9 @@ namespace orbit {
 
 class CamFollow : public Behaviour {
 public:
-    Ref<GameObject> target;    ///< the object followed (the rocket)
+    Ref<GameObject> target;     ///< the object followed (the rocket)
     float smoothSpeed = 0.125f; ///< fraction of the remaining way covered per frame
-    Vector3 offset;            ///< camera position relative to the target, in world axes
+    Vector3 offset;             ///< camera position relative to the target, in world axes
 
     void Update() override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/PreferenceStore.h"
 #include "platform/physics/Collider.h"
+#include "run/Shown.h"
 #include "state/PrefKeys.h"
 
 namespace orbit {
@@ -25,13 +26,7 @@ void CrystalTrigger::OnTriggerEnter(Collider& other) {
 }
 
 Routine CrystalTrigger::DisplayCtext() {
-    if (GameObject* notice = CurrentCrystalText.get()) {
-        notice->setActive(true);
-    }
-    co_await WaitForSeconds{2.0};
-    if (GameObject* notice = CurrentCrystalText.get()) {
-        notice->setActive(false);
-    }
+    return ShowForSeconds(CurrentCrystalText, 2.0);
 }
 
 void CrystalTrigger::Describe(TypeBuilder<CrystalTrigger>& type) {

@@ -1,6 +1,7 @@
 #include "run/EnvoirementGenerator.h"
 
 #include "platform/Random.h"
+#include "run/Shown.h"
 
 namespace orbit {
 
@@ -9,22 +10,12 @@ void EnvoirementGenerator::Start() {
 }
 
 void EnvoirementGenerator::Update() {
-    GameObject* first = Env1.get();
-    GameObject* second = Env2.get();
     if (Randomizer == 0) {
-        if (first != nullptr) {
-            first->setActive(true);
-        }
-        if (second != nullptr) {
-            second->setActive(false);
-        }
+        SetShown(Env1, true);
+        SetShown(Env2, false);
     } else if (Randomizer == 1) {
-        if (first != nullptr) {
-            first->setActive(false);
-        }
-        if (second != nullptr) {
-            second->setActive(true);
-        }
+        SetShown(Env1, false);
+        SetShown(Env2, true);
     }
 }
 

@@ -24,7 +24,8 @@ void addFins(MeshBuilder& builder, int count, float radius, float z, Vector3 fin
     for (int i = 0; i < count; ++i) {
         const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(count);
         const Quaternion turn = Quaternion::AngleAxis(angle, Vector3::Forward());
-        builder.add(MeshShapes::box(finSize), MeshPlacement{turn * Vector3(radius, 0.0f, z), turn, Vector3::One()});
+        builder.add(MeshShapes::box(finSize),
+                    MeshPlacement{turn * Vector3(radius, 0.0f, z), turn, Vector3::One()});
     }
 }
 
@@ -114,7 +115,8 @@ Mesh coin() {
 Mesh crystal() {
     MeshBuilder b;
     b.add(MeshShapes::cone(0.6f, 1.0f, 6), at({0.0f, 0.0f, 0.0f}));
-    b.add(MeshShapes::cone(0.6f, 0.7f, 6), MeshPlacement{{0.0f, 0.0f, 0.0f}, Quaternion::Euler(180.0f, 0.0f, 0.0f)});
+    b.add(MeshShapes::cone(0.6f, 0.7f, 6),
+          MeshPlacement{{0.0f, 0.0f, 0.0f}, Quaternion::Euler(180.0f, 0.0f, 0.0f)});
     return b.build("Crystal");
 }
 

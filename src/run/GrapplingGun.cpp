@@ -1,8 +1,8 @@
 #include "run/GrapplingGun.h"
 
 #include "platform/Engine.h"
-#include "platform/Scene.h"
 #include "platform/Mathf.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -56,7 +56,8 @@ void GrapplingGun::StartGrapple() {
     if (anchor == nullptr) {
         return;
     }
-    // A press while a joint still holds the rocket drops that joint first, so no forgotten joint keeps pulling.
+    // A press while a joint still holds the rocket drops that joint first, so no forgotten joint keeps
+    // pulling.
     if (SpringJoint* old = joint.get()) {
         scene().destroyNow(*old);
     }

@@ -21,8 +21,8 @@ public:
     Ref<GameObject> gunTip;                     ///< where the cable starts
     Ref<GameObject> camera;                     ///< origin of the aim ray, which runs along its forward axis
     Ref<GameObject> player;                     ///< the rocket; the joint is added to it
-    Vector3 offset;                             ///< added to the grapple point when the attach distance is measured
-    Ref<AudioSource> GrappleWoosh;              ///< the woosh of a press
+    Vector3 offset;                ///< added to the grapple point when the attach distance is measured
+    Ref<AudioSource> GrappleWoosh; ///< the woosh of a press
 
     void Awake() override;
     void Update() override;

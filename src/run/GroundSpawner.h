@@ -9,7 +9,7 @@ namespace orbit {
 
 class GroundSpawner : public Behaviour {
 public:
-    Ref<GameObject> BaseTile; ///< the starting tile
+    Ref<GameObject> BaseTile;                                                 ///< the starting tile
     Ref<GameObject> Tile1, Tile2, Tile3, Tile4, Tile5, Tile6, Tile10, Tile11; ///< the tile kinds of the chain
 
     void Start() override;

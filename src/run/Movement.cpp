@@ -2,6 +2,7 @@
 
 #include "platform/Time.h"
 #include "platform/input/Input.h"
+#include "run/Shown.h"
 
 namespace orbit {
 
@@ -24,13 +25,7 @@ void Movement::DisplaySpeedTextStarter() {
 }
 
 Routine Movement::DisplaySpeedText() {
-    if (GameObject* notice = GainSpeedText.get()) {
-        notice->setActive(true);
-    }
-    co_await WaitForSeconds{2.0};
-    if (GameObject* notice = GainSpeedText.get()) {
-        notice->setActive(false);
-    }
+    return ShowForSeconds(GainSpeedText, 2.0);
 }
 
 void Movement::Describe(TypeBuilder<Movement>& type) {

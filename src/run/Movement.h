@@ -10,7 +10,7 @@ namespace orbit {
 
 class Movement : public Behaviour {
 public:
-    float speed = 0;               ///< forward speed in units per second; 17 at start, 18/19/20 at speed-ups, 0 at death
+    float speed = 0; ///< forward speed in units per second; 17 at start, 18/19/20 at speed-ups, 0 at death
     Ref<GameObject> GainSpeedText; ///< the speed notice
 
     void Start() override;

@@ -1,19 +1,10 @@
 #include "run/SkinManager.h"
 
 #include "platform/PreferenceStore.h"
+#include "run/Shown.h"
 #include "state/PrefKeys.h"
 
 namespace orbit {
-namespace {
-
-void showWhen(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* target = object.get()) {
-        target->setActive(shown);
-    }
-}
-
-} // namespace
-
 void SkinManager::Update() {
     PreferenceStore& store = prefs();
     DefaultSelect = store.getFloat(keys::kDefaultSelect);
@@ -25,14 +16,14 @@ void SkinManager::Update() {
     MoonLanderSelect = store.getFloat(keys::kMoonLanderSelect);
     SpaceStationSelect = store.getFloat(keys::kSpaceStationSelect);
 
-    showWhen(DefaultSkin, DefaultSelect == 0 || DefaultSelect == 2);
-    showWhen(StingerSkin, StingerSelect == 2);
-    showWhen(ShuttleSkin, ShuttleSelect == 2);
-    showWhen(ShuttleBoosterSkin, ShuttleBoosterSelect == 2);
-    showWhen(SoyuzSkin, SoyuzSelect == 2);
-    showWhen(ApolloSkin, ApolloSelect == 2);
-    showWhen(MoonLanderSkin, MoonLanderSelect == 2);
-    showWhen(SpaceStationSkin, SpaceStationSelect == 2);
+    SetShown(DefaultSkin, DefaultSelect == 0 || DefaultSelect == 2);
+    SetShown(StingerSkin, StingerSelect == 2);
+    SetShown(ShuttleSkin, ShuttleSelect == 2);
+    SetShown(ShuttleBoosterSkin, ShuttleBoosterSelect == 2);
+    SetShown(SoyuzSkin, SoyuzSelect == 2);
+    SetShown(ApolloSkin, ApolloSelect == 2);
+    SetShown(MoonLanderSkin, MoonLanderSelect == 2);
+    SetShown(SpaceStationSkin, SpaceStationSelect == 2);
 }
 
 void SkinManager::Describe(TypeBuilder<SkinManager>& type) {

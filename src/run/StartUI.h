@@ -10,8 +10,8 @@ class Movement;
 
 class StartUI : public Behaviour {
 public:
-    Ref<GameObject> BeginUI;   ///< the start screen
-    Ref<Text> HighScoreText;   ///< shows the highscore
+    Ref<GameObject> BeginUI; ///< the start screen
+    Ref<Text> HighScoreText; ///< shows the highscore
 
     void Start() override;
     void Update() override;

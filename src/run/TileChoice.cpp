@@ -26,9 +26,10 @@ std::vector<TileKind> TilesForDraw(float r) {
         TileKind tile;
     };
     static constexpr Band kBands[] = {
-        {0, 16000, TileKind::Tile1},       {15000, 31000, TileKind::Tile2},   {30000, 66000, TileKind::Tile3},
-        {65000, 101000, TileKind::Tile4},  {100999, 150001, TileKind::Tile10}, {150000, 200001, TileKind::Tile11},
-        {200000, 250001, TileKind::Tile5}, {250000, 300001, TileKind::Tile6},
+        {0, 16000, TileKind::Tile1},        {15000, 31000, TileKind::Tile2},
+        {30000, 66000, TileKind::Tile3},    {65000, 101000, TileKind::Tile4},
+        {100999, 150001, TileKind::Tile10}, {150000, 200001, TileKind::Tile11},
+        {200000, 250001, TileKind::Tile5},  {250000, 300001, TileKind::Tile6},
     };
     std::vector<TileKind> tiles;
     for (const Band& band : kBands) {

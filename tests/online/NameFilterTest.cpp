@@ -3,7 +3,6 @@
 #include "online/BannedNames.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 
@@ -22,11 +21,11 @@ TEST(BannedNames, OnlyExactWrittenFormsAreRefused) {
         bool banned;
     };
     const Case cases[] = {
-        {"fuck", true},      {"Fuck", true},     {"FUCK", true},   {"fUcK", true},   {"FuCk", false},
-        {" fuck", false},    {"fuck ", false},   {"fucker", false}, {"c0ck", true},   {"C0CK", true},
-        {"cOCK", false},     {"f@g", true},      {"F@G", true},    {"f@G", false},   {"Hitler", true},
-        {"HiTlEr", true},    {"hiTLER", false},  {"n|gga", true},  {"N|GG@", true},  {"aggin", true},
-        {"AggiN", true},     {"AGGIN", false},   {"Ann", false},   {"", false},      {"Unable", false},
+        {"fuck", true},   {"Fuck", true},    {"FUCK", true},    {"fUcK", true},  {"FuCk", false},
+        {" fuck", false}, {"fuck ", false},  {"fucker", false}, {"c0ck", true},  {"C0CK", true},
+        {"cOCK", false},  {"f@g", true},     {"F@G", true},     {"f@G", false},  {"Hitler", true},
+        {"HiTlEr", true}, {"hiTLER", false}, {"n|gga", true},   {"N|GG@", true}, {"aggin", true},
+        {"AggiN", true},  {"AGGIN", false},  {"Ann", false},    {"", false},     {"Unable", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsBannedName(c.name), c.banned) << "'" << c.name << "'";

@@ -26,8 +26,9 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (flag == "--autoplay" || flag == "--until-death" || flag == "--offline") {
-            (flag == "--autoplay" ? options.autoplay : flag == "--until-death" ? options.untilDeath : options.offline) =
-                true;
+            (flag == "--autoplay"      ? options.autoplay
+             : flag == "--until-death" ? options.untilDeath
+                                       : options.offline) = true;
             continue;
         }
         if (i + 1 >= args.size()) {

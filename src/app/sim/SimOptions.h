@@ -14,11 +14,11 @@ struct SimOptions {
     std::uint64_t frames = 0; ///< frames to run
     float frameSeconds = 1.0f / 60.0f;
     std::uint64_t seed = 1;
-    std::string prefsFile;  ///< empty: preferences in memory only
-    std::string scriptFile; ///< empty: no script
-    std::string dumpFile;   ///< "-" for standard output, empty for no dump
-    std::string logFile;    ///< "-" for standard error, empty for no live log
-    std::string dataDir;    ///< folder holding scenes/ and resources/; empty: the build's data folder
+    std::string prefsFile;   ///< empty: preferences in memory only
+    std::string scriptFile;  ///< empty: no script
+    std::string dumpFile;    ///< "-" for standard output, empty for no dump
+    std::string logFile;     ///< "-" for standard error, empty for no live log
+    std::string dataDir;     ///< folder holding scenes/ and resources/; empty: the build's data folder
     bool autoplay = false;   ///< the bot starts the run and plays it
     bool untilDeath = false; ///< stop shortly after the first wall contact (answers of that frame delivered)
     bool offline = false;    ///< an offline game backend (every request fails "offline") instead of the fake

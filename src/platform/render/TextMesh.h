@@ -6,27 +6,12 @@
 
 #include "platform/Color.h"
 #include "platform/Reflection.h"
+#include "platform/TextAnchor.h"
 
 #include <string>
 #include <string_view>
 
 namespace orbit {
-
-/// Which point of the text block sits at the object's position, named as in scene files.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-
-/// The scene-file name of an anchor ("MiddleCenter").
-std::string_view textAnchorName(TextAnchor anchor);
 
 class TextMesh : public Behaviour {
 public:
@@ -43,7 +28,5 @@ public:
 
     static void Describe(TypeBuilder<TextMesh>& type);
 };
-
-template <> struct FieldCodec<TextAnchor> { static const CustomCodec& codec(); };
 
 } // namespace orbit

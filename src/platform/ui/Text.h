@@ -4,7 +4,7 @@
 /// `raycastTarget` is set, so score and notice texts over the play area never block a grapple press.
 
 #include "platform/Reflection.h"
-#include "platform/ui/TextAnchor.h"
+#include "platform/TextAnchor.h"
 #include "platform/ui/UiElement.h"
 
 #include <string>
