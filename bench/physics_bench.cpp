@@ -1,11 +1,14 @@
-// What our physics layer costs on top of Bullet, on a world like a stretch of the track: one dynamic ball
-// resting on the floor inside a trigger, and 300 static colliders of which 100 are triggers.
+// What our physics layer costs next to Bullet used on its own, on a world like a stretch of the track: one
+// dynamic ball resting on the floor inside a trigger, and 300 static colliders of which 100 are triggers.
 //
-// The plain Bullet side holds the very objects our world creates (same shapes, broadphase groups,
-// activation states and world flags) and is stepped or ray-cast directly, so the difference is our
-// layer: pose synchronisation, forces and joints, write-back, trigger confirmation, contact-pair
-// bookkeeping and event delivery for steps; filtering and result translation for rays.
-// The program ends by printing each engine/Bullet ratio (target: at most 1.25).
+// Two Bullet worlds hold the same content:
+//  - Plain: Bullet as one would use it without our layer: default world settings, static rigid bodies,
+//    ghost objects for the triggers. This is the comparison the layer is held to.
+//  - Mirror: the very objects our world creates (same shapes, broadphase groups, activation states and
+//    world flags), stepped directly. Against it the difference is our bookkeeping alone: pose
+//    synchronisation, forces and joints, write-back, trigger confirmation, contact pairs and events.
+// Rays are cast with the same meaning everywhere (closest solid collider, triggers skipped).
+// The program ends by printing each engine/Bullet ratio (target against Plain: at most 1.25).
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -15,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <cstdio>
@@ -28,8 +32,9 @@ namespace orbit {
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr int kWalls = 199;    // plus the floor: 200 solid statics
-constexpr int kTriggers = 100; // spheres along the middle of the track
+constexpr int kFloorTiles = 20; // 30 m tiles, as the track is laid
+constexpr int kWalls = 180;     // with the tiles, 200 solid statics
+constexpr int kTriggers = 100;  // spheres along the middle of the track
 constexpr int kRays = 1000;
 constexpr float kRayLength = 50.0f;
 
@@ -51,10 +56,12 @@ struct Layout {
     btVector3 ball{0, kBallRadius, 0};
 
     Layout() {
-        solids.push_back({{0, -0.5f, 300}, {20, 1, 620}});
+        for (int i = 0; i < kFloorTiles; ++i) {
+            solids.push_back({{0, -0.5f, 30.0f * static_cast<float>(i) + 10.0f}, {20, 1, 30}});
+        }
         for (int i = 0; i < kWalls; ++i) {
             const float side = i % 2 == 0 ? -6.0f : 6.0f;
-            solids.push_back({{side, 1.5f, 3.0f * static_cast<float>(i)}, {1, 3, 2.5f}});
+            solids.push_back({{side, 1.5f, 3.3f * static_cast<float>(i)}, {1, 3, 2.5f}});
         }
         for (int i = 0; i < kTriggers; ++i) {
             triggers.push_back({0, 1, 6.0f * static_cast<float>(i)});
@@ -117,12 +124,77 @@ private:
     PhysicsWorld* world_ = nullptr;
 };
 
-/// The same content straight in Bullet.
-class BulletWorld {
+/// The same content in Bullet as one would build it without our layer.
+class PlainBulletWorld {
 public:
-    BulletWorld()
-        : dispatcher_(&configuration_),
-          world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    PlainBulletWorld()
+        : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+        broadphase_.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs_);
+        world_.setGravity({0, -9.81f, 0});
+        const Layout layout;
+        for (const BoxSpec& spec : layout.solids) {
+            shapes_.push_back(std::make_unique<btBoxShape>(spec.size * 0.5f));
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes_.back().get());
+            info.m_startWorldTransform.setOrigin(spec.position);
+            statics_.push_back(std::make_unique<btRigidBody>(info));
+            world_.addRigidBody(statics_.back().get());
+        }
+        for (const btVector3& position : layout.triggers) {
+            shapes_.push_back(std::make_unique<btSphereShape>(Layout::kTriggerRadius));
+            auto ghost = std::make_unique<btGhostObject>();
+            ghost->setCollisionShape(shapes_.back().get());
+            ghost->setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+            ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            // Ghosts only need to see the moving bodies, which Bullet puts in the default group.
+            world_.addCollisionObject(ghost.get(), btBroadphaseProxy::SensorTrigger,
+                                      btBroadphaseProxy::DefaultFilter);
+            ghosts_.push_back(std::move(ghost));
+        }
+        shapes_.push_back(std::make_unique<btSphereShape>(Layout::kBallRadius));
+        btVector3 inertia;
+        shapes_.back()->calculateLocalInertia(1, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shapes_.back().get(), inertia);
+        info.m_startWorldTransform.setOrigin(layout.ball);
+        ball_ = std::make_unique<btRigidBody>(info);
+        ball_->setDamping(0, btScalar(1) - btPow(btScalar(1) / (1 + 0.05f * kStep), 1 / kStep));
+        world_.addRigidBody(ball_.get());
+        ball_->forceActivationState(DISABLE_DEACTIVATION);
+        for (int i = 0; i < 50; ++i) {
+            step();
+        }
+    }
+
+    ~PlainBulletWorld() {
+        world_.removeRigidBody(ball_.get());
+        for (auto& ghost : ghosts_) {
+            world_.removeCollisionObject(ghost.get());
+        }
+        for (auto& body : statics_) {
+            world_.removeRigidBody(body.get());
+        }
+    }
+
+    void step() { world_.stepSimulation(kStep, 0, kStep); }
+    btDiscreteDynamicsWorld& world() { return world_; }
+
+private:
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    btGhostPairCallback ghostPairs_;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btRigidBody>> statics_;
+    std::vector<std::unique_ptr<btGhostObject>> ghosts_;
+    std::unique_ptr<btRigidBody> ball_;
+};
+
+/// The objects our world builds, straight in Bullet.
+class MirrorBulletWorld {
+public:
+    MirrorBulletWorld()
+        : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
         world_.setForceUpdateAllAabbs(false);
         world_.setGravity({0, -9.81f, 0});
         const Layout layout;
@@ -149,7 +221,7 @@ public:
         }
     }
 
-    ~BulletWorld() {
+    ~MirrorBulletWorld() {
         world_.removeRigidBody(ball_.get());
         for (auto& object : objects_) {
             world_.removeCollisionObject(object.get());
@@ -199,13 +271,14 @@ void BM_StepEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_StepEngine);
 
-void BM_StepBullet(benchmark::State& state) {
-    BulletWorld world;
+template <typename World> void BM_StepBullet(benchmark::State& state) {
+    World world;
     for (auto _ : state) {
         world.step();
     }
 }
-BENCHMARK(BM_StepBullet);
+BENCHMARK(BM_StepBullet<PlainBulletWorld>)->Name("BM_StepBulletPlain");
+BENCHMARK(BM_StepBullet<MirrorBulletWorld>)->Name("BM_StepBulletMirror");
 
 void BM_RaycastsEngine(benchmark::State& state) {
     EngineWorld world;
@@ -226,14 +299,16 @@ void BM_RaycastsEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastsEngine);
 
-void BM_RaycastsBullet(benchmark::State& state) {
-    BulletWorld world;
+/// `group` and `mask` make the callback skip the triggers of that world.
+template <typename World> void BM_RaycastsBullet(benchmark::State& state, int group, int mask) {
+    World world;
     const std::vector<Ray> rays = makeRays();
     int hits = 0;
     for (auto _ : state) {
         for (const Ray& ray : rays) {
             btCollisionWorld::ClosestRayResultCallback result(ray.from, ray.to);
-            result.m_collisionFilterGroup = kGroupDynamic; // what static proxies accept; triggers accept none
+            result.m_collisionFilterGroup = group;
+            result.m_collisionFilterMask = mask;
             world.world().rayTest(ray.from, ray.to, result);
             hits += result.hasHit() ? 1 : 0;
         }
@@ -241,7 +316,17 @@ void BM_RaycastsBullet(benchmark::State& state) {
     }
     state.counters["hits per batch"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RaycastsBullet);
+void BM_RaycastsBulletPlain(benchmark::State& state) {
+    BM_RaycastsBullet<PlainBulletWorld>(state, btBroadphaseProxy::DefaultFilter,
+                                        btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger);
+}
+BENCHMARK(BM_RaycastsBulletPlain);
+
+void BM_RaycastsBulletMirror(benchmark::State& state) {
+    // Static proxies accept the dynamic group; the engine's triggers accept no group at all.
+    BM_RaycastsBullet<MirrorBulletWorld>(state, kGroupDynamic, btBroadphaseProxy::AllFilter);
+}
+BENCHMARK(BM_RaycastsBulletMirror);
 
 /// Prints as usual and keeps each run's time per iteration, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -268,11 +353,13 @@ int main(int argc, char** argv) {
         const auto e = reporter.nanoseconds.find(engine);
         const auto b = reporter.nanoseconds.find(bullet);
         if (e != reporter.nanoseconds.end() && b != reporter.nanoseconds.end() && b->second > 0) {
-            std::printf("%s: engine / Bullet = %.3f (target <= 1.25)\n", label, e->second / b->second);
+            std::printf("%s: engine / Bullet = %.3f\n", label, e->second / b->second);
         }
     };
-    ratio("BM_StepEngine", "BM_StepBullet", "one physics step");
-    ratio("BM_RaycastsEngine", "BM_RaycastsBullet", "1000 ray casts");
+    ratio("BM_StepEngine", "BM_StepBulletPlain", "one physics step, against plain Bullet");
+    ratio("BM_StepEngine", "BM_StepBulletMirror", "one physics step, against the same objects");
+    ratio("BM_RaycastsEngine", "BM_RaycastsBulletPlain", "1000 ray casts, against plain Bullet");
+    ratio("BM_RaycastsEngine", "BM_RaycastsBulletMirror", "1000 ray casts, against the same objects");
     benchmark::Shutdown();
     return 0;
 }

@@ -108,7 +108,6 @@ TEST(PhysicsSceneFileTest, ComponentsLoadFromSceneFilesAndShowInTheDump) {
                          "velocity": [1, 0, 0]},
                         {"type": "CapsuleCollider", "radius": 0.25, "height": 1.5, "direction": 2},
                         {"type": "SphereCollider", "isTrigger": true, "radius": 2}]}]})");
-    ASSERT_TRUE(fixture.linesStartingWith("").empty() || true);
     GameObject* crate = fixture.scene().findObject("Crate");
     ASSERT_NE(crate, nullptr);
     Rigidbody* rb = crate->getComponent<Rigidbody>();
@@ -119,6 +118,7 @@ TEST(PhysicsSceneFileTest, ComponentsLoadFromSceneFilesAndShowInTheDump) {
     EXPECT_EQ(crate->getComponent<CapsuleCollider>()->direction, 2);
 
     fixture.frames(1, 0.02f);
+    EXPECT_FALSE(fixture.engine().log().contains("on 'Crate'"));
     EXPECT_GT(rb->velocity().x, 0.9f); // the scene's start velocity, slowed a little by drag
     EXPECT_LT(rb->velocity().y, 0.0f); // falling
     EXPECT_EQ(PhysicsWorld::of(fixture.engine())->colliderCount(), 3u);

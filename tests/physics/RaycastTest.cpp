@@ -138,3 +138,107 @@ TEST_F(RaycastTest, RemovedColliderIsNoLongerHit) {
 
 } // namespace
 } // namespace orbit::test
+
+namespace orbit::test {
+namespace {
+
+// How an object's scale and a collider's own values shape what a ray meets: a ray along -X from x = 10
+// at a collider on an object at the origin, scaled by `scale`.
+struct ShapeCase {
+    const char* name;
+    void (*add)(GameObject& object);
+    Vector3 scale;
+    Vector3 from;   ///< where the ray starts; it runs towards the origin
+    float expected; ///< distance to the surface, or a negative value for a miss
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ShapeScaleTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapeScaleTest, RayMeetsTheScaledSurface) {
+    const ShapeCase& c = GetParam();
+    GameObject& target = object("Target", {0, 0, 0});
+    target.transform().setLocalScale(c.scale);
+    c.add(target);
+    steps(1);
+
+    RaycastHit hit;
+    const bool found = world().raycast(c.from, Vector3::Zero() - c.from, 100, hit);
+    if (c.expected < 0) {
+        EXPECT_FALSE(found);
+    } else {
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(hit.distance, c.expected, 2e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeScaleTest,
+    ::testing::Values(ShapeCase{"BoxScaledAlongTheRay",
+                                [](GameObject& o) {
+                                    o.addComponent<BoxCollider>().size = {2, 2, 2};
+                                },
+                                {3, 1, 1},
+                                {10, 0, 0},
+                                7.0f},
+                      ShapeCase{"BoxCentreIsScaledToo",
+                                [](GameObject& o) {
+                                    auto& box = o.addComponent<BoxCollider>();
+                                    box.center = {1, 0, 0};
+                                },
+                                {2, 2, 2},
+                                {10, 0, 0},
+                                7.0f},
+                      ShapeCase{"NegativeScaleActsAsPositive",
+                                [](GameObject& o) {
+                                    o.addComponent<BoxCollider>().size = {2, 2, 2};
+                                },
+                                {-2, 1, 1},
+                                {10, 0, 0},
+                                8.0f},
+                      ShapeCase{"SphereTakesTheLargestAxis",
+                                [](GameObject& o) { o.addComponent<SphereCollider>().radius = 1; },
+                                {1, 4, 1},
+                                {10, 0, 0},
+                                6.0f},
+                      ShapeCase{"CapsuleLengthAlongItsAxis",
+                                [](GameObject& o) {
+                                    auto& capsule = o.addComponent<CapsuleCollider>();
+                                    capsule.direction = 0;
+                                    capsule.height = 4;
+                                },
+                                {2, 1, 1},
+                                {10, 0, 0},
+                                6.0f},
+                      ShapeCase{"CapsuleRadiusAcrossItsAxis",
+                                [](GameObject& o) {
+                                    auto& capsule = o.addComponent<CapsuleCollider>();
+                                    capsule.direction = 1;
+                                    capsule.height = 4;
+                                },
+                                {3, 1, 1},
+                                {10, 0, 0},
+                                8.5f},
+                      ShapeCase{"ShortCapsuleIsASphere",
+                                [](GameObject& o) {
+                                    auto& capsule = o.addComponent<CapsuleCollider>();
+                                    capsule.direction = 1;
+                                    capsule.height = 0.2f;
+                                },
+                                {1, 1, 1},
+                                {0, 10, 0},
+                                9.5f},
+                      ShapeCase{"FlatBoxStillStopsRays",
+                                [](GameObject& o) {
+                                    o.addComponent<BoxCollider>().size = {4, 0, 4};
+                                },
+                                {1, 1, 1},
+                                {0, 10, 0},
+                                10.0f}),
+    [](const ::testing::TestParamInfo<ShapeCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace orbit::test

@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SpringJointTest, GrappleSpringSettlesIntoItsRangeWithoutBlowingUp) {
     // The grapple's joint: 40 m from the point, range 10 to 10.4, spring 2000.5, damper 7, mass scale 4.5.
     tie({40, 0, 0}, {0, 0, 0}, 10.0f, 10.4f, 2000.5f, 7.0f, 4.5f);
-    // A stiff spring can at most turn its stored energy into motion: with K = massScale / mass, the
-    // undamped spring would reach w * C0 with w = sqrt(k K). An explicit integrator exceeds that bound
-    // within a few steps at this stiffness; an implicit one stays under it.
+    // The stretch of 29.6 m holds far more energy than the step can follow: it is taken up mostly as a
+    // position correction, so the rocket is reeled in within a few steps but never flung, and in any case
+    // the joint cannot give more speed than the undamped spring's own bound w * C0, w = sqrt(k K).
     const float energyBound = std::sqrt(2000.5f * 4.5f) * (40.0f - 10.4f);
     float farthest = 0.0f;
     float fastest = 0.0f;
@@ -89,11 +89,30 @@ TEST_F(SpringJointTest, GrappleSpringSettlesIntoItsRangeWithoutBlowingUp) {
     }
 
     EXPECT_LE(farthest, 40.0f);
+    EXPECT_LT(fastest, 200.0f);
     EXPECT_LT(fastest, energyBound);
     EXPECT_LT(fastestLate, 1.0f); // after the first second it has come to rest
     const float distance = ball_->transform().position().magnitude();
     EXPECT_GE(distance, 10.0f - 0.05f);
     EXPECT_LE(distance, 10.4f + 0.05f);
+}
+
+TEST_F(SpringJointTest, SoftSpringStillSwingsLikeASpring) {
+    // 100 N/m on 1 kg is well within what the step resolves: hit at 5 m/s it stretches about v / w = 0.5 m
+    // (a little less: backward Euler damps), then comes back through its rest point.
+    SpringJoint& joint = tie({0, 0, 0}, {0, 0, 0}, 0.0f, 0.0f, 100.0f, 0.0f);
+    (void)joint;
+    rb_->setVelocity({5, 0, 0});
+    float farthest = 0.0f;
+    float backmost = 0.0f;
+    for (int i = 0; i < 50; ++i) {
+        steps(1);
+        farthest = std::max(farthest, ball_->transform().position().x);
+        backmost = std::min(backmost, ball_->transform().position().x);
+    }
+    EXPECT_GT(farthest, 0.4f);
+    EXPECT_LT(farthest, 0.5f);
+    EXPECT_LT(backmost, -0.2f);
 }
 
 TEST_F(SpringJointTest, SwingsRoundThePointKeepingItsDistance) {

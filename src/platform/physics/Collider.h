@@ -9,6 +9,9 @@
 /// A trigger (isTrigger) takes no part in collisions; it reports colliders that overlap it through
 /// OnTriggerEnter / OnTriggerExit. A solid collider reports contacts through OnCollisionEnter / Exit.
 /// Events need a body on at least one side; two static colliders never report each other.
+/// Changes made by code (geometry, isTrigger, scale, pose, the object's parent) reach the world at the
+/// next physics step; re-parenting an ancestor further up the hierarchy does not change which body a
+/// collider belongs to until the collider is re-enabled.
 
 #include "platform/Behaviour.h"
 #include "platform/physics/ColliderShape.h"

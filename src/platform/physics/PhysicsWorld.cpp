@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -11,6 +12,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/ContactEvents.h"
+#include "platform/physics/detail/RayFilter.h"
 #include "platform/physics/detail/ShapeFactory.h"
 #include "platform/physics/detail/Slots.h"
 #include "platform/physics/detail/SoftSpring.h"
@@ -46,7 +49,7 @@ constexpr int kMaskTrigger = 0;
 constexpr btScalar kContactOffset = btScalar(0.01);
 // Rays longer than this are cut to it: Bullet's ray tests lose all precision on infinite lengths.
 constexpr float kMaxRayLength = 1e6f;
-// Lightest body the solver takes; a mass given as zero or less is an error, not a request for this.
+// Used for a mass that is not a positive number (reported as an error): the component's own default.
 constexpr float kDefaultMass = 1.0f;
 
 bool finite(Vector3 v) {
@@ -108,22 +111,6 @@ GameObject* bodyObject(const ColliderSlot& slot) {
     return slot.body != nullptr ? &slot.body->rigidbody->gameObject() : nullptr;
 }
 
-struct PendingEvent {
-    enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
-    Kind kind = Kind::TriggerEnter;
-    Ref<GameObject> receiver;
-    Ref<Collider> self;
-    std::uint64_t selfSerial = 0;
-    Ref<Collider> other;
-    std::uint64_t otherSerial = 0;
-    Vector3 relativeVelocity;
-    std::vector<Vector3> contacts;
-};
-
-bool isEnter(PendingEvent::Kind kind) {
-    return kind == PendingEvent::Kind::TriggerEnter || kind == PendingEvent::Kind::CollisionEnter;
-}
-
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -167,6 +154,7 @@ struct PhysicsWorld::Impl {
     std::vector<SpringJoint*> joints;
     std::vector<TouchingPair> triggerPairs;   ///< touching now, sorted by key
     std::vector<TouchingPair> collisionPairs; ///< touching now, sorted by key
+    std::vector<Vector3> contactPoints;       ///< the points collisionPairs refer to
     std::uint64_t nextSerial = 1;
     bool unloading = false;
     bool inStep = false; ///< events being gathered belong to the step just taken
@@ -174,6 +162,8 @@ struct PhysicsWorld::Impl {
     // Scratch lists reused every step.
     std::vector<TouchingPair> nextTriggerPairs;
     std::vector<TouchingPair> nextCollisionPairs;
+    std::vector<Vector3> nextContactPoints;
+    std::vector<RawContact> rawContacts;
     std::vector<const btCollisionObject*> found;
 
     void report(const Behaviour& component, const std::string& problem) {
@@ -357,18 +347,18 @@ struct PhysicsWorld::Impl {
         body.dampingStep = h;
 
         if (!(rb.mass > 0.0f) || !std::isfinite(rb.mass)) {
-            report(rb, "mass " + std::to_string(rb.mass) + " is not a positive number; " +
-                           std::to_string(kDefaultMass) + " is used");
+            report(rb, "mass " + NumberText(rb.mass) + " is not a positive number; " +
+                           NumberText(kDefaultMass) + " is used");
             body.mass = kDefaultMass;
         }
         float drag = rb.drag;
         float angularDrag = rb.angularDrag;
         if (!(drag >= 0.0f) || !std::isfinite(drag)) {
-            report(rb, "drag " + std::to_string(rb.drag) + " is not a number >= 0; 0 is used");
+            report(rb, "drag " + NumberText(rb.drag) + " is not a number >= 0; 0 is used");
             drag = 0.0f;
         }
         if (!(angularDrag >= 0.0f) || !std::isfinite(angularDrag)) {
-            report(rb, "angularDrag " + std::to_string(rb.angularDrag) + " is not a number >= 0; 0 is used");
+            report(rb, "angularDrag " + NumberText(rb.angularDrag) + " is not a number >= 0; 0 is used");
             angularDrag = 0.0f;
         }
         if (!finite(rb.centerOfMass)) {
@@ -557,8 +547,8 @@ struct PhysicsWorld::Impl {
         std::string problem;
         auto check = [&](float& value, const char* name, bool positive, float fallback) {
             if (!std::isfinite(value) || (positive ? !(value > 0.0f) : value < 0.0f)) {
-                problem += std::string(problem.empty() ? "" : "; ") + name + " " + std::to_string(value) +
-                           (positive ? " is not positive; " : " is negative; ") + std::to_string(fallback) +
+                problem += std::string(problem.empty() ? "" : "; ") + name + " " + NumberText(value) +
+                           (positive ? " is not positive; " : " is negative; ") + NumberText(fallback) +
                            " is used";
                 value = fallback;
             }
@@ -621,18 +611,8 @@ struct PhysicsWorld::Impl {
         int index = -1;
     };
 
-    static ColliderSlot* colliderOf(const btCollisionObject* object) {
-        return object->getUserIndex() == kColliderObject
-                   ? static_cast<ColliderSlot*>(object->getUserPointer())
-                   : nullptr;
-    }
-    static BodySlot* bodyOf(const btCollisionObject* object) {
-        if (object->getUserIndex() == kBodyObject) {
-            return static_cast<BodySlot*>(object->getUserPointer());
-        }
-        const ColliderSlot* slot = colliderOf(object);
-        return slot != nullptr ? slot->body : nullptr;
-    }
+    std::vector<Unit> ownUnits;
+    std::vector<Unit> otherUnits;
 
     static void unitsOf(const btCollisionObject* object, std::vector<Unit>& units) {
         units.clear();
@@ -718,20 +698,18 @@ struct PhysicsWorld::Impl {
 
     void findPairs() {
         nextTriggerPairs.clear();
-        std::vector<Unit> own;
-        std::vector<Unit> others;
         for (auto& owned : bodies) {
             BodySlot& body = *owned;
             if (!body.solids.empty()) {
-                findTriggerPairs(*body.body, body, own, others);
+                findTriggerPairs(*body.body, body, ownUnits, otherUnits);
             }
             for (ColliderSlot* trigger : body.triggers) {
-                findTriggerPairs(*trigger->object, body, own, others);
+                findTriggerPairs(*trigger->object, body, ownUnits, otherUnits);
             }
         }
         sortAndMerge(nextTriggerPairs);
 
-        nextCollisionPairs.clear();
+        rawContacts.clear();
         const int manifolds = dispatcher->getNumManifolds();
         for (int m = 0; m < manifolds; ++m) {
             const btPersistentManifold& manifold = *dispatcher->getManifoldByIndexInternal(m);
@@ -745,27 +723,12 @@ struct PhysicsWorld::Impl {
                 if (a == nullptr || b == nullptr || a == b) {
                     continue;
                 }
-                TouchingPair pair = pairOf(*a, *b);
-                pair.contacts.push_back(
-                    fromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f));
-                nextCollisionPairs.push_back(std::move(pair));
+                rawContacts.push_back(
+                    {pairOf(*a, *b),
+                     fromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f)});
             }
         }
-        sortAndMerge(nextCollisionPairs);
-    }
-
-    static ColliderSlot* solidOf(const btCollisionObject* object, int childIndex) {
-        if (ColliderSlot* slot = colliderOf(object)) {
-            return slot->trigger ? nullptr : slot;
-        }
-        if (object->getUserIndex() != kBodyObject) {
-            return nullptr;
-        }
-        const BodySlot& body = *static_cast<const BodySlot*>(object->getUserPointer());
-        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < body.solids.size()) {
-            return body.solids[static_cast<std::size_t>(childIndex)];
-        }
-        return body.solids.size() == 1 ? body.solids[0] : nullptr;
+        groupContacts(rawContacts, nextCollisionPairs, nextContactPoints);
     }
 
     // ---- events ----------------------------------------------------------------------------------------
@@ -780,7 +743,8 @@ struct PhysicsWorld::Impl {
     }
 
     /// Queues the event for both sides of a pair: each collider's object and, when different, its body's.
-    void queue(std::vector<PendingEvent>& events, PendingEvent::Kind kind, const TouchingPair& pair) {
+    void queue(std::vector<PendingEvent>& events, PendingEvent::Kind kind, const TouchingPair& pair,
+               const std::vector<Vector3>* points = nullptr) {
         auto side = [&](ColliderSlot& self, ColliderSlot& other) {
             PendingEvent event;
             event.kind = kind;
@@ -789,8 +753,9 @@ struct PhysicsWorld::Impl {
             event.other = other.collider->ref<Collider>();
             event.otherSerial = other.serial;
             event.relativeVelocity = velocityOf(other) - velocityOf(self);
-            if (kind == PendingEvent::Kind::CollisionEnter) {
-                event.contacts = pair.contacts;
+            if (kind == PendingEvent::Kind::CollisionEnter && points != nullptr) {
+                const auto begin = points->begin() + pair.firstContact;
+                event.contacts.assign(begin, begin + pair.contactCount);
             }
             GameObject& own = self.collider->gameObject();
             event.receiver = own.ref();
@@ -808,14 +773,17 @@ struct PhysicsWorld::Impl {
         side(*pair.second, *pair.first);
     }
 
+    /// Queues the leaves (first) and the enters between the current pairs and the next ones, then makes
+    /// the next ones current. `nextPoints` holds the contact points the next pairs refer to.
     void compare(std::vector<TouchingPair>& current, std::vector<TouchingPair>& next, bool triggers,
-                 std::vector<PendingEvent>& events) {
+                 const std::vector<Vector3>* nextPoints, std::vector<PendingEvent>& events) {
         const auto leave = triggers ? PendingEvent::Kind::TriggerExit : PendingEvent::Kind::CollisionExit;
         const auto enter = triggers ? PendingEvent::Kind::TriggerEnter : PendingEvent::Kind::CollisionEnter;
         comparePairs(
             current, next, [&](const TouchingPair& pair) { queue(events, leave, pair); }, [](auto&) {});
         comparePairs(
-            current, next, [](auto&) {}, [&](const TouchingPair& pair) { queue(events, enter, pair); });
+            current, next, [](auto&) {},
+            [&](const TouchingPair& pair) { queue(events, enter, pair, nextPoints); });
         current.swap(next);
     }
 
@@ -841,102 +809,7 @@ struct PhysicsWorld::Impl {
         return live != nullptr && live->slot_ != nullptr && live->slot_->serial == serial;
     }
 
-    static void deliver(const std::vector<PendingEvent>& events) {
-        for (const PendingEvent& event : events) {
-            deliverOne(event);
-        }
-    }
-
-    static void deliverOne(const PendingEvent& event) {
-        GameObject* receiver = event.receiver.get();
-        Collider* other = event.other.get();
-        if (receiver == nullptr || other == nullptr || !receiver->activeInHierarchy()) {
-            return;
-        }
-        // An enter is stale once either side left the world (its leave has already been sent).
-        if (isEnter(event.kind) && (!stillRegistered(event.self, event.selfSerial) ||
-                                    !stillRegistered(event.other, event.otherSerial))) {
-            return;
-        }
-        Collision collision;
-        if (event.kind == PendingEvent::Kind::CollisionEnter ||
-            event.kind == PendingEvent::Kind::CollisionExit) {
-            collision.collider = other;
-            collision.gameObject = &other->gameObject();
-            collision.rigidbody = other->attachedRigidbody();
-            collision.relativeVelocity = event.relativeVelocity;
-            collision.contacts = event.contacts;
-        }
-        for (std::size_t i = 0; i < receiver->components().size(); ++i) {
-            Behaviour* component = receiver->components()[i].get();
-            if (!receiver->activeInHierarchy() || event.other.get() == nullptr) {
-                return;
-            }
-            if (component->removed() || !component->isActiveAndEnabled()) {
-                continue;
-            }
-            switch (event.kind) {
-            case PendingEvent::Kind::TriggerEnter:
-                component->OnTriggerEnter(*other);
-                break;
-            case PendingEvent::Kind::TriggerExit:
-                component->OnTriggerExit(*other);
-                break;
-            case PendingEvent::Kind::CollisionEnter:
-                component->OnCollisionEnter(collision);
-                break;
-            case PendingEvent::Kind::CollisionExit:
-                component->OnCollisionExit(collision);
-                break;
-            }
-        }
-    }
-
     // ---- queries ---------------------------------------------------------------------------------------
-
-    struct RayFilter : btCollisionWorld::RayResultCallback {
-        std::uint32_t layerMask = kAllLayers;
-        bool hitTriggers = false;
-        ColliderSlot* hitSlot = nullptr;
-        btVector3 hitNormal;
-
-        bool accepts(const ColliderSlot& slot) const {
-            return (hitTriggers || !slot.trigger) &&
-                   LayerMaskContains(layerMask, slot.collider->gameObject().layer());
-        }
-
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (const ColliderSlot* slot = colliderOf(object)) {
-                return accepts(*slot);
-            }
-            if (object->getUserIndex() == kBodyObject) {
-                const auto& body = *static_cast<const BodySlot*>(object->getUserPointer());
-                return std::any_of(body.solids.begin(), body.solids.end(),
-                                   [&](const ColliderSlot* slot) { return accepts(*slot); });
-            }
-            return false;
-        }
-
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-            const int child =
-                result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-            ColliderSlot* slot = colliderOf(result.m_collisionObject);
-            if (slot == nullptr) {
-                slot = solidOf(result.m_collisionObject, child);
-            }
-            if (slot == nullptr || !accepts(*slot) || result.m_hitFraction >= m_closestHitFraction) {
-                return m_closestHitFraction;
-            }
-            m_closestHitFraction = result.m_hitFraction;
-            m_collisionObject = result.m_collisionObject;
-            hitSlot = slot;
-            hitNormal = normalInWorldSpace ? result.m_hitNormalLocal
-                                           : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                 result.m_hitNormalLocal;
-            return result.m_hitFraction;
-        }
-    };
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
@@ -1005,7 +878,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     }
     list.pop_back();
     // The collider is still alive here (this runs from its OnDisable), so the other side can be told.
-    Impl::deliver(events);
+    deliverEvents(events, &Impl::stillRegistered);
 }
 
 void PhysicsWorld::addBody(Rigidbody& rigidbody) {
@@ -1117,10 +990,11 @@ void PhysicsWorld::physicsStep(Engine& /*engine*/, float seconds) {
 
     std::vector<PendingEvent> events;
     impl.inStep = true;
-    impl.compare(impl.triggerPairs, impl.nextTriggerPairs, true, events);
-    impl.compare(impl.collisionPairs, impl.nextCollisionPairs, false, events);
+    impl.compare(impl.triggerPairs, impl.nextTriggerPairs, true, nullptr, events);
+    impl.compare(impl.collisionPairs, impl.nextCollisionPairs, false, &impl.nextContactPoints, events);
+    impl.contactPoints.swap(impl.nextContactPoints);
     impl.inStep = false;
-    Impl::deliver(events);
+    deliverEvents(events, &Impl::stillRegistered);
 }
 
 void PhysicsWorld::sceneUnloading(Engine& /*engine*/) {
@@ -1140,7 +1014,7 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = toBullet(origin);
     const btVector3 to = toBullet(origin + unit * length);
-    Impl::RayFilter filter;
+    RayFilter filter;
     filter.layerMask = layerMask;
     filter.hitTriggers = hitTriggers;
     impl_->world->rayTest(from, to, filter);

@@ -4,7 +4,10 @@
 /// [minDistance, maxDistance] the joint does nothing; outside that range a spring of stiffness `spring`
 /// (N/m) with damping `damper` (N·s/m) pulls the distance back towards the nearer bound. The spring is
 /// integrated implicitly (a soft constraint solved for the end-of-step position), so even very stiff
-/// springs stay stable at the physics step; the joint never adds energy.
+/// springs stay stable at the physics step and the joint never adds energy. A spring too stiff for the
+/// step takes up a large stretch mostly by moving the body rather than by speeding it up (see
+/// detail/SoftSpring.h): the grapple's 2000.5 N/m spring reels the rocket in within a few steps instead
+/// of flinging it at hundreds of metres per second.
 ///
 /// massScale and connectedMassScale multiply each body's inverse mass and inertia as the joint sees
 /// them: a mass scale of 4.5 makes the body answer the joint as if it were 4.5 times lighter.

@@ -1,5 +1,6 @@
 #include "platform/physics/detail/ShapeFactory.h"
 
+#include "platform/NumberText.h"
 #include "platform/physics/detail/BulletMath.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ BuiltShape buildShape(const ColliderShape& shape, Vector3 lossyScale) {
             note(built.problem, "height is negative; its absolute value is used");
         }
         if (axis < 0 || axis > 2) {
-            note(built.problem, "direction " + std::to_string(axis) + " is not 0, 1 or 2; 1 (Y) is used");
+            note(built.problem, "direction " + NumberText(axis) + " is not 0, 1 or 2; 1 (Y) is used");
             axis = 1;
         }
         const float along = axis == 0 ? scale.x : (axis == 1 ? scale.y : scale.z);

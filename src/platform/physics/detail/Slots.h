@@ -36,25 +36,24 @@ enum SlotKind : int {
 enum class ShapeSource : std::uint8_t { Box, Sphere, Capsule, Other };
 
 struct ColliderSlot {
+    // Read every step, so kept together at the front: the walk over all colliders is bound by memory.
     Collider* collider = nullptr;         ///< the component; valid while registered
     const Transform* transform = nullptr; ///< the collider's object's transform
+    const Transform* parent = nullptr;    ///< the object's parent when attached (a change re-attaches)
+    BodySlot* body = nullptr;             ///< the body it moves with, or nullptr when static
     ShapeSource source = ShapeSource::Other;
-    std::uint64_t serial = 0; ///< stable identity for pair keys
-    std::size_t index = 0;    ///< position in the world's list
-    BodySlot* body = nullptr; ///< the body it moves with, or nullptr when static
-    int childIndex = -1;      ///< its index in the body's compound (solid colliders on a body)
-
-    std::unique_ptr<btCollisionShape> shape;   ///< the scaled primitive
+    bool trigger = false;    ///< isTrigger when built
+    Vector3 scale;           ///< the object's lossy scale when built
+    Vector3 position;        ///< world position pushed last (own-object slots) or pose in the body
+    Quaternion rotation;     ///< world rotation pushed last, or rotation in the body
+    ColliderShape shapeDesc; ///< geometry before scale, as built
     std::unique_ptr<btCollisionObject> object; ///< own Bullet object: static colliders and every trigger
-    Vector3 offset;                            ///< the primitive's centre in the object's frame (scaled)
 
-    // What the Bullet side was built from, compared every step to notice changes made by code.
-    ColliderShape shapeDesc;           ///< geometry before scale
-    bool trigger = false;              ///< isTrigger when built
-    Vector3 scale;                     ///< the object's lossy scale when built
-    const Transform* parent = nullptr; ///< the object's parent when attached (a change re-attaches)
-    Vector3 position;                  ///< world position pushed last (own-object slots) or pose in the body
-    Quaternion rotation;               ///< world rotation pushed last, or rotation in the body
+    std::uint64_t serial = 0;                ///< stable identity for pair keys
+    std::size_t index = 0;                   ///< position in the world's list
+    int childIndex = -1;                     ///< its index in the body's compound (solid colliders on a body)
+    std::unique_ptr<btCollisionShape> shape; ///< the scaled primitive
+    Vector3 offset;                          ///< the primitive's centre in the object's frame (scaled)
 };
 
 struct BodySlot {
@@ -85,5 +84,36 @@ struct BodySlot {
     Vector3 angularVelocity;  ///< the component's angular velocity field as last synchronised
     Vector3 incomingVelocity; ///< linear velocity as the last step began: what contacts report as impact
 };
+
+/// The collider slot behind a static collider's or trigger's Bullet object; nullptr for a body.
+inline ColliderSlot* colliderOf(const btCollisionObject* object) {
+    return object->getUserIndex() == kColliderObject ? static_cast<ColliderSlot*>(object->getUserPointer())
+                                                     : nullptr;
+}
+
+/// The body a Bullet object belongs to: the body itself, or the body a trigger rides on; nullptr if static.
+inline BodySlot* bodyOf(const btCollisionObject* object) {
+    if (object->getUserIndex() == kBodyObject) {
+        return static_cast<BodySlot*>(object->getUserPointer());
+    }
+    const ColliderSlot* slot = colliderOf(object);
+    return slot != nullptr ? slot->body : nullptr;
+}
+
+/// The solid collider a contact or ray hit on a Bullet object names: the slot of a static collider, or the
+/// compound child `childIndex` of a body (its only child when the index is unknown). nullptr for triggers.
+inline ColliderSlot* solidOf(const btCollisionObject* object, int childIndex) {
+    if (ColliderSlot* slot = colliderOf(object)) {
+        return slot->trigger ? nullptr : slot;
+    }
+    if (object->getUserIndex() != kBodyObject) {
+        return nullptr;
+    }
+    const BodySlot& body = *static_cast<const BodySlot*>(object->getUserPointer());
+    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < body.solids.size()) {
+        return body.solids[static_cast<std::size_t>(childIndex)];
+    }
+    return body.solids.size() == 1 ? body.solids[0] : nullptr;
+}
 
 } // namespace orbit::physics_detail

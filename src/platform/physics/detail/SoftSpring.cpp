@@ -1,5 +1,7 @@
 #include "platform/physics/detail/SoftSpring.h"
 
+#include <LinearMath/btTransformUtil.h>
+
 namespace orbit::physics_detail {
 namespace {
 
@@ -32,16 +34,41 @@ btScalar responseAlong(const btRigidBody* body, const btVector3& point, const bt
     return massScale * (axis.dot(dv) + axis.dot(dw.cross(r)));
 }
 
+// Applies `kept` to the velocity and moves the body as `moved` would over one step, leaving its velocity.
+void push(SpringEnd& end, const btVector3& axis, btScalar kept, btScalar moved, btScalar h) {
+    if (!movable(end.body)) {
+        return;
+    }
+    btRigidBody& body = *end.body;
+    const btVector3 arm = end.point - body.getCenterOfMassPosition();
+    if (moved != 0) {
+        // The velocity change the impulse would cause, read off Bullet's own arithmetic and then undone.
+        const btVector3 linear = body.getLinearVelocity();
+        const btVector3 angular = body.getAngularVelocity();
+        body.applyImpulse(axis * (moved * end.massScale), arm);
+        const btVector3 dv = body.getLinearVelocity() - linear;
+        const btVector3 dw = body.getAngularVelocity() - angular;
+        body.setLinearVelocity(linear);
+        body.setAngularVelocity(angular);
+        btTransform pose;
+        btTransformUtil::integrateTransform(body.getCenterOfMassTransform(), dv, dw, h, pose);
+        body.setCenterOfMassTransform(pose);
+    }
+    body.applyImpulse(axis * (kept * end.massScale), arm);
+}
+
 } // namespace
 
-btScalar softSpringImpulse(btScalar distanceError, btScalar separatingSpeed, btScalar inverseMass,
-                           btScalar stiffness, btScalar damping, btScalar h) {
-    const btScalar a = h * (h * stiffness + damping);
-    const btScalar denominator = 1 + a * inverseMass;
-    if (inverseMass <= 0 || denominator <= 0) {
-        return 0;
+SpringImpulse softSpringImpulse(btScalar distanceError, btScalar separatingSpeed, btScalar inverseMass,
+                                btScalar stiffness, btScalar damping, btScalar h) {
+    if (!(inverseMass > 0)) {
+        return {};
     }
-    return -(h * stiffness * distanceError + a * separatingSpeed) / denominator;
+    const btScalar a = h * (h * stiffness + damping);
+    const btScalar relax = 1 / (1 + a * inverseMass);
+    const btScalar damped = -a * separatingSpeed * relax;
+    const btScalar pull = -h * stiffness * distanceError * relax;
+    return {damped + pull * relax, pull * (1 - relax)};
 }
 
 btScalar applySoftSpring(SpringEnd& a, SpringEnd& b, const SpringSettings& settings, btScalar h) {
@@ -62,18 +89,11 @@ btScalar applySoftSpring(SpringEnd& a, SpringEnd& b, const SpringSettings& setti
     const btScalar inverseMass =
         responseAlong(a.body, a.point, axis, a.massScale) + responseAlong(b.body, b.point, axis, b.massScale);
     const btScalar speed = axis.dot(velocityAt(a.body, a.point) - velocityAt(b.body, b.point));
-    const btScalar impulse =
+    const SpringImpulse impulse =
         softSpringImpulse(error, speed, inverseMass, settings.stiffness, settings.damping, h);
-    if (impulse == 0) {
-        return 0;
-    }
-    if (movable(a.body)) {
-        a.body->applyImpulse(axis * (impulse * a.massScale), a.point - a.body->getCenterOfMassPosition());
-    }
-    if (movable(b.body)) {
-        b.body->applyImpulse(axis * (-impulse * b.massScale), b.point - b.body->getCenterOfMassPosition());
-    }
-    return impulse;
+    push(a, axis, impulse.kept, impulse.moved, h);
+    push(b, axis, -impulse.kept, -impulse.moved, h);
+    return impulse.kept + impulse.moved;
 }
 
 } // namespace orbit::physics_detail

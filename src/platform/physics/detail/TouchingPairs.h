@@ -23,26 +23,42 @@ struct TouchingPair {
     PairKey key;
     ColliderSlot* first = nullptr;  ///< the slot with serial key.low
     ColliderSlot* second = nullptr; ///< the slot with serial key.high
-    std::vector<Vector3> contacts;  ///< world contact points (solid pairs only)
+    std::uint32_t firstContact = 0; ///< solid pairs: where its points start in the list's contact points
+    std::uint32_t contactCount = 0; ///< solid pairs: how many points
 };
 
-/// Puts pairs in key order and merges repeats (several manifolds or tests naming one pair).
+/// One contact point of a solid pair as read from Bullet's manifolds, before grouping by pair.
+struct RawContact {
+    TouchingPair pair;
+    Vector3 point; ///< world space (m)
+};
+
+/// Puts pairs in key order and drops repeats (several tests naming one pair).
 inline void sortAndMerge(std::vector<TouchingPair>& pairs) {
     std::sort(pairs.begin(), pairs.end(),
               [](const TouchingPair& a, const TouchingPair& b) { return a.key < b.key; });
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        if (kept > 0 && pairs[kept - 1].key == pairs[i].key) {
-            auto& into = pairs[kept - 1].contacts;
-            into.insert(into.end(), pairs[i].contacts.begin(), pairs[i].contacts.end());
-        } else {
-            if (kept != i) {
-                pairs[kept] = std::move(pairs[i]);
-            }
-            ++kept;
+    pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                            [](const TouchingPair& a, const TouchingPair& b) { return a.key == b.key; }),
+                pairs.end());
+}
+
+/// Groups contact points by pair, in key order: one pair per key, its points side by side in `points`.
+/// Reuses the storage of all three lists, so a steady step allocates nothing.
+inline void groupContacts(std::vector<RawContact>& raw, std::vector<TouchingPair>& pairs,
+                          std::vector<Vector3>& points) {
+    std::stable_sort(raw.begin(), raw.end(),
+                     [](const RawContact& a, const RawContact& b) { return a.pair.key < b.pair.key; });
+    pairs.clear();
+    points.clear();
+    for (const RawContact& contact : raw) {
+        if (pairs.empty() || !(pairs.back().key == contact.pair.key)) {
+            pairs.push_back(contact.pair);
+            pairs.back().firstContact = static_cast<std::uint32_t>(points.size());
+            pairs.back().contactCount = 0;
         }
+        points.push_back(contact.point);
+        ++pairs.back().contactCount;
     }
-    pairs.resize(kept);
 }
 
 /// Walks two sorted pair lists together: `left(pair)` for pairs only in `before`, `entered(pair)` for pairs
