@@ -72,14 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
 class RigidbodyTest : public PhysicsTest {};
 
 TEST_F(RigidbodyTest, DragSlowsByOneOverOnePlusDragTimesStep) {
-    GameObject& ball = sphere("Ball", {0, 0, 0}, 0.5f);
-    Rigidbody& rb = body(ball);
-    rb.drag = 5.0f;
-    rb.setVelocity({10, 0, 0});
-    steps(1);
-    EXPECT_NEAR(rb.velocity().x, 10.0f / (1.0f + 5.0f * kStep), 1e-3f);
-    steps(1);
-    EXPECT_NEAR(rb.velocity().x, 10.0f / std::pow(1.0f + 5.0f * kStep, 2.0f), 1e-3f);
+    // Strong drags too: a per-second damping form loses them to float precision and stops bodies dead.
+    for (const float drag : {5.0f, 20.0f, 30.0f, 200.0f}) {
+        GameObject& ball = sphere("Ball", {0, 0, 0}, 0.5f);
+        Rigidbody& rb = body(ball);
+        rb.drag = drag;
+        rb.angularDrag = drag;
+        rb.setVelocity({10, 0, 0});
+        rb.setAngularVelocity({0, 1, 0});
+        steps(1);
+        const float keep = 1.0f / (1.0f + drag * kStep);
+        EXPECT_NEAR(rb.velocity().x, 10.0f * keep, 1e-3f) << "drag " << drag;
+        EXPECT_NEAR(rb.angularVelocity().y, keep, 1e-4f) << "drag " << drag;
+        steps(1);
+        EXPECT_NEAR(rb.velocity().x, 10.0f * keep * keep, 1e-3f) << "drag " << drag;
+        scene().destroyNow(ball);
+    }
 }
 
 TEST_F(RigidbodyTest, GravityPullsOnlyBodiesThatUseIt) {

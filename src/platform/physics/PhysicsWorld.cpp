@@ -85,13 +85,11 @@ btVector3 angularFactor(std::uint8_t freeze) {
     return {(freeze & 8) ? 0.0f : 1.0f, (freeze & 16) ? 0.0f : 1.0f, (freeze & 32) ? 0.0f : 1.0f};
 }
 
-// Bullet damps as v *= (1 - d)^h; this is the d that makes one step of h multiply by 1 / (1 + drag h).
-btScalar dampingFor(float drag, float h) {
-    if (drag <= 0.0f || h <= 0.0f) {
-        return 0;
-    }
-    const double perStep = 1.0 / (1.0 + static_cast<double>(drag) * h);
-    return static_cast<btScalar>(std::clamp(1.0 - std::pow(perStep, 1.0 / h), 0.0, 1.0));
+// The share of its velocity a body keeps over one step of h. Applied by us rather than through Bullet's
+// damping, whose per-second form cannot hold strong drags in single precision (from about drag 20 at
+// 0.02 s it stopped bodies dead).
+float keepFor(float drag, float h) {
+    return drag > 0.0f && h > 0.0f ? static_cast<float>(1.0 / (1.0 + static_cast<double>(drag) * h)) : 1.0f;
 }
 
 // Pose of `t` in the frame of its ancestor `root` (root's rotation and position, not its scale), built
@@ -365,7 +363,9 @@ struct PhysicsWorld::Impl {
             report(rb, "centerOfMass is not finite; zero is used");
             body.centerOfMass = Vector3::Zero();
         }
-        bt.setDamping(dampingFor(drag, h), dampingFor(angularDrag, h));
+        bt.setDamping(0, 0);
+        body.linearKeep = keepFor(drag, h);
+        body.angularKeep = keepFor(angularDrag, h);
         bt.setLinearFactor(linearFactor(body.freeze));
         bt.setAngularFactor(angularFactor(body.freeze));
         bt.setFlags(bt.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -982,6 +982,11 @@ void PhysicsWorld::physicsStep(Engine& /*engine*/, float seconds) {
     }
     impl.applyJoints(seconds);
     for (auto& body : impl.bodies) {
+        if (!body->kinematic) {
+            btRigidBody& bt = *body->body;
+            bt.setLinearVelocity(bt.getLinearVelocity() * body->linearKeep);
+            bt.setAngularVelocity(bt.getAngularVelocity() * body->angularKeep);
+        }
         body->incomingVelocity = fromBullet(body->body->getLinearVelocity());
     }
     impl.world->stepSimulation(seconds, 0, seconds);

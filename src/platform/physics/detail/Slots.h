@@ -73,7 +73,9 @@ struct BodySlot {
     Vector3 givenCenterOfMass;
     float mass = 1.0f; ///< kg, positive
     bool kinematic = false;
-    float dampingStep = 0.0f; ///< the step length the damping was converted for
+    float dampingStep = 0.0f; ///< the step length the drag factors were worked out for
+    float linearKeep = 1.0f;  ///< share of the linear velocity a step keeps: 1 / (1 + drag * step)
+    float angularKeep = 1.0f; ///< share of the angular velocity a step keeps
     bool useGravity = true;
     Vector3 centerOfMass;    ///< finite
     std::uint8_t freeze = 0; ///< bits 0-2 position X/Y/Z, bits 3-5 rotation X/Y/Z
