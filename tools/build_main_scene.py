@@ -5,6 +5,10 @@ The track is built from corridor tiles. Every tile starts at its origin heading 
 marker heading +Z again (tiles are placed unrotated, end to end), so each tile is a sequence of
 90-degree turns that brings the corridor back to +Z. Every turn has an anchor planet on its inside.
 Run it after changing the layout; the generated files are committed.
+
+Two environment variables help when tuning the swing with the headless runner's bot:
+  ORBIT_SCENE_ROOT  write scenes/ under this folder instead of the repository (a copy to experiment in)
+  ORBIT_TUNING      JSON overriding the values in TUNING below, e.g. '{"angularDrag": 12, "swing": 7}'
 """
 
 import json
@@ -15,14 +19,31 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 ROOT = os.environ.get("ORBIT_SCENE_ROOT", os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-# The rocket's body: how it turns under the cable's pull (overridable while tuning the swing).
-TUNING = json.loads(os.environ.get("ORBIT_TUNING", "{}"))
+
+# How the rocket swings. The cable pulls at the rocket's origin; the centre of mass sits `com` behind it,
+# so the pull turns the nose towards the planet, the way a towed arrow follows its tow point. The cable is
+# very stiff (spring 2000.5, mass scale 4.5), so a light body would be yanked onto the planet and spun; a
+# heavy one feels it as a soft spring instead: the nose turns at a rate that grows with how far the cable
+# is stretched, and a rocket that presses as a planet comes abeam of it, `swing` units to the side, settles
+# into a steady circle of about that radius at speeds 17 to 20. Drag and angular drag make the body forget a
+# swing within about 0.1 s, so letting go sends it straight on (the heading coasts on by the turn rate
+# times 1 / angularDrag). Both stay below 20 per second: at the 0.02 s physics step the engine's damping
+# cannot express more and stops the body dead.
+TUNING = {
+    "mass": 1100.0,
+    "drag": 15.0,
+    "angularDrag": 15.0,
+    "com": -1.2,  # centre of mass along the rocket's axis, from its origin (where the cable pulls)
+    "swing": 6.0,  # each anchor sits this far from the centre lines of both legs of its turn
+}
+TUNING.update(json.loads(os.environ.get("ORBIT_TUNING", "{}")))
 
 WIDTH = 18.0        # corridor width
 WALL = 1.0          # wall thickness
 WALL_HEIGHT = 6.0
-ANCHOR_SIDE = TUNING.get("side", 3.0)   # how far the anchor sits from the corner's centre towards the inside of the turn
-ANCHOR_BACK = TUNING.get("back", 0.0)   # and how far back along the leg that leads into the corner
+# The anchor sits at the centre of the quarter circle that joins the two legs' centre lines, so a swing
+# round it leaves the rocket on the new leg's centre line, where the coins are.
+SWING = TUNING["swing"]
 
 
 def obj(name, *, tag=None, layer=None, active=None, position=None, rotation=None, scale=None, components=None,
@@ -59,17 +80,22 @@ def mesh(name, material, **extra):
 
 # ---- track tiles ---------------------------------------------------------------------------------
 
-# Each tile is a list of (direction, length) legs; directions are 'F' (+Z), 'R' (+X), 'L' (-X).
+# Each tile is a list of (direction, length) legs; directions are 'F' (+Z), 'R' (+X), 'L' (-X). The score
+# bands widen the choice as the run goes on, so the tiles grow harder with their number: the base tile and
+# tiles 1 to 4 each jog aside once, two turns joined by long legs; tiles 10 and 11 are S-bends and tiles 5 and 6 zig-zags of
+# six turns, both with short legs that leave little time between swings. A turn takes SWING units of each
+# leg it joins, and every coin sits at least that far from a corner. The base tile's first leg brings six
+# coins before its first wall.
 TILES = {
     "BaseTile": [("F", 60), ("R", 36), ("F", 30)],
     "Tile1": [("F", 40), ("L", 30), ("F", 30)],
     "Tile2": [("F", 40), ("R", 30), ("F", 30)],
     "Tile3": [("F", 36), ("L", 40), ("F", 36)],
     "Tile4": [("F", 36), ("R", 40), ("F", 36)],
-    "Tile10": [("F", 34), ("L", 32), ("F", 34), ("R", 32), ("F", 30)],
-    "Tile11": [("F", 34), ("R", 32), ("F", 34), ("L", 32), ("F", 30)],
-    "Tile5": [("F", 32), ("R", 30), ("F", 32), ("R", 30), ("F", 30)],
-    "Tile6": [("F", 32), ("L", 30), ("F", 32), ("L", 30), ("F", 30)],
+    "Tile10": [("F", 30), ("L", 26), ("F", 26), ("R", 26), ("F", 30)],
+    "Tile11": [("F", 30), ("R", 26), ("F", 26), ("L", 26), ("F", 30)],
+    "Tile5": [("F", 28), ("R", 24), ("F", 24), ("R", 24), ("F", 24), ("R", 24), ("F", 28)],
+    "Tile6": [("F", 28), ("L", 24), ("F", 24), ("L", 24), ("F", 24), ("L", 24), ("F", 28)],
 }
 
 DIRS = {"F": (0.0, 1.0), "R": (1.0, 0.0), "L": (-1.0, 0.0)}
@@ -133,8 +159,8 @@ def tile(name, legs, coin_every=8.0):
         if next_turn != 0:
             # The inside of a right turn is the right hand side, of a left turn the left hand side.
             inner = 1.0 if next_turn > 0 else -1.0
-            ax = b[0] - direction[0] * ANCHOR_BACK + right[0] * inner * ANCHOR_SIDE
-            az = b[1] - direction[1] * ANCHOR_BACK + right[1] * inner * ANCHOR_SIDE
+            ax = b[0] - direction[0] * SWING + right[0] * inner * SWING
+            az = b[1] - direction[1] * SWING + right[1] * inner * SWING
             anchors.append(obj(f"Anchor{len(anchors)}", position=[ax, 0, az], scale=[2.5, 2.5, 2.5],
                                components=[comp("Enemy")] + mesh("Sphere", "Materials/Planet")))
     # the trigger volume is the bounding box of the corridor
@@ -199,9 +225,10 @@ def main_scene():
                  startSpeed=9.0, startSize=0.6, startColor=[1, 0.75, 0.2, 1], endColor=[1, 0.2, 0.05, 0])])
 
     rocket = obj("Rocket", tag="Player", layer="Characters", position=[0, 0, 6], components=[
-        comp("Rigidbody", mass=1.0, drag=TUNING.get("drag", 0.0), angularDrag=TUNING.get("angularDrag", 3.0),
+        # It flies in the track's plane and turns only about the vertical axis.
+        comp("Rigidbody", mass=TUNING["mass"], drag=TUNING["drag"], angularDrag=TUNING["angularDrag"],
              useGravity=False, freezePositionY=True, freezeRotationX=True, freezeRotationZ=True,
-             centerOfMass=[0, 0, TUNING.get("com", -1.2)]),
+             centerOfMass=[0, 0, TUNING["com"]]),
         comp("CapsuleCollider", radius=0.7, height=3.2, direction=2),
         comp("Movement", speed=0.0, GainSpeedText="Canvas/SpeedNotice"),
         comp("PointTrigger", PointScore=0.0, PlusPoint="Rocket/Sounds/Coin"),
@@ -232,13 +259,15 @@ def main_scene():
         ]),
     ])
 
+    # The grapple's aim ray runs from the camera along its view and must hit the aim layer. The aim plane
+    # rides with the camera, square across its view and well beyond the rocket, so the ray always meets a
+    # modest box: a ray cast against one huge box far from its centre loses precision and can miss.
+    aim_plane = obj("AimPlane", layer="AimPlane", position=[0, 0, 120], components=[
+        comp("BoxCollider", size=[600, 600, 1])])
     camera = obj("Main Camera", tag="MainCamera", position=[0, 30, -12], rotation=[62, 0, 0], components=[
         comp("Camera", fieldOfView=60.0, isMain=True, clearColor=[0.02, 0.02, 0.06, 1]),
         comp("CamFollow", target="Rocket", smoothSpeed=0.125, offset=[0, 30, -18]),
-    ])
-
-    aim_plane = obj("AimPlane", layer="AimPlane", position=[0, -4, 0], components=[
-        comp("BoxCollider", size=[100000, 1, 100000])])
+    ], children=[aim_plane])
 
     spawner = obj("GroundSpawner", components=[comp("GroundSpawner", **{n: f"template:{n}" for n in TILES})])
 
@@ -301,7 +330,7 @@ def main_scene():
     light = obj("Sun", position=[0, 50, 0], rotation=[50, -30, 0], components=[
         comp("Light", lightType="Directional", color=[1, 0.97, 0.9, 1], intensity=1.1)])
 
-    objects = [light, camera, aim_plane, rocket, spawner, loadout, canvas, game_manager, online]
+    objects = [light, camera, rocket, spawner, loadout, canvas, game_manager, online]
     # The main menu, settings and social panels live in their own module (main_menu.py): it adds its
     # panels to the canvas and its objects to the scene.
     try:

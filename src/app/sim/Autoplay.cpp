@@ -2,11 +2,20 @@
 
 #include "platform/Engine.h"
 #include "platform/Mathf.h"
+#include "platform/Reflection.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiElement.h"
+#include "platform/ui/UiRect.h"
 #include "run/Enemy.h"
+#include "run/StartUI.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 namespace orbit::sim {
 namespace {
@@ -14,6 +23,20 @@ namespace {
 /// Yaw of a direction in the track's plane, degrees: 0 along +Z, 90 along +X.
 float yawOf(Vector3 direction) {
     return std::atan2(direction.x, direction.z) * Mathf::Rad2Deg;
+}
+
+Vector3 directionOf(float yaw) {
+    const float radians = yaw * Mathf::Deg2Rad;
+    return {std::sin(radians), 0.0f, std::cos(radians)};
+}
+
+/// The right-hand side of a direction in the track's plane.
+Vector3 rightOf(Vector3 direction) {
+    return {direction.z, 0.0f, -direction.x};
+}
+
+Vector3 flat(Vector3 v) {
+    return {v.x, 0.0f, v.z};
 }
 
 /// The track only runs along +Z, +X and -X, so headings snap to those.
@@ -28,42 +51,166 @@ float snapToTrack(float yaw) {
     return best;
 }
 
+/// The start screen's button, if the screen is up.
+GameObject* startButton(Engine& engine) {
+    StartUI* start = engine.scene().findObjectOfType<StartUI>();
+    // Before StartUI has started it has not found the rocket, and a click would not set it going.
+    if (start == nullptr || !start->started() || !start->BeginUI || !start->BeginUI->activeInHierarchy()) {
+        return nullptr;
+    }
+    Transform& screen = start->BeginUI->transform();
+    for (int i = 0; i < screen.childCount(); ++i) {
+        GameObject& child = screen.child(i).gameObject();
+        if (child.activeInHierarchy() && child.getComponent<Button>() != nullptr) {
+            return &child;
+        }
+    }
+    return nullptr;
+}
+
+bool isWithin(const GameObject& object, const GameObject& ancestor) {
+    for (const Transform* node = &object.transform(); node != nullptr; node = node->parent()) {
+        if (node == &ancestor.transform()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A shown button that runs the named method when clicked.
+GameObject* buttonCalling(Engine& engine, std::string_view method) {
+    for (Button* button : engine.scene().findObjectsOfType<Button>()) {
+        const bool calls =
+            std::any_of(button->onClick.begin(), button->onClick.end(),
+                        [&](const MethodBinding& binding) { return binding.method == method; });
+        if (calls && button->interactable && button->isActiveAndEnabled()) {
+            return &button->gameObject();
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void Autoplay::beforeFrame(Engine& engine) {
     Input* input = Input::of(engine);
+    if (input == nullptr || tapStart(engine, *input)) {
+        return;
+    }
     GameObject* rocket = engine.scene().findWithTag("Player");
-    if (input == nullptr || rocket == nullptr) {
+    if (rocket == nullptr) {
         return;
     }
-    const Vector2 centre = input->screenSize() * 0.5f;
-    const Vector3 position = rocket->transform().position();
-    Vector3 forward = rocket->transform().forward();
-    forward.y = 0;
-    const float heading = yawOf(forward);
-
+    const Vector3 position = flat(rocket->transform().position());
+    const float heading = yawOf(flat(rocket->transform().forward()));
+    // The body turns only in physics steps, which do not line up with frames; a frame whose heading
+    // changed saw one step's turn.
+    if (const float turn = Mathf::DeltaAngle(lastHeading_, heading); turn != 0.0f) {
+        turnPerStep_ = turn;
+    }
+    lastHeading_ = heading;
     if (state_ == State::Holding) {
-        if (std::abs(Mathf::DeltaAngle(heading, targetHeading_)) < releaseWithin) {
-            input->pointerReleased(centre);
-            state_ = State::Flying;
+        hold(engine, *input, position, heading);
+    } else {
+        fly(engine, *input, position, heading);
+    }
+}
+
+bool Autoplay::tapStart(Engine& engine, Input& input) {
+    if (startPressed_) {
+        // A tap: pressed on one frame, released on the next, at the same place.
+        input.pointerReleased(tapAt_);
+        startPressed_ = false;
+        return true;
+    }
+    GameObject* start = startButton(engine);
+    if (start == nullptr) {
+        return false;
+    }
+    tapAt_ = uiScreenRect(*start).center();
+    // The main menu covers the start screen until its PLAY button is tapped.
+    const UiElement* onTop = input.elementAt(tapAt_);
+    if (onTop == nullptr || !isWithin(onTop->gameObject(), *start)) {
+        GameObject* play = buttonCalling(engine, "PlayClick");
+        if (play == nullptr) {
+            return true;
         }
+        tapAt_ = uiScreenRect(*play).center();
+    }
+    input.pointerPressed(tapAt_);
+    startPressed_ = true;
+    return true;
+}
+
+void Autoplay::fly(Engine& engine, Input& input, Vector3 position, float heading) {
+    // The gun fires at the closest anchor, so that is the one that decides when to press.
+    Enemy* closest = FindClosestEnemy(engine.scene(), position);
+    if (closest == nullptr) {
         return;
     }
-    Enemy* anchor = FindClosestEnemy(engine.scene(), position);
-    if (anchor == nullptr) {
+    const Vector3 anchor = flat(closest->transform().position());
+    if (haveAnchor_ && Vector3::Distance(anchor, anchor_) < 0.01f) {
+        return; // still beside the turn just flown
+    }
+    const Vector3 leg = directionOf(snapToTrack(heading));
+    const Vector3 toAnchor = anchor - position;
+    const float ahead = Vector3::Dot(toAnchor, leg);
+    const float side = Vector3::Dot(toAnchor, rightOf(leg));
+    if (ahead > pressAhead || ahead < -swingRadius || std::abs(side) > 2.5f * swingRadius) {
         return;
     }
-    Vector3 toAnchor = anchor->transform().position() - position;
-    toAnchor.y = 0;
-    const Vector3 along = forward.normalized();
-    const float ahead = Vector3::Dot(toAnchor, along);
-    const float side = Vector3::Cross(along, toAnchor).y; // > 0: anchor on the right
-    if (ahead > 0.0f && ahead < pressAhead && engine.time().frameCount() > lastPressFrame_ + 30) {
-        targetHeading_ = snapToTrack(heading + (side > 0 ? 90.0f : -90.0f));
-        input->pointerPressed(centre);
-        lastPressFrame_ = engine.time().frameCount();
-        state_ = State::Holding;
+    input.pointerPressed(input.screenSize() * 0.5f);
+    state_ = State::Holding;
+    anchor_ = anchor;
+    haveAnchor_ = true;
+    turnSign_ = side > 0 ? 1.0f : -1.0f;
+    targetHeading_ = snapToTrack(yawOf(leg) + 90.0f * turnSign_);
+    turnPerStep_ = 0;
+}
+
+void Autoplay::hold(Engine& engine, Input& input, Vector3 position, float heading) {
+    const Time& time = engine.time();
+    // Physics steps in the k-th frame from now: the body turns only in steps, and the cable goes only in
+    // the frame after the release, once that frame's steps are done.
+    const auto stepsIn = [&time](int k) {
+        const double step = time.fixedDeltaTime();
+        const double ahead = time.time() - time.fixedTime();
+        const auto stepsBy = [&](int frames) {
+            return std::floor((ahead + frames * static_cast<double>(time.deltaTime())) / step + 1e-6);
+        };
+        return static_cast<float>(stepsBy(k) - stepsBy(k - 1));
+    };
+    const float rate = turnPerStep_ / time.fixedDeltaTime();
+    // Where the heading settles if the bot lets go now, and how much further it gets per frame held.
+    const float settles = heading + turnPerStep_ * stepsIn(1) + rate * releaseLead;
+    const float toGo = turnSign_ * Mathf::DeltaAngle(settles, aimHeading(engine, position));
+    const float nextFrameTurn = std::abs(turnPerStep_) * stepsIn(2);
+    const bool spunAway = std::abs(Mathf::DeltaAngle(heading, targetHeading_)) > 135.0f;
+    if (toGo <= 0.5f * nextFrameTurn || spunAway) {
+        input.pointerReleased(input.screenSize() * 0.5f);
+        state_ = State::Flying;
     }
+}
+
+float Autoplay::aimHeading(Engine& engine, Vector3 position) const {
+    const Vector3 leg = directionOf(targetHeading_);
+    const Vector3 right = rightOf(leg);
+    // The new leg's centre line runs swingRadius from the anchor, on the outside of the turn.
+    const float offCentre = Vector3::Dot(position - anchor_, right) + turnSign_ * swingRadius;
+    // The next turn's anchor lies down the new leg, swingRadius to one side of its centre line; the bot
+    // aims at the point of that line abeam of it, where it will press next.
+    float toNextTurn = std::numeric_limits<float>::infinity();
+    for (Enemy* enemy : engine.scene().findObjectsOfType<Enemy>()) {
+        const Vector3 next = flat(enemy->transform().position());
+        const float along = Vector3::Dot(next - position, leg);
+        const float beside = Vector3::Dot(next - anchor_, right) + turnSign_ * swingRadius;
+        if (along > swingRadius && std::abs(std::abs(beside) - swingRadius) < 1.0f) {
+            toNextTurn = std::min(toNextTurn, along);
+        }
+    }
+    const float distance = std::isfinite(toNextTurn) ? toNextTurn : aimDistance;
+    const float aim = std::clamp(-std::atan2(offCentre, distance) * Mathf::Rad2Deg, -maxAim, maxAim);
+    return targetHeading_ + aim;
 }
 
 } // namespace orbit::sim

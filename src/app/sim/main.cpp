@@ -7,7 +7,6 @@
 #include "platform/SceneManager.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/services/Services.h"
-#include "run/StartUI.h"
 #include "run/WallTouch.h"
 #include "services/OfflineBackend.h"
 
@@ -70,14 +69,8 @@ int main(int argc, char** argv) {
     }
     sim::Autoplay bot;
     if (options.autoplay) {
-        runner.setBeforeFrame([&] {
-            // The bot presses the start button as a player would, then flies.
-            if (StartUI* start = engine.scene().findObjectOfType<StartUI>();
-                start != nullptr && start->started() && start->BeginUI && start->BeginUI->activeSelf()) {
-                start->StartButton();
-            }
-            bot.beforeFrame(engine);
-        });
+        // The bot taps the start button as a player would, then flies.
+        runner.setBeforeFrame([&] { bot.beforeFrame(engine); });
     }
     if (options.untilDeath) {
         // Two frames after the first wall contact, so the answers to that frame's requests are in the log.

@@ -1,0 +1,141 @@
+// A whole run of "Main" as `orbitsling-sim --autoplay` plays it: the headless runner at 60 frames a
+// second, the bot flying, the backend offline. Each benchmark is one long run, so the figures are counters:
+//
+// - BM_AutoplayFiveMinutes: CPU time of every frame (the bot's look and the engine's frame) over five
+//   minutes of game time: median, 99th percentile and mean in microseconds, and the most scene objects
+//   alive at once.
+// - BM_AutoplayThirtyMinutes: resident memory after one minute and after thirty minutes of game time, in
+//   KiB. The run must not die on the way; `died_at_frame` is 0 when it did not.
+
+#include "app/sim/Autoplay.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/services/Services.h"
+#include "run/PointTrigger.h"
+#include "run/WallTouch.h"
+#include "services/OfflineBackend.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <numeric>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace orbit {
+namespace {
+
+constexpr std::uint64_t kFramesPerMinute = 60 * 60;
+
+double threadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+double residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+/// The sim's autoplay set-up: "Main" loaded, the offline backend, the bot before every frame.
+class AutoplayRun {
+public:
+    explicit AutoplayRun(std::uint64_t seed) : engine_(makeConfig(seed)), runner_(engine_) {
+        if (!engine_.scenes().loadNow("Main")) {
+            throw std::runtime_error("the scene Main does not load");
+        }
+        Services& services = Services::of(engine_);
+        services.setBackend(std::make_unique<OfflineBackend>(services.queue()));
+        runner_.setBeforeFrame([this] { bot_.beforeFrame(engine_); });
+    }
+
+    void frame() { runner_.run(1); }
+    std::uint64_t frames() const { return runner_.frame(); }
+    bool dead() {
+        const WallTouch* touch = engine_.scene().findObjectOfType<WallTouch>();
+        return touch != nullptr && touch->shake;
+    }
+    std::size_t liveObjects() { return engine_.scene().objects().size(); }
+    float score() {
+        const PointTrigger* points = engine_.scene().findObjectOfType<PointTrigger>();
+        return points != nullptr ? points->PointScore : 0.0f;
+    }
+
+private:
+    static EngineConfig makeConfig(std::uint64_t seed) {
+        EngineConfig config;
+        config.seed = seed;
+        return config;
+    }
+
+    Engine engine_;
+    HeadlessRunner runner_;
+    sim::Autoplay bot_;
+};
+
+void BM_AutoplayFiveMinutes(benchmark::State& state) {
+    std::vector<double> frameMicroseconds;
+    std::size_t peakObjects = 0;
+    float score = 0;
+    for (auto _ : state) {
+        AutoplayRun run(1);
+        frameMicroseconds.clear();
+        frameMicroseconds.reserve(5 * kFramesPerMinute);
+        for (std::uint64_t i = 0; i < 5 * kFramesPerMinute && !run.dead(); ++i) {
+            const double before = threadCpuMicroseconds();
+            run.frame();
+            frameMicroseconds.push_back(threadCpuMicroseconds() - before);
+            peakObjects = std::max(peakObjects, run.liveObjects());
+        }
+        score = run.score();
+    }
+    const double mean = std::accumulate(frameMicroseconds.begin(), frameMicroseconds.end(), 0.0) /
+                        static_cast<double>(frameMicroseconds.size());
+    std::sort(frameMicroseconds.begin(), frameMicroseconds.end());
+    state.counters["frames"] = static_cast<double>(frameMicroseconds.size());
+    state.counters["median_frame_us"] = frameMicroseconds[frameMicroseconds.size() / 2];
+    state.counters["p99_frame_us"] = frameMicroseconds[frameMicroseconds.size() * 99 / 100];
+    state.counters["mean_frame_us"] = mean;
+    state.counters["peak_objects"] = static_cast<double>(peakObjects);
+    state.counters["score"] = score;
+}
+BENCHMARK(BM_AutoplayFiveMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_AutoplayThirtyMinutes(benchmark::State& state) {
+    double oneMinute = 0;
+    double thirtyMinutes = 0;
+    std::uint64_t diedAt = 0;
+    for (auto _ : state) {
+        AutoplayRun run(1);
+        while (run.frames() < 30 * kFramesPerMinute) {
+            run.frame();
+            if (run.frames() == kFramesPerMinute) {
+                oneMinute = residentKiB();
+            }
+            if (diedAt == 0 && run.dead()) {
+                diedAt = run.frames();
+            }
+        }
+        thirtyMinutes = residentKiB();
+    }
+    state.counters["rss_1min_KiB"] = oneMinute;
+    state.counters["rss_30min_KiB"] = thirtyMinutes;
+    state.counters["rss_growth_KiB"] = thirtyMinutes - oneMinute;
+    state.counters["died_at_frame"] = static_cast<double>(diedAt);
+}
+BENCHMARK(BM_AutoplayThirtyMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace orbit
+
+BENCHMARK_MAIN();

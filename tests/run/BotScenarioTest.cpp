@@ -1,0 +1,127 @@
+// The game's own run scene "Main" played end to end by the built orbitsling-sim: the bot must play it
+// well (the swing is tuned so that holding by a planet turns the rocket round it and letting go sends it
+// straight on), and a rocket nobody steers must fly into the first wall and end the run there.
+
+#include "support/EngineFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace orbit::test {
+namespace {
+
+using json = nlohmann::json;
+
+/// Five minutes of game time at 60 frames a second: the longest run the bot plays.
+constexpr int kFiveMinutes = 18000;
+
+std::string quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+/// One run of "Main" through the sim, ending at the first wall contact; the end state read from its dump.
+struct SimRun {
+    int exitCode = -1;
+    json dump;
+
+    const json& object(const std::string& path) const {
+        for (const json& object : dump.at("objects")) {
+            if (object.at("path") == path) {
+                return object;
+            }
+        }
+        throw std::runtime_error("no object " + path + " in the dump");
+    }
+    const json& fields(const std::string& path, const std::string& type) const {
+        for (const json& component : object(path).at("components")) {
+            if (component.at("type") == type) {
+                return component.at("fields");
+            }
+        }
+        throw std::runtime_error("no " + type + " on " + path + " in the dump");
+    }
+    float score() const { return fields("Rocket", "PointTrigger").at("PointScore").get<float>(); }
+    bool logHas(const std::string& text) const {
+        const json& lines = dump.at("log");
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const json& line) { return line.at("text") == text; });
+    }
+};
+
+SimRun playMain(const std::filesystem::path& folder, const std::string& options) {
+    const std::filesystem::path dumpFile = folder / "dump.json";
+    const std::string command = quoted(ORBIT_SIM_PATH) + " --data " + quoted(ORBIT_DATA_DIR) +
+                                " --scene Main --until-death --frames " + std::to_string(kFiveMinutes) +
+                                " --dump " + quoted(dumpFile) + " " + options + " 2> " +
+                                quoted(folder / "stderr.txt");
+    const int status = std::system(command.c_str());
+    SimRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(dumpFile);
+    if (in) {
+        run.dump = json::parse(in, nullptr, false);
+    }
+    return run;
+}
+
+TEST(BotScenario, TheBotScoresAtLeast35InTheMedianOfTwentySeededRuns) {
+    constexpr int kRuns = 20;
+    std::vector<TempDir> folders(kRuns);
+    std::vector<std::future<SimRun>> pending;
+    for (int seed = 1; seed <= kRuns; ++seed) {
+        pending.push_back(std::async(std::launch::async, playMain, folders[seed - 1].path(),
+                                     "--autoplay --seed " + std::to_string(seed)));
+    }
+    std::vector<float> scores;
+    std::ostringstream all;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const SimRun run = pending[i].get();
+        ASSERT_EQ(run.exitCode, 0) << "seed " << i + 1;
+        ASSERT_TRUE(run.dump.is_object()) << "seed " << i + 1 << " wrote no dump";
+        scores.push_back(run.score());
+        all << run.score() << " ";
+    }
+    std::sort(scores.begin(), scores.end());
+    const float median = (scores[kRuns / 2 - 1] + scores[kRuns / 2]) / 2.0f;
+    EXPECT_GE(median, 35.0f) << "scores: " << all.str();
+}
+
+TEST(BotScenario, WithNoGrappleTheRocketFliesIntoTheFirstWallAndTheRunEnds) {
+    TempDir folder;
+    folder.write("script.jsonl", R"({"at": 5, "do": "click", "object": "Canvas/StartScreen/StartButton"})"
+                                 "\n");
+    const SimRun run =
+        playMain(folder.path(), "--offline --seed 1 --script " + quoted(folder.path() / "script.jsonl"));
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.dump.is_object());
+
+    EXPECT_LT(run.dump.at("frame").get<int>(), kFiveMinutes)
+        << "the run ended at a wall, not at the frame limit";
+    EXPECT_TRUE(run.fields("Rocket", "WallTouch").at("shake").get<bool>());
+    EXPECT_EQ(run.fields("Rocket", "Movement").at("speed").get<float>(), 0.0f);
+    EXPECT_TRUE(run.object("Canvas/DeathScreen").at("activeInHierarchy").get<bool>());
+    // Straight down the first leg: its six coins, and the turn's wall beyond them.
+    EXPECT_EQ(run.score(), 6.0f);
+    EXPECT_NEAR(run.object("Rocket").at("position").at(0).get<float>(), 0.0f, 1e-3f);
+    bool highscoreWritten = false;
+    for (const json& pref : run.dump.at("prefs")) {
+        if (pref.at("key") == "Highscore") {
+            highscoreWritten = true;
+            EXPECT_EQ(pref.at("value").get<float>(), 6.0f);
+        }
+    }
+    EXPECT_TRUE(highscoreWritten);
+    EXPECT_TRUE(run.logHas("Failedoffline")) << run.dump.at("log").dump();
+}
+
+} // namespace
+} // namespace orbit::test
