@@ -1,0 +1,27 @@
+#pragma once
+/// The rocket shop's left arrow, in the 3D view: a press steps the carousel one rocket down (not below 0).
+
+#include "platform/Reflection.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Animator.h"
+#include "shop/RocketList.h"
+
+namespace orbit {
+
+class Aleft : public Behaviour {
+public:
+    Ref<RocketList> rocketList; ///< the scene's carousel, found by type at Start
+    Ref<Animator> anim;         ///< the arrow's own animator, taken from its object at Start
+    Ref<AudioSource> Swoosh;    ///< the sound of a step
+
+    /// Finds the carousel and the arrow's animator.
+    void Start() override;
+    /// Returns the arrow to rest once its press animation has played through.
+    void Update() override;
+    /// Steps the carousel when it is not at its end already, with animation and sound.
+    void OnPointerDown() override;
+
+    static void Describe(TypeBuilder<Aleft>& type);
+};
+
+} // namespace orbit

@@ -1,0 +1,32 @@
+#include "shop/LaunchBtn.h"
+
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "shop/Carousel.h"
+#include "shop/SceneChecks.h"
+#include "shop/SceneNames.h"
+
+namespace orbit {
+
+void LaunchBtn::Start() {
+    WarnUnsetReferences(*this);
+}
+
+void LaunchBtn::OnPointerDown() {
+    startRoutine(LaunchCick());
+}
+
+Routine LaunchBtn::LaunchCick() {
+    // A single step, not an animation: the button dips as it is pressed.
+    GlideToward(&gameObject(), ButtonGround.get(), ButtonSpeed, time().deltaTime());
+    co_await WaitForSeconds{0.1};
+    engine().scenes().loadScene(scenes::kMain);
+}
+
+void LaunchBtn::Describe(TypeBuilder<LaunchBtn>& type) {
+    type.field("ButtonGround", &LaunchBtn::ButtonGround).field("ButtonSpeed", &LaunchBtn::ButtonSpeed);
+}
+ORBIT_REGISTER_COMPONENT(LaunchBtn);
+
+} // namespace orbit

@@ -1,0 +1,27 @@
+#pragma once
+/// The planet shop's right arrow, in the 3D view: a press steps the carousel one planet up (not above 3).
+
+#include "platform/Reflection.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Animator.h"
+#include "shop/BiomeList.h"
+
+namespace orbit {
+
+class Plus : public Behaviour {
+public:
+    Ref<BiomeList> biomeList; ///< the scene's carousel, found by type at Start
+    Ref<Animator> anim;       ///< the arrow's own animator, taken from its object at Start
+    Ref<AudioSource> Swoosh;  ///< the sound of a step
+
+    /// Finds the carousel and the arrow's animator.
+    void Start() override;
+    /// Returns the arrow to rest once its press animation has played through.
+    void Update() override;
+    /// Steps the carousel when it is not at its end already, with animation and sound.
+    void OnPointerDown() override;
+
+    static void Describe(TypeBuilder<Plus>& type);
+};
+
+} // namespace orbit

@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""The main menu of the scene "Main": its panels (menu, settings, social), the transitions to the other
+screens and the object that carries the menu's components.
+
+tools/build_main_scene.py imports this module when it builds scenes/Main.json: canvas_children() adds to
+the Main canvas, scene_objects() adds root objects. The small scene-writing helpers below are shared with
+tools/build_menu_scenes.py, which builds the screens the menu leads to.
+
+How the menu meets the run. The run's start screen (Canvas/StartScreen: best score and the START button
+that sets the rocket going) is shown from the moment "Main" loads, and the menu is drawn over it, on a
+backdrop that keeps presses from reaching it. PLAY shows the start screen and hides the menu, so the run
+still starts only through the start screen's own button. The menu never outlives the start screen: once
+the start screen is hidden (however the run was started), PlayBtn hides the menu too, so it cannot cover
+the run or catch its presses. Every death restarts by reloading "Main", which brings the menu back.
+"""
+
+# ---- scene-writing helpers (shared with build_menu_scenes.py) -----------------------------------------
+
+
+def obj(name, *, tag=None, layer=None, active=None, position=None, rotation=None, scale=None, components=None,
+        children=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if position is not None:
+        o["position"] = [round(v, 4) for v in position]
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_name, **fields):
+    c = {"type": type_name}
+    c.update(fields)
+    return c
+
+
+def call(target, component, method, argument=None):
+    """A button binding: `method` of the `component` on the object at path `target`."""
+    binding = {"object": target, "component": component, "method": method}
+    if argument is not None:
+        binding["argument"] = argument
+    return binding
+
+
+def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return comp("UiRect", anchorMin=list(anchor_min), anchorMax=list(anchor_max), anchoredPosition=list(position),
+                sizeDelta=list(size), pivot=list(pivot))
+
+
+def full_rect():
+    return rect((0, 0), (1, 1))
+
+
+def text(value, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    return comp("Text", text=value, fontSize=size, color=list(color), alignment=alignment)
+
+
+def label(name, value, size, position, box, anchor=(0.5, 0.5), color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    return obj(name, components=[rect(anchor, anchor, position, box), text(value, size, color, alignment)])
+
+
+BLUE = "#3A7BFF"
+GREY = "#59607A"
+GREEN = "#2FB36B"
+RED = "#D9484A"
+
+
+def button(name, caption, position, size, bindings, *, anchor=(0.5, 0.5), color=BLUE, font=64, extra=None,
+           children=None):
+    """An on-screen button: a tinted panel with a caption, running `bindings` (a list of call()s) on a click."""
+    return obj(name, components=[
+        rect(anchor, anchor, position, size),
+        comp("Image", color=color, sprite="UISprite"),
+        comp("Button", onClick=bindings),
+    ] + (extra or []), children=[obj("Label", components=[full_rect(), text(caption, font)])] + (children or []))
+
+
+def backdrop(color):
+    """A full-screen image that also catches presses, so nothing beneath it can be pressed."""
+    return [full_rect(), comp("Image", color=list(color), sprite="White", raycastTarget=True)]
+
+
+def crystal_counter(name, path, position, anchor=(1, 1)):
+    """The crystal icon and balance; `path` is where the counter sits, so its Ctext can find its text."""
+    return obj(name, components=[rect(anchor, anchor, position, (320, 110)),
+                                 comp("Ctext", CrystalQuantity=path + "/Count")], children=[
+        obj("Icon", components=[rect((0, 0.5), (0, 0.5), (55, 0), (90, 90)),
+                                comp("Image", color=[1, 1, 1, 1], sprite="Crystal", raycastTarget=False)]),
+        obj("Count", components=[rect((0, 0), (1, 1), (60, 0), (-120, 0)),
+                                 text("0", 64, (0.5, 0.9, 1, 1), "MiddleLeft")]),
+    ])
+
+
+def settings_apply():
+    """Sound follows the switch in every scene that has one of these."""
+    return comp("SettingsApply")
+
+
+# ---- the menu of "Main" -------------------------------------------------------------------------------
+
+MENU = "Canvas/Menu"
+MAIN_PANEL = MENU + "/MainMenu"
+SETTINGS_PANEL = MENU + "/SettingsMenu"
+SOCIAL_PANEL = MENU + "/SocialMenu"
+MANAGER = "MenuManager"
+
+# The screens the menu leads to, by the names their transition objects load.
+ROCKET_SHOP = "RocketShop"
+PLANET_SHOP = "PlanetShop"
+LEADERBOARD = "Leaderboard"
+
+# The social panel's addresses: the game's own pages.
+LINKS = [
+    ("Website", "WEBSITE", "https://orbitsling.example/"),
+    ("News", "NEWS", "https://orbitsling.example/news"),
+    ("Community", "COMMUNITY", "https://orbitsling.example/community"),
+]
+
+
+def menu_button(name, caption, y, method, color=BLUE):
+    return button(name, caption, (0, y), (640, 150), [call(MANAGER, "Btn", method)], color=color, font=60)
+
+
+def main_panel():
+    counter = crystal_counter("Crystals", MAIN_PANEL + "/Crystals", (190, -90), anchor=(0, 1))
+    return obj("MainMenu", components=backdrop((0.02, 0.03, 0.1, 0.97)), children=[
+        label("Title", "ORBITSLING", 130, (0, -380), (1000, 220), anchor=(0.5, 1)),
+        label("Tagline", "SWING ROUND THE PLANETS", 44, (0, -520), (1000, 80), anchor=(0.5, 1),
+              color=(0.7, 0.8, 1, 1)),
+        counter,
+        button("PlayButton", "PLAY", (0, 170), (640, 200), [call(MANAGER, "PlayBtn", "PlayClick")], color=GREEN,
+               font=84),
+        menu_button("RocketsButton", "ROCKETS", -30, "ShopSceneClick"),
+        menu_button("PlanetsButton", "PLANETS", -200, "BiomeShopSceneClick"),
+        menu_button("LeaderboardButton", "TOP 10", -370, "LeaderBoardSceneClick"),
+        menu_button("SettingsButton", "SETTINGS", -540, "SettingMenuClick", color=GREY),
+        menu_button("SocialButton", "FOLLOW US", -710, "SocialMenuClick", color=GREY),
+    ])
+
+
+def switch_row(name, caption, y, on_method, off_method):
+    """One switch of the settings panel: its caption, an ON and an OFF button, and a mark beside each."""
+    def mark(mark_name, x):
+        return obj(mark_name, components=[rect((0.5, 0.5), (0.5, 0.5), (x, y), (70, 70)),
+                                          comp("Image", color=[1, 1, 1, 1], sprite="Checkmark",
+                                               raycastTarget=False)])
+    target = SETTINGS_PANEL
+    return [
+        label(name + "Caption", caption, 60, (-330, y), (340, 120), alignment="MiddleLeft"),
+        button(name + "ON", "ON", (0, y), (200, 120), [call(target, "SettingManager", on_method)], color=GREEN,
+               font=52),
+        mark(name + "IndicatorON", 140),
+        button(name + "OFF", "OFF", (290, y), (200, 120), [call(target, "SettingManager", off_method)], color=RED,
+               font=52),
+        mark(name + "IndicatorOFF", 430),
+    ]
+
+
+def settings_panel():
+    p = SETTINGS_PANEL + "/"
+    manager = comp("SettingManager",
+                   IndicatorSoundON=p + "SoundIndicatorON", IndicatorSoundOFF=p + "SoundIndicatorOFF",
+                   IndicatorHapticON=p + "HapticIndicatorON", IndicatorHapticOFF=p + "HapticIndicatorOFF",
+                   IndicatorOutlineON=p + "OutlineIndicatorON", IndicatorOutlineOFF=p + "OutlineIndicatorOFF",
+                   SoundON=p + "SoundON", SoundOFF=p + "SoundOFF", HapticON=p + "HapticON", HapticOFF=p + "HapticOFF",
+                   OutlineON=p + "OutlineON", OutlineOFF=p + "OutlineOFF")
+    children = [label("Title", "SETTINGS", 110, (0, -360), (1000, 200), anchor=(0.5, 1))]
+    children += switch_row("Sound", "SOUND", 380, "SoundOnButton", "SoundOffButton")
+    children += switch_row("Haptic", "VIBRATION", 200, "HapticFeedbackOnButton", "HapticFeedbackOffButton")
+    children += switch_row("Outline", "OUTLINES", 20, "OutlineOnButton", "OutlineOffButton")
+    children += [
+        label("TestCaption", "TRY THE VIBRATIONS", 44, (0, -170), (1000, 80), color=(0.7, 0.8, 1, 1)),
+        button("HapticFeedbackTest", "IN THE RUN", (-190, -290), (360, 120), [call(MANAGER, "Btn", "HapticTest")],
+               color=GREY, font=44),
+        button("HapticPatternTest", "ALL PATTERNS", (190, -290), (360, 120), [call(MANAGER, "Btn", "hapticscene")],
+               color=GREY, font=44),
+        button("BackButton", "BACK", (0, 300), (560, 160), [call(MANAGER, "Btn", "SettingMenuCloseClick")],
+               anchor=(0.5, 0), font=60),
+    ]
+    return obj("SettingsMenu", active=False, components=backdrop((0.02, 0.03, 0.1, 0.99)) + [manager],
+               children=children)
+
+
+def social_panel():
+    children = [label("Title", "FOLLOW US", 110, (0, -360), (1000, 200), anchor=(0.5, 1))]
+    for i, (name, caption, url) in enumerate(LINKS):
+        target = SOCIAL_PANEL + "/" + name
+        children.append(button(name, caption, (0, 300 - i * 200), (640, 150), [call(target, "LinkButton", "URLClick")],
+                               font=56, extra=[comp("LinkButton", URL=url)]))
+    children.append(button("BackButton", "BACK", (0, 300), (560, 160), [call(MANAGER, "Btn", "SocialMenuCloseClick")],
+                           anchor=(0.5, 0), font=60))
+    return obj("SocialMenu", active=False, components=backdrop((0.02, 0.03, 0.1, 0.99)), children=children)
+
+
+def transition(name, scene_name):
+    """Inactive until a menu button shows it; then it darkens the screen and loads its scene."""
+    return obj(name, active=False, components=backdrop((0, 0, 0, 1)) + [comp("TransScene", SceneName=scene_name)],
+               children=[label("Loading", "LOADING", 64, (0, 0), (800, 120), color=(0.7, 0.8, 1, 1))])
+
+
+def canvas_children():
+    return [
+        obj("Menu", components=[full_rect()], children=[main_panel(), settings_panel(), social_panel()]),
+        transition("ShopTransition", ROCKET_SHOP),
+        transition("LboardTransition", LEADERBOARD),
+        transition("BiomeTransition", PLANET_SHOP),
+    ]
+
+
+def scene_objects():
+    return [obj(MANAGER, components=[
+        comp("Btn", SettingMenu=SETTINGS_PANEL, SocialssMenu=SOCIAL_PANEL, StartMenu=MAIN_PANEL,
+             ShopTransition="Canvas/ShopTransition", LboardTransition="Canvas/LboardTransition",
+             BiomeTransition="Canvas/BiomeTransition"),
+        comp("PlayBtn", StartScreen="Canvas/StartScreen", Menu=MENU),
+        settings_apply(),
+        # Pays a pending advert grant and keeps the three items every player owns; "Main" is where every
+        # player arrives first and after every screen.
+        comp("RewardGrantManager"),
+    ])]
