@@ -1,0 +1,428 @@
+#include "app/desktop/DesktopApp.h"
+
+#include "app/desktop/AudioOutput.h"
+#include "app/desktop/DesktopServices.h"
+#include "app/desktop/Fonts.h"
+#include "app/desktop/FrameTimes.h"
+#include "app/desktop/GameWindow.h"
+#include "app/desktop/OffscreenTarget.h"
+#include "app/desktop/RenderMath.h"
+#include "app/desktop/SceneRenderer.h"
+#include "app/desktop/Screenshot.h"
+#include "app/desktop/SdlHandles.h"
+#include "app/desktop/SdlInputBridge.h"
+#include "app/desktop/SpriteTextures.h"
+#include "app/desktop/TextTextures.h"
+#include "app/desktop/Textures.h"
+#include "app/desktop/UiRenderer.h"
+#include "app/sim/Autoplay.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/input/Input.h"
+#include "platform/ui/InputField.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+namespace orbit::desktop {
+namespace {
+
+constexpr float kFixedFrame = 1.0f / 60.0f;
+/// Text, sprite and font caches drop what has not been drawn for this many frames.
+constexpr std::uint64_t kSweepEvery = 300;
+
+enum ExitCode { kOk = 0, kStartFailed = 1, kScriptFailed = 3, kIoFailed = 4 };
+
+std::string preferenceFile(const DesktopOptions& options) {
+    if (!options.prefsFile.empty() || options.mode != RunMode::Play) {
+        return options.prefsFile;
+    }
+    char* folder = SDL_GetPrefPath("Orbitsling", "Orbitsling");
+    if (folder == nullptr) {
+        std::cerr << "orbitsling: no folder for saved games (" << SDL_GetError()
+                  << "); preferences last until the game closes\n";
+        return {};
+    }
+    std::string path = std::string(folder) + "prefs.json";
+    SDL_free(folder);
+    return path;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+/// Everything the app owns, declared in the order it is made, so it is destroyed in reverse: the engine and
+/// the GL objects go while the context exists, the context before the window, SDL last.
+struct DesktopApp::Parts {
+    explicit Parts(Uint32 subsystems) : sdl(subsystems) {}
+
+    SdlLibrary sdl;
+    TtfLibrary ttf;
+    std::unique_ptr<GameWindow> window;
+    std::optional<Fonts> fonts;
+    GlTexture white;
+    std::unique_ptr<TextTextures> text;
+    std::unique_ptr<SpriteTextures> sprites;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<TexturedBatch> uiBatch;
+    std::unique_ptr<UiRenderer> ui;
+    std::optional<OffscreenTarget> target;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<SdlInputBridge> bridge;
+    std::unique_ptr<AudioOutput> audio;
+};
+
+DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {}
+
+DesktopApp::~DesktopApp() = default;
+
+Result<std::unique_ptr<DesktopApp>> DesktopApp::create(const DesktopOptions& options) {
+    std::unique_ptr<DesktopApp> app(new DesktopApp(options));
+    if (Status status = app->start(); !status) {
+        return Error{status.error()};
+    }
+    return app;
+}
+
+Status DesktopApp::start() {
+    // A mouse should not also act as a finger; fingers do make mouse events, which the bridge drops.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    parts_ = std::make_unique<Parts>(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    Parts& p = *parts_;
+    if (!p.sdl.ok()) {
+        return Error{
+            "cannot start SDL: " + p.sdl.error() +
+            " (is there a display? without one, run under xvfb-run or set SDL_VIDEODRIVER=offscreen)"};
+    }
+    if (!p.ttf.ok()) {
+        return Error{std::string("cannot start SDL_ttf: ") + TTF_GetError()};
+    }
+    Result<Fonts> fonts = Fonts::open();
+    if (!fonts) {
+        return Error{fonts.error()};
+    }
+    p.fonts.emplace(std::move(fonts.value()));
+
+    WindowConfig config;
+    config.width = options_.width;
+    config.height = options_.height;
+    config.hidden = options_.mode == RunMode::Screenshot;
+    config.fullscreen = options_.fullscreen && options_.mode == RunMode::Play;
+    config.vsync = options_.mode == RunMode::Play;
+    Result<std::unique_ptr<GameWindow>> window = GameWindow::open(config);
+    if (!window) {
+        return Error{window.error()};
+    }
+    p.window = std::move(window.value());
+    // Text fields start the system's text input themselves, when one is being edited.
+    SDL_StopTextInput();
+
+    p.white = makeWhiteTexture();
+    p.text = std::make_unique<TextTextures>(*p.fonts);
+    p.sprites = std::make_unique<SpriteTextures>();
+    Result<std::unique_ptr<SceneRenderer>> scene =
+        SceneRenderer::create(p.window->dialect(), *p.text, p.white.get());
+    if (!scene) {
+        return Error{scene.error()};
+    }
+    p.scene = std::move(scene.value());
+    p.uiBatch = std::make_unique<TexturedBatch>();
+    p.ui = std::make_unique<UiRenderer>(*p.text, *p.sprites, p.white.get());
+    if (options_.mode == RunMode::Screenshot) {
+        Result<OffscreenTarget> target = OffscreenTarget::create(options_.width, options_.height);
+        if (!target) {
+            return Error{target.error()};
+        }
+        p.target.emplace(std::move(target.value()));
+    }
+
+    EngineConfig engineConfig;
+    engineConfig.dataDir = options_.dataDir;
+    engineConfig.prefsFile = preferenceFile(options_);
+    engineConfig.seed = options_.seed;
+    p.engine = std::make_unique<Engine>(std::move(engineConfig));
+    Engine& engine = *p.engine;
+    engine.log().setSink([](const LogLine& line) {
+        std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
+    });
+    for (const LogLine& line : engine.log().lines()) {
+        std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
+    }
+    if (options_.mode == RunMode::Play) {
+        installDesktopServices(engine);
+    }
+    Input* input = Input::of(engine);
+    if (input == nullptr) {
+        return Error{"the engine has no input system"};
+    }
+    p.bridge = std::make_unique<SdlInputBridge>(*input);
+    if (p.target) {
+        input->setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+    } else {
+        updateScreenSize();
+    }
+    if (options_.mode != RunMode::Screenshot) {
+        p.audio = AudioOutput::open(engine.log());
+    }
+    std::cerr << "orbitsling: " << p.window->description() << "\n";
+    return {};
+}
+
+int DesktopApp::run() {
+    switch (options_.mode) {
+    case RunMode::Play:
+        return play();
+    case RunMode::Screenshot:
+        return screenshot();
+    case RunMode::Benchmark:
+        return benchmark();
+    }
+    return kOk;
+}
+
+void DesktopApp::updateScreenSize() {
+    Parts& p = *parts_;
+    const Vector2 drawable = p.window->drawableSize();
+    p.bridge->setWindowSize(p.window->windowSize(), drawable);
+    Input::of(*p.engine)->setScreenSize(drawable);
+}
+
+void DesktopApp::updateTextInput() {
+    const InputField* field = Input::of(*parts_->engine)->focusedField();
+    const bool active = SDL_IsTextInputActive() == SDL_TRUE;
+    if (field != nullptr && !active) {
+        // Tells phone keyboards and input methods where the text goes (window units, y down).
+        const Rect rect = field->screenRect();
+        const Vector2 window = parts_->window->windowSize();
+        const Vector2 drawable = parts_->window->drawableSize();
+        const float scale = drawable.y > 0 ? window.y / drawable.y : 1.0f;
+        SDL_Rect area{static_cast<int>(rect.x * scale), static_cast<int>((drawable.y - rect.yMax()) * scale),
+                      static_cast<int>(rect.width * scale), static_cast<int>(rect.height * scale)};
+        SDL_SetTextInputRect(&area);
+        SDL_StartTextInput();
+    } else if (field == nullptr && active) {
+        SDL_StopTextInput();
+    }
+}
+
+bool DesktopApp::handleEvent(const SDL_Event& event) {
+    Parts& p = *parts_;
+    switch (event.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && options_.mode != RunMode::Screenshot) {
+            updateScreenSize();
+        }
+        return true;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0 && options_.mode == RunMode::Play) {
+            p.window->toggleFullscreen();
+        }
+        break;
+    default:
+        break;
+    }
+    p.bridge->handle(event);
+    return true;
+}
+
+DrawStats DesktopApp::drawFrame(int width, int height) {
+    Parts& p = *parts_;
+    Engine& engine = *p.engine;
+    const double seconds = engine.time().time();
+    DrawStats stats;
+    const ScenePlan plan = planScene(engine, {static_cast<float>(width), static_cast<float>(height)});
+    p.scene->draw(plan, width, height, seconds, stats);
+
+    p.ui->build(*Input::of(engine), seconds, *p.uiBatch);
+    if (!p.uiBatch->empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_STENCIL_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const ShaderProgram& program = p.scene->texturedProgram();
+        program.use();
+        const Matrix4 projection = pixelProjection(static_cast<float>(width), static_cast<float>(height));
+        glUniformMatrix4fv(program.uniform("uTransform"), 1, GL_FALSE, projection.data());
+        glUniform1i(program.uniform("uTexture"), 0);
+        stats.uiDrawCalls = p.uiBatch->draw();
+        glDisable(GL_BLEND);
+    }
+    if (++framesDrawn_ % kSweepEvery == 0) {
+        p.text->sweep();
+        p.sprites->sweep();
+        p.fonts->sweep();
+    }
+    return stats;
+}
+
+int DesktopApp::play() {
+    Parts& p = *parts_;
+    Engine& engine = *p.engine;
+    if (Status status = engine.scenes().loadNow(options_.scene); !status) {
+        std::cerr << "orbitsling: " << status.error() << "\n";
+        return kStartFailed;
+    }
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    auto statsStart = std::chrono::steady_clock::now();
+    int statsFrames = 0;
+    bool running = true;
+    while (running && !engine.hasQuit()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            running = handleEvent(event) && running;
+        }
+        if (!running) {
+            break;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const auto dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+        last = now;
+        engine.frame(dt);
+        if (engine.hasQuit()) {
+            break;
+        }
+        updateTextInput();
+        if (p.audio) {
+            p.audio->pump(Audio::of(engine), dt);
+        }
+        const Vector2 size = p.window->drawableSize();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const DrawStats stats = drawFrame(static_cast<int>(size.x), static_cast<int>(size.y));
+        p.window->swap();
+        ++statsFrames;
+        if (options_.printStats && secondsSince(statsStart) >= 1.0) {
+            std::printf("%.1f fps, %d draw calls (scene %d, interface %d), %zu mesh instances, %zu culled\n",
+                        statsFrames / secondsSince(statsStart), stats.drawCalls(), stats.sceneDrawCalls,
+                        stats.uiDrawCalls, stats.meshInstances, stats.culled);
+            std::fflush(stdout);
+            statsStart = std::chrono::steady_clock::now();
+            statsFrames = 0;
+        }
+    }
+    engine.quit();
+    return kOk;
+}
+
+int DesktopApp::prepareScriptedRun(HeadlessRunner& runner, sim::Autoplay& bot) {
+    Engine& engine = *parts_->engine;
+    // The script is read before the scene loads, so its frame numbers count from the scene's first frame.
+    if (!options_.scriptFile.empty()) {
+        if (Status status = runner.loadScriptFile(options_.scriptFile); !status) {
+            std::cerr << "orbitsling: " << status.error() << "\n";
+            return kScriptFailed;
+        }
+    }
+    if (Status status = engine.scenes().loadNow(options_.scene); !status) {
+        std::cerr << "orbitsling: " << status.error() << "\n";
+        return kStartFailed;
+    }
+    if (options_.autoplay) {
+        runner.setBeforeFrame([&bot, &engine] { bot.beforeFrame(engine); });
+    }
+    return kOk;
+}
+
+int DesktopApp::screenshot() {
+    Parts& p = *parts_;
+    Engine& engine = *p.engine;
+    HeadlessRunner runner(engine, kFixedFrame);
+    sim::Autoplay bot;
+    if (const int failed = prepareScriptedRun(runner, bot); failed != kOk) {
+        return failed;
+    }
+    DrawStats stats;
+    const int width = p.target->width();
+    const int height = p.target->height();
+    for (std::uint64_t i = 0; i < options_.frames && !engine.hasQuit(); ++i) {
+        if (Status status = runner.run(1); !status) {
+            std::cerr << "orbitsling: " << status.error() << "\n";
+            return kScriptFailed;
+        }
+        p.target->bind();
+        stats = drawFrame(width, height);
+    }
+    if (framesDrawn_ == 0) {
+        p.target->bind();
+        stats = drawFrame(width, height);
+    }
+    const std::vector<std::uint8_t> pixels = readFramebuffer(width, height);
+    if (Status status = writePng(options_.screenshotFile, width, height, pixels); !status) {
+        std::cerr << "orbitsling: " << status.error() << "\n";
+        return kIoFailed;
+    }
+    std::printf("wrote %s: %dx%d after %llu frames, %d draw calls (scene %d, interface %d)\n",
+                options_.screenshotFile.c_str(), width, height,
+                static_cast<unsigned long long>(runner.frame()), stats.drawCalls(), stats.sceneDrawCalls,
+                stats.uiDrawCalls);
+    engine.quit();
+    return kOk;
+}
+
+int DesktopApp::benchmark() {
+    Parts& p = *parts_;
+    Engine& engine = *p.engine;
+    HeadlessRunner runner(engine, kFixedFrame);
+    sim::Autoplay bot;
+    if (const int failed = prepareScriptedRun(runner, bot); failed != kOk) {
+        return failed;
+    }
+    FrameTimes total;
+    FrameTimes game;
+    FrameTimes drawing;
+    FrameTimes calls;
+    for (std::uint64_t i = 0; i < options_.frames && !engine.hasQuit(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        SDL_Event event;
+        bool running = true;
+        while (SDL_PollEvent(&event) != 0) {
+            running = handleEvent(event) && running;
+        }
+        if (!running) {
+            break;
+        }
+        if (Status status = runner.run(1); !status) {
+            std::cerr << "orbitsling: " << status.error() << "\n";
+            return kScriptFailed;
+        }
+        if (p.audio) {
+            p.audio->pump(Audio::of(engine), kFixedFrame);
+        }
+        const double gameSeconds = secondsSince(start);
+        const Vector2 size = p.window->drawableSize();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const DrawStats stats = drawFrame(static_cast<int>(size.x), static_cast<int>(size.y));
+        p.window->swap();
+        glFinish();
+        const double all = secondsSince(start);
+        total.add(all);
+        game.add(gameSeconds);
+        drawing.add(all - gameSeconds);
+        calls.add(stats.drawCalls());
+    }
+    const Vector2 size = p.window->drawableSize();
+    std::printf("benchmark: %zu frames at %dx%d on %s\n", total.count(), static_cast<int>(size.x),
+                static_cast<int>(size.y), p.window->description().c_str());
+    std::printf("draw calls per frame: median %.0f, max %.0f\n", calls.median(), calls.max());
+    std::printf("frame time: median %.2f ms, 99th percentile %.2f ms, mean %.2f ms, max %.2f ms\n",
+                total.median() * 1e3, total.percentile(0.99) * 1e3, total.mean() * 1e3, total.max() * 1e3);
+    std::printf("  game frame: median %.2f ms, 99th percentile %.2f ms\n", game.median() * 1e3,
+                game.percentile(0.99) * 1e3);
+    std::printf("  drawing and showing: median %.2f ms, 99th percentile %.2f ms\n", drawing.median() * 1e3,
+                drawing.percentile(0.99) * 1e3);
+    engine.quit();
+    return kOk;
+}
+
+} // namespace orbit::desktop

@@ -1,0 +1,62 @@
+#pragma once
+/// The desktop game: a window, the engine running the game's scenes, the renderer drawing them and the
+/// sound going out. One frame: poll the window's events into Input, run the engine's frame, queue the
+/// frame's sound, draw the 3D view and then the interface, show it. Closing the window (or the system
+/// asking the game to end) runs the engine's quit, which saves the preferences.
+///
+/// Screenshot and benchmark runs (see DesktopOptions) drive the frames through the headless runner
+/// instead, at a fixed 1/60 s with its scripted actions before each frame, and draw after every frame.
+
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/DrawStats.h"
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <memory>
+
+union SDL_Event;
+
+namespace orbit {
+class HeadlessRunner;
+namespace sim {
+class Autoplay;
+}
+} // namespace orbit
+
+namespace orbit::desktop {
+
+class DesktopApp {
+public:
+    /// Starts SDL, the window, the fonts, the renderer, the engine and the first scene. The error says
+    /// what is missing (no display, no font file, a scene that does not load ...).
+    static Result<std::unique_ptr<DesktopApp>> create(const DesktopOptions& options);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    /// Runs the mode the options chose until it ends; returns the process exit code.
+    int run();
+
+private:
+    struct Parts;
+    explicit DesktopApp(const DesktopOptions& options);
+    Status start();
+
+    /// Reads the script, loads the first scene and lets the bot play if asked; an exit code on failure.
+    int prepareScriptedRun(HeadlessRunner& runner, sim::Autoplay& bot);
+    int play();
+    int screenshot();
+    int benchmark();
+    /// Handles one window event; false when the game should end.
+    bool handleEvent(const SDL_Event& event);
+    void updateScreenSize();
+    void updateTextInput();
+    /// Draws the scene and interface into the bound framebuffer of `width` x `height` pixels.
+    DrawStats drawFrame(int width, int height);
+
+    DesktopOptions options_;
+    std::unique_ptr<Parts> parts_;
+    std::uint64_t framesDrawn_ = 0;
+};
+
+} // namespace orbit::desktop

@@ -1,0 +1,47 @@
+#pragma once
+/// The desktop game's command line.
+///
+///   orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]
+///              [--print-stats]
+///   orbitsling --screenshot FILE --frames N [--script FILE] [--autoplay] [--size WxH] ...
+///   orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...
+///
+/// Played normally the game keeps its preferences in the user's data folder. A screenshot run draws N
+/// frames of 1/60 s off screen and saves the last as a PNG; a benchmark run draws N such frames in the
+/// window as fast as it can and prints draw calls and frame times. With --autoplay the headless runner's
+/// bot flies the rocket (the script still starts the run, e.g. by clicking the start button). Both keep
+/// preferences in memory unless
+/// --prefs names a file, so their pictures and timings do not depend on the player's saved game.
+
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbit::desktop {
+
+enum class RunMode { Play, Screenshot, Benchmark };
+
+struct DesktopOptions {
+    RunMode mode = RunMode::Play;
+    int width = 540;            ///< window (or picture) width in pixels
+    int height = 960;           ///< window (or picture) height in pixels
+    bool fullscreen = false;    ///< start in full screen (F11 toggles)
+    std::string scene = "Main"; ///< the scene loaded first
+    std::string dataDir;        ///< holds scenes/ and resources/; empty: the build's data folder
+    std::string prefsFile;      ///< empty: the user's data folder when playing, memory otherwise
+    std::uint64_t seed = 1;     ///< seed of the game's random draws
+    std::string screenshotFile; ///< Screenshot: where the PNG goes
+    std::uint64_t frames = 0;   ///< Screenshot or Benchmark: frames to draw
+    std::string scriptFile;     ///< Screenshot or Benchmark: a headless-runner script; empty for none
+    bool autoplay = false;      ///< Screenshot or Benchmark: the bot holds and releases the pointer
+    bool printStats = false;    ///< Play: print draw calls and frame rate once a second
+};
+
+/// Reads the arguments after the program name; the error says which argument is wrong and why.
+Result<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args);
+
+extern const char* const kDesktopUsage;
+
+} // namespace orbit::desktop

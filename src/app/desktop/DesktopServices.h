@@ -1,0 +1,16 @@
+#pragma once
+/// The services of a desktop game someone plays: HTTP over libcurl, the offline backend (the desktop build
+/// ships without a game server address), haptics as log lines, URLs opened with the system's handler and
+/// the platform SDL reports. Screenshot and benchmark runs keep the engine's fakes, so a picture never
+/// depends on the network.
+
+namespace orbit {
+class Engine;
+}
+
+namespace orbit::desktop {
+
+/// Replaces the engine's fake services with the desktop's real ones. Call before the first frame.
+void installDesktopServices(Engine& engine);
+
+} // namespace orbit::desktop

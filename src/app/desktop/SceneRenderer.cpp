@@ -1,0 +1,428 @@
+#include "app/desktop/SceneRenderer.h"
+
+#include "app/desktop/Shaders.h"
+#include "app/desktop/TextLayout.h"
+#include "platform/Mathf.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+namespace orbit::desktop {
+namespace {
+
+/// Pixel size 3D texts are rasterised at: sharp at phone resolutions without huge textures.
+constexpr int kTextMeshPixels = 64;
+/// Outline widths are given in pixels of a 720-pixel-tall screen.
+constexpr float kOutlineReferenceHeight = 720.0f;
+
+const void* offsetOf(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+enum class Shading { Lit = 0, Unlit = 1, Flat = 2 };
+enum class Pass { Normal, OutlineMask, OutlineFill };
+
+Shading shadingOf(std::string_view shader) {
+    if (shader == "Lit" || shader == "Transparent") {
+        return Shading::Lit;
+    }
+    return shader == "OutlineMask" || shader == "OutlineFill" ? Shading::Flat : Shading::Unlit;
+}
+
+Pass passOf(std::string_view shader) {
+    if (shader == "OutlineMask") {
+        return Pass::OutlineMask;
+    }
+    return shader == "OutlineFill" ? Pass::OutlineFill : Pass::Normal;
+}
+
+/// A material's _ZTest as a depth function, numbered as the material files write it (8 = always).
+GLenum depthFunctionOf(const Material& material) {
+    if (!material.hasProperty("_ZTest")) {
+        return GL_LEQUAL;
+    }
+    constexpr GLenum functions[] = {GL_LEQUAL,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                    GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    const int index = static_cast<int>(material.getFloat("_ZTest"));
+    return index >= 0 && index <= 8 ? functions[index] : GL_LEQUAL;
+}
+
+Color colorOr(const Material& material, std::string_view property, Color fallback) {
+    return material.hasProperty(property) ? material.getColor(property) : fallback;
+}
+
+void setMatrix(const ShaderProgram& program, std::string_view name, const Matrix4& m) {
+    glUniformMatrix4fv(program.uniform(name), 1, GL_FALSE, m.data());
+}
+
+void setVector(const ShaderProgram& program, std::string_view name, Vector3 v) {
+    glUniform3f(program.uniform(name), v.x, v.y, v.z);
+}
+
+void setRgb(const ShaderProgram& program, std::string_view name, Color c) {
+    glUniform3f(program.uniform(name), c.r, c.g, c.b);
+}
+
+/// The same numbers on every run, so the sky looks the same in every picture.
+class StarRandom {
+public:
+    float next() {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<float>(state_ >> 40) / static_cast<float>(1ULL << 24);
+    }
+
+private:
+    std::uint64_t state_ = 0x5EED5EEDULL;
+};
+
+} // namespace
+
+Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(GlslDialect dialect, TextTextures& text,
+                                                             GLuint whiteTexture, RenderSettings settings) {
+    std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(dialect, text, whiteTexture, settings));
+    struct Build {
+        std::optional<ShaderProgram>& slot;
+        std::string_view name;
+        std::string_view vertex;
+        std::string_view fragment;
+    };
+    for (const Build& build :
+         {Build{renderer->mesh_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
+          Build{renderer->sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
+          Build{renderer->particle_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
+          Build{renderer->textured_, "textured", shaders::kTexturedVertex, shaders::kTexturedFragment}}) {
+        Result<ShaderProgram> program =
+            ShaderProgram::build(build.name, dialect, build.vertex, build.fragment);
+        if (!program) {
+            return Error{program.error()};
+        }
+        build.slot.emplace(std::move(program.value()));
+    }
+    renderer->buildStars();
+    return renderer;
+}
+
+SceneRenderer::SceneRenderer(GlslDialect dialect, TextTextures& text, GLuint whiteTexture,
+                             RenderSettings settings)
+    : dialect_(dialect), text_(text), white_(whiteTexture), settings_(settings),
+      instances_(GlBuffer::create()), starArray_(GlVertexArray::create()), starBuffer_(GlBuffer::create()),
+      particleArray_(GlVertexArray::create()), particleCorners_(GlBuffer::create()),
+      particleInstances_(GlBuffer::create()), lines_(std::make_unique<TexturedBatch>()),
+      texts_(std::make_unique<TexturedBatch>()) {
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glBindVertexArray(particleArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners_.get());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_.get());
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          offsetOf(offsetof(ParticleInstance, position)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          offsetOf(offsetof(ParticleInstance, color)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::buildStars() {
+    StarRandom random;
+    std::vector<float> data;
+    data.reserve(static_cast<std::size_t>(settings_.starCount) * 6);
+    for (int i = 0; i < settings_.starCount; ++i) {
+        // Uniform on the sphere: height uniform in -1..1, angle uniform round it.
+        const float y = random.next() * 2.0f - 1.0f;
+        const float angle = random.next() * 2.0f * Mathf::PI;
+        const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
+        const float brightness = 0.25f + 0.75f * std::pow(random.next(), 3.0f);
+        const float size = 1.0f + 2.2f * std::pow(random.next(), 4.0f);
+        data.insert(data.end(),
+                    {ring * std::cos(angle), y, ring * std::sin(angle), brightness, size, random.next()});
+    }
+    glBindVertexArray(starArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, starBuffer_.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), offsetOf(4 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double seconds, DrawStats& stats) {
+    glViewport(0, 0, width, height);
+    viewportHeight_ = height;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    const Color clear = plan.hasCamera ? plan.clearColor : Color::Black();
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    stats.culled += plan.culledRenderers;
+    if (!plan.hasCamera) {
+        return;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(Matrix4)),
+                 plan.instances.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.particles.size() * sizeof(ParticleInstance)),
+                 plan.particles.data(), GL_STREAM_DRAW);
+
+    meshProgramReady_ = false;
+    auto drawStep = [&](const DrawStep& step) {
+        if (const auto* batch = std::get_if<MeshBatch>(&step)) {
+            useMeshProgram(plan, width, height);
+            drawMeshBatch(*batch, stats);
+        } else {
+            meshProgramReady_ = false;
+            if (const auto* line = std::get_if<LineDraw>(&step)) {
+                drawLine(plan, *line, stats);
+            } else if (const auto* particles = std::get_if<ParticleDraw>(&step)) {
+                drawParticles(plan, *particles, stats);
+            } else if (const auto* text = std::get_if<TextMeshDraw>(&step)) {
+                drawText(plan, *text, stats);
+            }
+        }
+    };
+    for (std::size_t i = 0; i < plan.firstBlendedStep && i < plan.steps.size(); ++i) {
+        drawStep(plan.steps[i]);
+    }
+    meshProgramReady_ = false;
+    drawSky(plan, height, seconds, stats);
+    for (std::size_t i = plan.firstBlendedStep; i < plan.steps.size(); ++i) {
+        drawStep(plan.steps[i]);
+    }
+
+    glBindVertexArray(0);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    meshes_.sweep();
+}
+
+void SceneRenderer::useMeshProgram(const ScenePlan& plan, int width, int height) {
+    if (meshProgramReady_) {
+        return;
+    }
+    const ShaderProgram& p = *mesh_;
+    p.use();
+    setMatrix(p, "uViewProj", plan.viewProjection);
+    glUniform2f(p.uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(p.uniform("uLightPoint"), plan.light.point ? 1 : 0);
+    setVector(p, "uLightDirection", plan.light.direction);
+    setVector(p, "uLightPosition", plan.light.position);
+    setRgb(p, "uLightColor", plan.light.color);
+    glUniform1f(p.uniform("uLightRange"), plan.light.range);
+    setRgb(p, "uAmbient", settings_.ambient);
+    setVector(p, "uEye", plan.cameraPosition);
+    setRgb(p, "uFogColor", plan.clearColor);
+    glUniform2f(p.uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
+    meshProgramReady_ = true;
+}
+
+void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
+    const GpuMesh& gpu = meshes_.get(batch.mesh);
+    if (batch.subMesh < 0 || static_cast<std::size_t>(batch.subMesh) >= gpu.subMeshes.size()) {
+        return;
+    }
+    const GpuMesh::Range range = gpu.subMeshes[static_cast<std::size_t>(batch.subMesh)];
+    if (range.indexCount == 0) {
+        return;
+    }
+    const Material& material = *batch.material;
+    const ShaderProgram& p = *mesh_;
+    const Pass pass = passOf(material.shader());
+    const bool additive = material.shader() == "Particle";
+    const bool blended = material.transparent() || pass == Pass::OutlineFill;
+
+    glDepthFunc(depthFunctionOf(material));
+    glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glDepthMask(blended || pass == Pass::OutlineMask ? GL_FALSE : GL_TRUE);
+    float extrude = 0.0f;
+    Color color = colorOr(material, "_Color", Color::White());
+    if (pass == Pass::OutlineMask) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    } else if (pass == Pass::OutlineFill) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        extrude = material.getFloat("_OutlineWidth") * static_cast<float>(viewportHeight_) /
+                  kOutlineReferenceHeight;
+        color = colorOr(material, "_OutlineColor", Color::White());
+    } else {
+        glDisable(GL_STENCIL_TEST);
+    }
+
+    glUniform1i(p.uniform("uShading"), static_cast<int>(shadingOf(material.shader())));
+    glUniform1i(p.uniform("uAdditive"), additive ? 1 : 0);
+    glUniform4f(p.uniform("uColor"), color.r, color.g, color.b, color.a);
+    setRgb(p, "uEmission", colorOr(material, "_EmissionColor", Color::Black()));
+    glUniform1f(p.uniform("uGlossiness"), material.getFloat("_Glossiness"));
+    glUniform1f(p.uniform("uExtrude"), extrude);
+
+    glBindVertexArray(gpu.vertexArray.get());
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
+    const std::size_t base = batch.firstInstance * sizeof(Matrix4);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(GpuMeshCache::kFirstInstanceColumn + column, 4, GL_FLOAT, GL_FALSE,
+                              sizeof(Matrix4), offsetOf(base + column * 4 * sizeof(float)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                            offsetOf(range.firstIndex * sizeof(std::uint32_t)),
+                            static_cast<GLsizei>(batch.instanceCount));
+    ++stats.sceneDrawCalls;
+    stats.meshInstances += batch.instanceCount;
+
+    if (pass != Pass::Normal) {
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+}
+
+void SceneRenderer::drawSky(const ScenePlan& plan, int height, double seconds, DrawStats& stats) {
+    Matrix4 rotation = plan.view;
+    rotation[12] = rotation[13] = rotation[14] = 0.0f;
+    const ShaderProgram& p = *sky_;
+    p.use();
+    setMatrix(p, "uViewProjRotation", multiply(plan.projection, rotation));
+    glUniform1f(p.uniform("uTime"), static_cast<float>(std::fmod(seconds, 3600.0)));
+    glUniform1f(p.uniform("uPointScale"), std::max(1.0f, static_cast<float>(height) / 960.0f));
+    glUniform3f(p.uniform("uTint"), 0.9f, 0.93f, 1.0f);
+    if (dialect_ == GlslDialect::Core330) {
+        glEnable(GL_PROGRAM_POINT_SIZE);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(starArray_.get());
+    glDrawArrays(GL_POINTS, 0, settings_.starCount);
+    ++stats.sceneDrawCalls;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawLine(const ScenePlan& plan, const LineDraw& line, DrawStats& stats) {
+    if (line.vertexCount == 0) {
+        return;
+    }
+    const ShaderProgram& p = *textured_;
+    p.use();
+    setMatrix(p, "uTransform", plan.viewProjection);
+    glUniform1i(p.uniform("uTexture"), 0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    lines_->clear();
+    for (std::size_t i = line.firstVertex; i < line.firstVertex + line.vertexCount; ++i) {
+        const LineVertex& v = plan.lineVertices[i];
+        lines_->vertices().push_back({v.position.x, v.position.y, v.position.z, 0.5f, 0.5f, v.color});
+    }
+    lines_->addAppended(white_, 0);
+    stats.sceneDrawCalls += lines_->draw();
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawParticles(const ScenePlan& plan, const ParticleDraw& draw, DrawStats& stats) {
+    if (draw.particleCount == 0) {
+        return;
+    }
+    const ShaderProgram& p = *particle_;
+    p.use();
+    setMatrix(p, "uViewProj", plan.viewProjection);
+    setVector(p, "uRight", plan.cameraRight);
+    setVector(p, "uUp", plan.cameraUp);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, draw.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(particleArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_.get());
+    const std::size_t base = draw.firstParticle * sizeof(ParticleInstance);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          offsetOf(base + offsetof(ParticleInstance, position)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          offsetOf(base + offsetof(ParticleInstance, color)));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(draw.particleCount));
+    ++stats.sceneDrawCalls;
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawText(const ScenePlan& plan, const TextMeshDraw& text, DrawStats& stats) {
+    Fonts& fonts = text_.fonts();
+    const float lineHeightPx = static_cast<float>(fonts.lineHeight(FontFace::Bold, kTextMeshPixels));
+    const float metresPerPixel = text.lineHeight / std::max(lineHeightPx, 1.0f);
+    const TextBlock block = layoutText(
+        text.text, Rect{}, text.anchor, lineHeightPx,
+        static_cast<float>(fonts.lineSkip(FontFace::Bold, kTextMeshPixels)), [&](std::string_view line) {
+            return static_cast<float>(fonts.width(FontFace::Bold, kTextMeshPixels, line));
+        });
+    texts_->clear();
+    for (const PlacedLine& line : block.lines) {
+        const LineTexture* texture = text_.line(FontFace::Bold, kTextMeshPixels, line.text);
+        if (texture == nullptr) {
+            continue;
+        }
+        const float x0 = line.x * metresPerPixel;
+        const float y0 = line.y * metresPerPixel;
+        const float x1 = x0 + static_cast<float>(texture->width) * metresPerPixel;
+        const float y1 = y0 + static_cast<float>(texture->height) * metresPerPixel;
+        auto corner = [&](float x, float y, float u, float v) {
+            const Vector3 w = transformPoint(text.model, {x, y, 0.0f});
+            return TexturedVertex{w.x, w.y, w.z, u, v, text.color};
+        };
+        const TexturedVertex bl = corner(x0, y0, 0, 1);
+        const TexturedVertex br = corner(x1, y0, 1, 1);
+        const TexturedVertex tl = corner(x0, y1, 0, 0);
+        const TexturedVertex tr = corner(x1, y1, 1, 0);
+        texts_->add(texture->texture.get(), {bl, br, tr, bl, tr, tl});
+    }
+    if (texts_->empty()) {
+        return;
+    }
+    const ShaderProgram& p = *textured_;
+    p.use();
+    setMatrix(p, "uTransform", plan.viewProjection);
+    glUniform1i(p.uniform("uTexture"), 0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    stats.sceneDrawCalls += texts_->draw();
+    glEnable(GL_CULL_FACE);
+}
+
+} // namespace orbit::desktop

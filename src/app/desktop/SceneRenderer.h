@@ -1,0 +1,78 @@
+#pragma once
+/// Draws a ScenePlan with OpenGL: the clear colour, opaque meshes as instanced batches, a starfield behind
+/// them, then blended meshes, line ribbons, additive particles and 3D texts, all with distance fog towards
+/// the clear colour so the track ahead fades into space. The outline shaders work in pairs over the
+/// stencil buffer: "OutlineMask" marks an object's pixels, "OutlineFill" draws the object pushed outwards
+/// by _OutlineWidth pixels in _OutlineColor wherever nothing is marked. Needs a current context for its
+/// whole life and a framebuffer with depth and stencil.
+
+#include "app/desktop/DrawStats.h"
+#include "app/desktop/GpuMeshCache.h"
+#include "app/desktop/ScenePlan.h"
+#include "app/desktop/ShaderProgram.h"
+#include "app/desktop/TextTextures.h"
+#include "app/desktop/TexturedBatch.h"
+#include "platform/Result.h"
+
+#include <memory>
+#include <optional>
+
+namespace orbit::desktop {
+
+struct RenderSettings {
+    float fogStart = 40.0f;                   ///< metres from the camera where fog begins
+    float fogEnd = 150.0f;                    ///< metres where only the fog colour is left
+    Color ambient{0.32f, 0.34f, 0.42f, 1.0f}; ///< light every lit surface gets
+    int starCount = 1400;                     ///< points in the sky
+};
+
+class SceneRenderer {
+public:
+    /// Builds the shaders and buffers; the error carries the driver's compile log.
+    static Result<std::unique_ptr<SceneRenderer>> create(GlslDialect dialect, TextTextures& text,
+                                                         GLuint whiteTexture, RenderSettings settings = {});
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Clears the bound framebuffer and draws the plan into a viewport of `width` x `height` pixels;
+    /// `seconds` drives the stars' twinkle. Adds what it drew to `stats`.
+    void draw(const ScenePlan& plan, int width, int height, double seconds, DrawStats& stats);
+
+    /// The textured program, which the interface draws with too.
+    const ShaderProgram& texturedProgram() const { return *textured_; }
+    GpuMeshCache& meshes() { return meshes_; }
+
+private:
+    SceneRenderer(GlslDialect dialect, TextTextures& text, GLuint whiteTexture, RenderSettings settings);
+
+    void drawMeshBatch(const MeshBatch& batch, DrawStats& stats);
+    void drawSky(const ScenePlan& plan, int height, double seconds, DrawStats& stats);
+    void drawLine(const ScenePlan& plan, const LineDraw& line, DrawStats& stats);
+    void drawParticles(const ScenePlan& plan, const ParticleDraw& draw, DrawStats& stats);
+    void drawText(const ScenePlan& plan, const TextMeshDraw& text, DrawStats& stats);
+    void useMeshProgram(const ScenePlan& plan, int width, int height);
+    void buildStars();
+
+    GlslDialect dialect_;
+    TextTextures& text_;
+    GLuint white_;
+    RenderSettings settings_;
+    std::optional<ShaderProgram> mesh_;
+    std::optional<ShaderProgram> sky_;
+    std::optional<ShaderProgram> particle_;
+    std::optional<ShaderProgram> textured_;
+    GpuMeshCache meshes_;
+    GlBuffer instances_;
+    GlVertexArray starArray_;
+    GlBuffer starBuffer_;
+    GlVertexArray particleArray_;
+    GlBuffer particleCorners_;
+    GlBuffer particleInstances_;
+    std::unique_ptr<TexturedBatch> lines_;
+    std::unique_ptr<TexturedBatch> texts_;
+    bool meshProgramReady_ = false;
+    int viewportHeight_ = 0;
+};
+
+} // namespace orbit::desktop

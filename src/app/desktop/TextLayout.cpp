@@ -1,0 +1,41 @@
+#include "app/desktop/TextLayout.h"
+
+#include "platform/TextAnchor.h"
+
+#include <cmath>
+
+namespace orbit::desktop {
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+TextBlock layoutText(std::string_view text, const Rect& rect, TextAnchor alignment, float lineHeight,
+                     float lineAdvance, const std::function<float(std::string_view)>& measure) {
+    TextBlock block;
+    const std::vector<std::string_view> lines = splitLines(text);
+    const float count = static_cast<float>(lines.size());
+    block.height = lineHeight + (count - 1.0f) * lineAdvance;
+    const float bottom = rect.y + (rect.height - block.height) * verticalAlignment(alignment);
+    const float top = bottom + block.height;
+    const float across = horizontalAlignment(alignment);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float width = lines[i].empty() ? 0.0f : measure(lines[i]);
+        const float x = rect.x + (rect.width - width) * across;
+        const float y = top - lineHeight - static_cast<float>(i) * lineAdvance;
+        block.lines.push_back({lines[i], std::round(x), std::round(y), width});
+    }
+    return block;
+}
+
+} // namespace orbit::desktop

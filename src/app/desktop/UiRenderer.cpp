@@ -1,0 +1,119 @@
+#include "app/desktop/UiRenderer.h"
+
+#include "app/desktop/TextLayout.h"
+#include "app/desktop/UiGeometry.h"
+#include "app/desktop/UiLooks.h"
+#include "platform/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orbit::desktop {
+namespace {
+
+float canvasScale(const GameObject& object) {
+    const Canvas* canvas = uiCanvasOf(object);
+    return canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+}
+
+/// A Text's size in screen pixels.
+int pixelSize(const Text& text) {
+    return std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvasScale(text.gameObject()))));
+}
+
+TextBlock layoutOf(const Text& text, const Rect& rect, Fonts& fonts, std::string_view content) {
+    const FontFace face = faceFor(text);
+    const int size = pixelSize(text);
+    const auto height = static_cast<float>(fonts.lineHeight(face, size));
+    const float advance = static_cast<float>(fonts.lineSkip(face, size)) * text.lineSpacing;
+    return layoutText(content, rect, text.alignment, height, advance, [&](std::string_view line) {
+        return static_cast<float>(fonts.width(face, size, line));
+    });
+}
+
+} // namespace
+
+void UiRenderer::build(const Input& input, double seconds, TexturedBatch& batch) {
+    batch.clear();
+    for (const UiDrawItem& item : input.uiDrawList()) {
+        if (const auto* image = dynamic_cast<const Image*>(item.element)) {
+            addImage(*image, item.screenRect, batch);
+        } else if (const auto* text = dynamic_cast<const Text*>(item.element)) {
+            addText(*text, item.screenRect, batch);
+        }
+    }
+    if (const InputField* field = input.focusedField(); field != nullptr && caretVisible(seconds)) {
+        addCaret(*field, batch);
+    }
+}
+
+void UiRenderer::addImage(const Image& image, const Rect& rect, TexturedBatch& batch) {
+    const Color color = tintFor(image.color, controlLookOf(image));
+    if (color.a <= 0.0f) {
+        return;
+    }
+    GLuint texture = white_;
+    if (!image.sprite.empty()) {
+        const int w = static_cast<int>(std::lround(rect.width));
+        const int h = static_cast<int>(std::lround(rect.height));
+        if (const GLuint picture = sprites_.get(image.sprite.name(), w, h); picture != 0) {
+            texture = picture;
+        }
+    }
+    std::vector<TexturedVertex>& vertices = batch.vertices();
+    const std::size_t first = vertices.size();
+    appendImage(vertices, rect, image.fillMethod, image.fillAmount(), color);
+    batch.addAppended(texture, first);
+}
+
+void UiRenderer::addText(const Text& text, const Rect& rect, TexturedBatch& batch) {
+    if (text.text.empty() || text.color.a <= 0.0f) {
+        return;
+    }
+    const FontFace face = faceFor(text);
+    const int size = pixelSize(text);
+    for (const PlacedLine& line : layoutOf(text, rect, text_.fonts(), text.text).lines) {
+        const LineTexture* texture = text_.line(face, size, line.text);
+        if (texture == nullptr) {
+            continue;
+        }
+        std::vector<TexturedVertex>& vertices = batch.vertices();
+        const std::size_t first = vertices.size();
+        appendQuad(
+            vertices,
+            Rect{line.x, line.y, static_cast<float>(texture->width), static_cast<float>(texture->height)},
+            text.color);
+        batch.addAppended(texture->texture.get(), first);
+    }
+}
+
+void UiRenderer::addCaret(const InputField& field, TexturedBatch& batch) {
+    const float scale = canvasScale(field.gameObject());
+    const float width = std::max(1.0f, std::round(3.0f * scale));
+    Rect caret;
+    Color color = Color::White();
+    if (const Text* shown = field.textComponent.get()) {
+        const TextBlock block = layoutOf(*shown, shown->screenRect(), text_.fonts(), shown->text);
+        const PlacedLine& last = block.lines.back();
+        const float height = static_cast<float>(text_.fonts().lineHeight(faceFor(*shown), pixelSize(*shown)));
+        caret = Rect{last.x + last.width + 1.0f, last.y, width, height};
+        color = shown->color;
+    } else {
+        const Rect rect = field.screenRect();
+        caret =
+            Rect{rect.x + std::round(10.0f * scale), rect.y + rect.height * 0.2f, width, rect.height * 0.6f};
+    }
+    std::vector<TexturedVertex>& vertices = batch.vertices();
+    const std::size_t first = vertices.size();
+    appendQuad(vertices, caret, Color(color.r, color.g, color.b, 1.0f));
+    batch.addAppended(white_, first);
+}
+
+} // namespace orbit::desktop

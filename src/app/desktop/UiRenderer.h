@@ -1,0 +1,40 @@
+#pragma once
+/// The on-screen interface as triangles: every element of the Input system's draw list, bottom to top. Images
+/// draw their picture (or a plain rectangle), tinted by their control's state, cut by their fill amount.
+/// Texts draw in DejaVu Sans at their font size times their canvas's scale, aligned in their rectangle. A
+/// focused input field gets a blinking caret after its text, above everything else. Buttons and input fields
+/// draw nothing themselves: the Image on their object is their look.
+
+#include "app/desktop/SpriteTextures.h"
+#include "app/desktop/TextTextures.h"
+#include "app/desktop/TexturedBatch.h"
+#include "platform/ui/Rect.h"
+
+namespace orbit {
+class Input;
+class Image;
+class InputField;
+class Text;
+} // namespace orbit
+
+namespace orbit::desktop {
+
+class UiRenderer {
+public:
+    UiRenderer(TextTextures& text, SpriteTextures& sprites, GLuint whiteTexture)
+        : text_(text), sprites_(sprites), white_(whiteTexture) {}
+
+    /// Fills `batch` with this frame's interface; `seconds` times the caret's blink.
+    void build(const Input& input, double seconds, TexturedBatch& batch);
+
+private:
+    void addImage(const Image& image, const Rect& rect, TexturedBatch& batch);
+    void addText(const Text& text, const Rect& rect, TexturedBatch& batch);
+    void addCaret(const InputField& field, TexturedBatch& batch);
+
+    TextTextures& text_;
+    SpriteTextures& sprites_;
+    GLuint white_;
+};
+
+} // namespace orbit::desktop

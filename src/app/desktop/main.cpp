@@ -1,0 +1,28 @@
+// orbitsling: the game in a window, with sound; also takes pictures and times frames (see DesktopOptions).
+
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/DesktopOptions.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    using namespace orbit::desktop;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {
+        std::cout << kDesktopUsage;
+        return 0;
+    }
+    orbit::Result<DesktopOptions> options = parseDesktopOptions(args);
+    if (!options) {
+        std::cerr << "orbitsling: " << options.error() << "\n" << kDesktopUsage;
+        return 2;
+    }
+    orbit::Result<std::unique_ptr<DesktopApp>> app = DesktopApp::create(options.value());
+    if (!app) {
+        std::cerr << "orbitsling: " << app.error() << "\n";
+        return 1;
+    }
+    return app.value()->run();
+}

@@ -1,0 +1,79 @@
+#include "app/desktop/DesktopOptions.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace orbit::desktop {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(DesktopOptions, NoArgumentsPlaysMainInAPortraitWindow) {
+    const Result<DesktopOptions> parsed = parseDesktopOptions({});
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    EXPECT_EQ(parsed.value().mode, RunMode::Play);
+    EXPECT_EQ(parsed.value().scene, "Main");
+    EXPECT_EQ(parsed.value().width, 540);
+    EXPECT_EQ(parsed.value().height, 960);
+    EXPECT_TRUE(parsed.value().prefsFile.empty());
+}
+
+TEST(DesktopOptions, ScreenshotRunTakesFileFramesScriptAndSize) {
+    const Result<DesktopOptions> parsed = parseDesktopOptions(
+        {"--screenshot", "out.png", "--frames", "30", "--script", "run.jsonl", "--size", "1080x1920"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const DesktopOptions& o = parsed.value();
+    EXPECT_EQ(o.mode, RunMode::Screenshot);
+    EXPECT_EQ(o.screenshotFile, "out.png");
+    EXPECT_EQ(o.frames, 30u);
+    EXPECT_EQ(o.scriptFile, "run.jsonl");
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 1920);
+}
+
+TEST(DesktopOptions, BenchmarkRunCountsItsFrames) {
+    const Result<DesktopOptions> parsed =
+        parseDesktopOptions({"--benchmark-frames", "3600", "--seed", "7", "--autoplay"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    EXPECT_EQ(parsed.value().mode, RunMode::Benchmark);
+    EXPECT_TRUE(parsed.value().autoplay);
+    EXPECT_EQ(parsed.value().frames, 3600u);
+    EXPECT_EQ(parsed.value().seed, 7u);
+}
+
+struct BadCase {
+    Args args;
+    std::string mentions; ///< the error must name what is wrong
+};
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+    for (const std::string& a : c.args) {
+        *out << a << ' ';
+    }
+}
+
+class DesktopOptionsRefuses : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(DesktopOptionsRefuses, WithAMessageNamingTheProblem) {
+    const Result<DesktopOptions> parsed = parseDesktopOptions(GetParam().args);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_NE(parsed.error().find(GetParam().mentions), std::string::npos) << parsed.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadCommandLines, DesktopOptionsRefuses,
+    ::testing::Values(
+        BadCase{{"--bogus"}, "--bogus"}, BadCase{{"--size"}, "missing value after --size"},
+        BadCase{{"--size", "540"}, "WIDTHxHEIGHT"}, BadCase{{"--size", "0x960"}, "WIDTHxHEIGHT"},
+        BadCase{{"--size", "540x-1"}, "WIDTHxHEIGHT"}, BadCase{{"--size", "99999x960"}, "WIDTHxHEIGHT"},
+        BadCase{{"--screenshot", "a.png"}, "--frames"}, BadCase{{"--frames", "10"}, "--screenshot"},
+        BadCase{{"--screenshot", "a.png", "--frames", "0"}, "1 or more"},
+        BadCase{{"--screenshot", "a.png", "--frames", "ten"}, "'ten'"},
+        BadCase{{"--benchmark-frames", "-5"}, "'-5'"}, BadCase{{"--script", "s.jsonl"}, "--script goes with"},
+        BadCase{{"--autoplay"}, "--autoplay goes with"},
+        BadCase{{"--screenshot", "a.png", "--frames", "1", "--benchmark-frames", "5"}, "cannot be combined"},
+        BadCase{{"--seed", "x"}, "--seed"}, BadCase{{"--scene", ""}, "--scene"}));
+
+} // namespace
+} // namespace orbit::desktop

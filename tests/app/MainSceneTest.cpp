@@ -1,0 +1,178 @@
+// Pictures of the game's own scene "Main": the start screen, and a run while the rocket swings on its
+// cable. The same scripted run also plays in an engine of the test's own (same seed, same fixed frame
+// time, same screen size, same bot), which says where things are in the frame the picture shows.
+
+#include "GameShot.h"
+#include "app/sim/Autoplay.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/input/Input.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/ui/UiRect.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orbit::test {
+namespace {
+
+constexpr Vector2 kScreen{540, 960};
+
+// The main menu's play button leads to the start screen; its start button starts the run.
+const char* const kStartScript = R"({"at": 0, "do": "set_pref", "key": "Highscore", "float": 42}
+{"at": 1, "do": "click", "object": "Canvas/Menu/MainMenu/PlayButton"})"
+                                 "\n";
+const char* const kRunScript = R"({"at": 1, "do": "click", "object": "Canvas/Menu/MainMenu/PlayButton"}
+{"at": 5, "do": "click", "object": "Canvas/StartScreen/StartButton"})"
+                               "\n";
+
+bool isButtonBlue(Rgb c) {
+    return c.b > 180 && c.r < 130 && c.g > 70 && c.g < 190;
+}
+bool isNearWhite(Rgb c) {
+    return c.r > 200 && c.g > 200 && c.b > 200;
+}
+bool isCableColour(Rgb c) {
+    return c.b > 200 && c.g > 180 && c.r > 120;
+}
+
+/// "Main" played by the test's own engine exactly as the game plays it for a picture.
+class MainRun {
+public:
+    MainRun(const std::string& script, bool autoplay)
+        : engine_(std::make_unique<Engine>()), runner_(*engine_) {
+        Input::of(*engine_)->setScreenSize(kScreen);
+        EXPECT_TRUE(runner_.loadScript(script).ok());
+        const Status status = engine_->scenes().loadNow("Main");
+        EXPECT_TRUE(status.ok()) << status.error();
+        if (autoplay) {
+            runner_.setBeforeFrame([this] { bot_.beforeFrame(*engine_); });
+        }
+    }
+
+    void frames(std::uint64_t count) { ASSERT_TRUE(runner_.run(count).ok()); }
+    std::uint64_t frame() const { return runner_.frame(); }
+    Scene& scene() { return engine_->scene(); }
+
+    Rect rectOf(std::string_view path) {
+        GameObject* object = scene().findObject(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object != nullptr ? uiScreenRect(*object) : Rect{};
+    }
+    Vector2 projected(Vector3 world) {
+        const Vector3 p = Camera::main(scene())->worldToScreenPoint(world, kScreen);
+        return {p.x, p.y};
+    }
+    /// The first line with at least two points: the grapple cable while it is out.
+    const LineRenderer* cable() {
+        for (LineRenderer* line : scene().findObjectsOfType<LineRenderer>()) {
+            if (line->isActiveAndEnabled() && line->positionCount() >= 2) {
+                return line;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::unique_ptr<Engine> engine_;
+    HeadlessRunner runner_;
+    sim::Autoplay bot_;
+};
+
+class MainSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!canTakePictures()) {
+            GTEST_SKIP() << "xvfb-run is not installed";
+        }
+    }
+
+    Result<Picture> shoot(const std::string& script, std::uint64_t frames, bool autoplay) {
+        dir.write("script.jsonl", script);
+        std::vector<std::string> args{"--frames", std::to_string(frames), "--script",
+                                      (dir.path() / "script.jsonl").string()};
+        if (autoplay) {
+            args.push_back("--autoplay");
+        }
+        return takePicture(args);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(MainSceneTest, StartScreenShowsTheStartButtonAndTheHighscore) {
+    constexpr std::uint64_t kFrames = 20;
+    MainRun run(kStartScript, false);
+    run.frames(kFrames);
+    const Result<Picture> shot = shoot(kStartScript, kFrames, false);
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    const Picture& picture = shot.value();
+
+    const Rect button = run.rectOf("Canvas/StartScreen/StartButton");
+    // Around the label, which sits in the middle.
+    for (const Vector2 at : {Vector2{0.08f, 0.2f}, Vector2{0.08f, 0.8f}, Vector2{0.92f, 0.2f},
+                             Vector2{0.92f, 0.8f}, Vector2{0.5f, 0.1f}, Vector2{0.5f, 0.9f}}) {
+        const Vector2 p{button.x + button.width * at.x, button.y + button.height * at.y};
+        EXPECT_TRUE(isButtonBlue(picture.atScreenPoint(p)))
+            << "start button at " << p.x << ", " << p.y << ": " << picture.atScreenPoint(p);
+    }
+    int labelPixels = 0;
+    int highscorePixels = 0;
+    const Rect label = run.rectOf("Canvas/StartScreen/StartButton/Label");
+    const Rect highscore = run.rectOf("Canvas/StartScreen/HighScore");
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column) {
+            const Vector2 p{static_cast<float>(column) + 0.5f,
+                            static_cast<float>(picture.height - row) - 0.5f};
+            if (!isNearWhite(picture.at(column, row))) {
+                continue;
+            }
+            labelPixels += label.contains(p) ? 1 : 0;
+            highscorePixels += highscore.contains(p) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(labelPixels, 100) << "the button's label is written on it";
+    EXPECT_GT(highscorePixels, 100) << "the highscore (42) is written in its place";
+}
+
+TEST_F(MainSceneTest, MidSwingTheRocketAndItsCableAreWhereTheSceneHasThem) {
+    MainRun run(kRunScript, true);
+    // Play until the cable is out: the rocket is on the spring from then until the bot lets go.
+    while (run.cable() == nullptr && run.frame() < 1200) {
+        run.frames(1);
+    }
+    const LineRenderer* cable = run.cable();
+    ASSERT_NE(cable, nullptr) << "the bot never fired the grapple";
+    const GameObject* rocket = run.scene().findWithTag("Player");
+    ASSERT_NE(rocket, nullptr);
+    const Vector2 rocketAt = run.projected(rocket->transform().position());
+    const Vector2 cableAt = run.projected((cable->getPosition(0) + cable->getPosition(1)) * 0.5f);
+
+    const Result<Picture> shot = shoot(kRunScript, run.frame(), true);
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    const Picture& picture = shot.value();
+    auto countNear = [&](Vector2 centre, int radius, bool (*match)(Rgb)) {
+        int found = 0;
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                found += match(picture.atScreenPoint(
+                             {centre.x + static_cast<float>(dx), centre.y + static_cast<float>(dy)}))
+                             ? 1
+                             : 0;
+            }
+        }
+        return found;
+    };
+    EXPECT_GE(countNear(rocketAt, 1, isNearWhite), 5)
+        << "the rocket's white body at " << rocketAt.x << ", " << rocketAt.y << ": "
+        << picture.atScreenPoint(rocketAt);
+    EXPECT_GE(countNear(cableAt, 2, isCableColour), 3)
+        << "the cable at " << cableAt.x << ", " << cableAt.y << ": " << picture.atScreenPoint(cableAt);
+}
+
+} // namespace
+} // namespace orbit::test
