@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
     }
     if (options.untilDeath) {
         // Two frames after the first wall contact, so the answers to that frame's requests are in the log.
-        std::uint64_t framesSinceDeath = 0;
-        runner.setStopCondition([&] {
+        runner.setStopCondition([&engine, framesSinceDeath = std::uint64_t{0}]() mutable {
             const WallTouch* touch = engine.scene().findObjectOfType<WallTouch>();
             if (touch != nullptr && touch->shake) {
                 ++framesSinceDeath;
