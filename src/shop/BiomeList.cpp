@@ -2,7 +2,7 @@
 
 #include "platform/PreferenceStore.h"
 #include "platform/Time.h"
-#include "shop/Carousel.h"
+#include "shop/CarouselFrame.h"
 #include "shop/SceneChecks.h"
 #include "state/GameState.h"
 #include "state/PrefKeys.h"
@@ -37,10 +37,6 @@ const std::array<PlanetSlot, 4> kSlots{{
 constexpr std::array<int, 4> kReadOrder{2, 0, 1, 3};
 constexpr std::array<int, 4> kHandleOrder{0, 1, 2, 3};
 
-GameObject* objectOf(const BiomeList& list, Ref<GameObject> BiomeList::*field) {
-    return field != nullptr ? (list.*field).get() : nullptr;
-}
-
 } // namespace
 
 void BiomeList::Start() {
@@ -49,9 +45,6 @@ void BiomeList::Start() {
 }
 
 void BiomeList::Update() {
-    for (const int index : kReadOrder) {
-        this->*kSlots[index].copy = prefs().getFloat(kSlots[index].selectKey);
-    }
     const CarouselSpots spots{.textShown = Abovewater.get(),
                               .textHidden = underwater.get(),
                               .modelShown = Ground.get(),
@@ -61,23 +54,7 @@ void BiomeList::Update() {
                               .textSpeed = Textspeed,
                               .modelSpeed = PlanetSpeed,
                               .buttonSpeed = ButtonSpeed};
-    const float dt = time().deltaTime();
-    for (const int index : kHandleOrder) {
-        const PlanetSlot& slot = kSlots[index];
-        const float copy = this->*slot.copy;
-        // Only DefaultMars counts a key never written as selected: it is the fresh install's scenery.
-        const bool selected = copy == kFlagSelected || (index == 0 && copy == kFlagUnset);
-        const CarouselItem item{objectOf(*this, slot.text), objectOf(*this, slot.model),
-                                objectOf(*this, slot.buy), objectOf(*this, slot.select)};
-        const bool shown = PlusNummerB == static_cast<float>(index);
-        if (GlideCarouselItem(spots, item, shown, selected, LaunchButton.get(), dt)) {
-            for (int other = 0; other < static_cast<int>(kSlots.size()); ++other) {
-                if (other != index) {
-                    prefs().setFloat(kSlots[other].selectKey, kFlagNotSelected);
-                }
-            }
-        }
-    }
+    RunCarouselFrame(*this, kSlots, kReadOrder, kHandleOrder, spots, PlusNummerB);
 }
 
 Routine BiomeList::SelectedCheck() {

@@ -2,7 +2,7 @@
 
 #include "platform/PreferenceStore.h"
 #include "platform/Time.h"
-#include "shop/Carousel.h"
+#include "shop/CarouselFrame.h"
 #include "shop/SceneChecks.h"
 #include "state/GameState.h"
 #include "state/PrefKeys.h"
@@ -48,10 +48,6 @@ constexpr std::array<int, 8> kReadOrder{1, 0, 5, 3, 6, 2, 7, 4};
 constexpr std::array<int, 8> kHandleOrder{0, 1, 3, 6, 2, 5, 7, 4};
 constexpr std::array<int, 8> kCheckOrder{0, 1, 2, 3, 4, 6, 5, 7};
 
-GameObject* objectOf(const RocketList& list, Ref<GameObject> RocketList::*field) {
-    return field != nullptr ? (list.*field).get() : nullptr;
-}
-
 } // namespace
 
 void RocketList::Start() {
@@ -60,9 +56,6 @@ void RocketList::Start() {
 }
 
 void RocketList::Update() {
-    for (const int index : kReadOrder) {
-        this->*kSlots[index].copy = prefs().getFloat(kSlots[index].selectKey);
-    }
     const CarouselSpots spots{.textShown = Abovewater.get(),
                               .textHidden = underwater.get(),
                               .modelShown = Ground.get(),
@@ -72,23 +65,7 @@ void RocketList::Update() {
                               .textSpeed = Textspeed,
                               .modelSpeed = RocketSpeed,
                               .buttonSpeed = ButtonSpeed};
-    const float dt = time().deltaTime();
-    for (const int index : kHandleOrder) {
-        const RocketSlot& slot = kSlots[index];
-        const float copy = this->*slot.copy;
-        // Only the default rocket counts a key never written as selected: it is the fresh install's pick.
-        const bool selected = copy == kFlagSelected || (index == 0 && copy == kFlagUnset);
-        const CarouselItem item{objectOf(*this, slot.text), objectOf(*this, slot.model),
-                                objectOf(*this, slot.buy), objectOf(*this, slot.select)};
-        const bool shown = PlusNummer == static_cast<float>(index);
-        if (GlideCarouselItem(spots, item, shown, selected, LaunchButton.get(), dt)) {
-            for (int other = 0; other < static_cast<int>(kSlots.size()); ++other) {
-                if (other != index) {
-                    prefs().setFloat(kSlots[other].selectKey, kFlagNotSelected);
-                }
-            }
-        }
-    }
+    RunCarouselFrame(*this, kSlots, kReadOrder, kHandleOrder, spots, PlusNummer);
 }
 
 Routine RocketList::SelectedCheck() {
