@@ -13,8 +13,5 @@ sim=build/release/src/app/orbitsling-sim
 if [ -x "$game" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   exec "$game" "$@"
 fi
-echo "No display found: running the headless demo."
-if "$sim" --help 2>&1 | grep -q -- "--autoplay"; then
-  exec "$sim" --scene Main --frames 3600 --autoplay --log - --dump /tmp/orbitsling-demo.json
-fi
-exec "$sim" --scene Main --frames 600 --log - --dump /tmp/orbitsling-demo.json
+echo "No display found: running the headless demo (the bot plays one minute of a run)."
+exec "$sim" --scene Main --frames 3600 --autoplay --log - --dump "${TMPDIR:-/tmp}/orbitsling-demo.json"

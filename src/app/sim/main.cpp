@@ -3,12 +3,15 @@
 #include "app/sim/Autoplay.h"
 #include "app/sim/SimOptions.h"
 #include "platform/Engine.h"
+#include "platform/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/services/Services.h"
+#include "run/PointTrigger.h"
 #include "run/WallTouch.h"
 #include "services/OfflineBackend.h"
+#include "state/PrefKeys.h"
 
 #include <cstdio>
 #include <fstream>
@@ -85,6 +88,14 @@ int main(int argc, char** argv) {
     const Status outcome = runner.run(options.frames);
     engine.prefs().flush();
 
+    if (options.autoplay) {
+        // A line for people watching the demo; the dump has the whole state.
+        const PointTrigger* points = engine.scene().findObjectOfType<PointTrigger>();
+        std::cout << "autoplay: " << runner.frame() << " frames, score "
+                  << NumberText(points != nullptr ? points->PointScore : 0.0f) << ", highscore "
+                  << NumberText(engine.prefs().getFloat(keys::kHighscore)) << ", crystals "
+                  << NumberText(engine.prefs().getFloat(keys::kCrystal)) << "\n";
+    }
     if (options.dumpFile == "-") {
         std::cout << runner.dump() << "\n";
     } else if (!options.dumpFile.empty()) {
