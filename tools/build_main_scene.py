@@ -18,6 +18,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import scene_writing  # noqa: E402
+from scene_writing import comp  # noqa: E402
+
 ROOT = os.environ.get("ORBIT_SCENE_ROOT", os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # How the rocket swings. The cable pulls at the rocket's origin; the centre of mass sits `com` behind it,
@@ -46,32 +49,9 @@ WALL_HEIGHT = 6.0
 SWING = TUNING["swing"]
 
 
-def obj(name, *, tag=None, layer=None, active=None, position=None, rotation=None, scale=None, components=None,
-        children=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = [round(v, 3) for v in position]
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_name, **fields):
-    c = {"type": type_name}
-    c.update(fields)
-    return c
+def obj(name, **fields):
+    # The run's scene has always been written with positions to 3 decimals.
+    return scene_writing.obj(name, digits=3, **fields)
 
 
 def mesh(name, material, **extra):

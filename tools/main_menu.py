@@ -16,33 +16,7 @@ the run or catch its presses. Every death restarts by reloading "Main", which br
 
 # ---- scene-writing helpers (shared with build_menu_scenes.py) -----------------------------------------
 
-
-def obj(name, *, tag=None, layer=None, active=None, position=None, rotation=None, scale=None, components=None,
-        children=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = [round(v, 4) for v in position]
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_name, **fields):
-    c = {"type": type_name}
-    c.update(fields)
-    return c
+from scene_writing import comp, obj  # noqa: E402  (re-exported for build_menu_scenes.py)
 
 
 def call(target, component, method, argument=None):
