@@ -328,10 +328,8 @@ void SceneRenderer::drawSky(const ScenePlan& plan, int height, double seconds, D
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawLine(const ScenePlan& plan, const LineDraw& line, DrawStats& stats) {
-    if (line.vertexCount == 0) {
-        return;
-    }
+void SceneRenderer::useBlendedTextured(const ScenePlan& plan) {
+    // Cables and 3D text: textured, alpha-blended, seen from both sides, never writing depth.
     const ShaderProgram& p = *textured_;
     p.use();
     setMatrix(p, "uTransform", plan.viewProjection);
@@ -342,6 +340,13 @@ void SceneRenderer::drawLine(const ScenePlan& plan, const LineDraw& line, DrawSt
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
+}
+
+void SceneRenderer::drawLine(const ScenePlan& plan, const LineDraw& line, DrawStats& stats) {
+    if (line.vertexCount == 0) {
+        return;
+    }
+    useBlendedTextured(plan);
     lines_->clear();
     for (std::size_t i = line.firstVertex; i < line.firstVertex + line.vertexCount; ++i) {
         const LineVertex& v = plan.lineVertices[i];
@@ -411,16 +416,7 @@ void SceneRenderer::drawText(const ScenePlan& plan, const TextMeshDraw& text, Dr
     if (texts_->empty()) {
         return;
     }
-    const ShaderProgram& p = *textured_;
-    p.use();
-    setMatrix(p, "uTransform", plan.viewProjection);
-    glUniform1i(p.uniform("uTexture"), 0);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
+    useBlendedTextured(plan);
     stats.sceneDrawCalls += texts_->draw();
     glEnable(GL_CULL_FACE);
 }

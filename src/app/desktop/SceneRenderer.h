@@ -48,6 +48,8 @@ private:
 
     void drawMeshBatch(const MeshBatch& batch, DrawStats& stats);
     void drawSky(const ScenePlan& plan, int height, double seconds, DrawStats& stats);
+    /// Binds the textured shader with blending and no depth writes, for cables and 3D text.
+    void useBlendedTextured(const ScenePlan& plan);
     void drawLine(const ScenePlan& plan, const LineDraw& line, DrawStats& stats);
     void drawParticles(const ScenePlan& plan, const ParticleDraw& draw, DrawStats& stats);
     void drawText(const ScenePlan& plan, const TextMeshDraw& text, DrawStats& stats);
