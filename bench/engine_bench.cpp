@@ -2,9 +2,9 @@
 // routines started and resumed in bulk. Figures are per component update and per routine, so runs at
 // different counts compare directly.
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -8,10 +8,10 @@
 //   KiB. The run must not die on the way; `died_at_frame` is 0 when it did not.
 
 #include "app/sim/Autoplay.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"
 #include "run/PointTrigger.h"
 #include "run/WallTouch.h"

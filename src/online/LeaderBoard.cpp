@@ -1,6 +1,6 @@
 #include "online/LeaderBoard.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/CompletionFlag.h"
 #include "platform/services/Services.h"
 #include "state/PrefKeys.h"

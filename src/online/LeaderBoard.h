@@ -4,7 +4,7 @@
 /// "rank. name" on the left and scores on the right. Its routines are run by
 /// PlayerManager; it does nothing by itself.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/Text.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "online/BannedNames.h"
 #include "online/LeaderBoard.h"
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/CompletionFlag.h"
 #include "platform/services/Services.h"
 #include "run/PointTrigger.h"

@@ -4,7 +4,7 @@
 /// name field through the banned-name filter, and submits the run's score at
 /// every death. Every frame it copies the run's score.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/InputField.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 /// pays a pending 25-crystal advert grant ("25GemsReward" at 8) into "Crystal", marking it paid (39).
 /// The pending mark is a flag, not a count, so a grant is paid once however many adverts left it.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

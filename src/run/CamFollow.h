@@ -2,7 +2,7 @@
 /// The trailing camera: every frame it covers `smoothSpeed` of the way to the
 /// target plus offset (a per-frame fraction) and turns to look at the target.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

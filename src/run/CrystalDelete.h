@@ -1,7 +1,7 @@
 #pragma once
 /// On every crystal: the rocket entering its trigger removes it at the end of the frame.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -1,7 +1,7 @@
 #pragma once
 /// A crystal slot: shows its crystal or not, chosen once at start with even odds.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -2,8 +2,8 @@
 /// Crystal pickups, on the rocket: each crystal entering its trigger adds 2 to
 /// the stored balance, plays the pickup sound and shows the pickup notice for 2 s.
 
-#include "platform/Reflection.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

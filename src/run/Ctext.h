@@ -1,7 +1,7 @@
 #pragma once
 /// A crystal counter: shows the stored balance every frame.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/Text.h"
 
 namespace orbit {

@@ -1,9 +1,9 @@
 #include "run/DeadUI.h"
 
-#include "platform/Engine.h"
 #include "platform/NumberText.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "run/PointTrigger.h"
 #include "state/PrefKeys.h"
 

@@ -2,7 +2,7 @@
 /// The death screen: shows the run's score and the highscore every frame; its
 /// restart button reloads the scene and counts restarts after a watched advert.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/Text.h"
 
 namespace orbit {

@@ -1,6 +1,6 @@
 #include "run/Enemy.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 /// Marks a scene object as an anchor the grapple can attach to.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

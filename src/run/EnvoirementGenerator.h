@@ -1,7 +1,7 @@
 #pragma once
 /// Shows one of two scenery variants, chosen once at start with even odds.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

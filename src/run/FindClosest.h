@@ -2,7 +2,7 @@
 /// Debug helper: runs the closest-anchor search from its own object every frame
 /// and draws a debug line to the result. It changes nothing in play.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -2,7 +2,7 @@
 /// A flag that shows one time in three: a draw at start decides, and a flag
 /// that hides itself stays hidden (a hidden object gets no more frames).
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -1,11 +1,11 @@
 #include "run/GrapplingGun.h"
 
-#include "platform/Engine.h"
 #include "platform/Mathf.h"
-#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace orbit {
 

@@ -4,10 +4,10 @@
 /// the rocket round it until the release. The cable is drawn after all
 /// per-frame steps.
 
-#include "platform/Reflection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/scene/Reflection.h"
 #include "run/Enemy.h"
 
 #include <string>

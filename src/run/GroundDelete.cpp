@@ -1,7 +1,7 @@
 #include "run/GroundDelete.h"
 
-#include "platform/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Scene.h"
 #include "run/WallTouch.h"
 
 namespace orbit {

@@ -2,7 +2,7 @@
 /// On every tile: once a frame has passed with the death screen hidden, the
 /// rocket leaving the tile's trigger removes the tile 5 seconds later.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -1,7 +1,7 @@
 #include "run/GroundSpawner.h"
 
 #include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 
 namespace orbit {
 

@@ -3,7 +3,7 @@
 /// marks its exit, where the next tile begins. Two base tiles are laid when
 /// the spawner starts.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

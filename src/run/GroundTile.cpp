@@ -1,8 +1,8 @@
 #include "run/GroundTile.h"
 
 #include "platform/Random.h"
-#include "platform/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Scene.h"
 #include "run/GroundSpawner.h"
 #include "run/Movement.h"
 #include "run/PointTrigger.h"

@@ -3,7 +3,7 @@
 /// tiles chosen at random by score band are appended to the track; while the
 /// score sits at 35, 50 or 65 the rocket's speed is raised.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

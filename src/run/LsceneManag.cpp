@@ -1,7 +1,7 @@
 #include "run/LsceneManag.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "state/PrefKeys.h"
 
 namespace orbit {

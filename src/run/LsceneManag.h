@@ -2,7 +2,7 @@
 /// Scene flow helper: reloads the scene keeping `TransitionObj` hidden through
 /// the "Trans" key, or goes back to "Main".
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -3,8 +3,8 @@
 /// axis at `speed`, on top of whatever the physics does to its body; the speed
 /// notice is shown for 2 s by each DisplaySpeedText routine.
 
-#include "platform/Reflection.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -1,7 +1,7 @@
 #include "run/PointReward.h"
 
 #include "platform/PreferenceStore.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "run/PointTrigger.h"
 #include "state/GameState.h"
 #include "state/PrefKeys.h"

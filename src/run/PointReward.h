@@ -1,7 +1,7 @@
 #pragma once
 /// Unlocks the Stinger rocket in every frame in which the score is exactly 25.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

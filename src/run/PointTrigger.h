@@ -2,8 +2,8 @@
 /// The run's score, on the rocket: each coin entering its trigger adds a point;
 /// a wall contact keeps the score as the highscore when it beats it.
 
-#include "platform/Reflection.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

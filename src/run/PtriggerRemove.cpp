@@ -1,7 +1,7 @@
 #include "run/PtriggerRemove.h"
 
-#include "platform/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Scene.h"
 
 namespace orbit {
 

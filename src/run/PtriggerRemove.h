@@ -1,7 +1,7 @@
 #pragma once
 /// On every point coin: the rocket entering the coin's trigger removes the coin at the end of the frame.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

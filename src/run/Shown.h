@@ -1,9 +1,9 @@
 #pragma once
 /// Small helpers for the run's screens and notices, which all show and hide scene objects.
 
-#include "platform/GameObject.h"
 #include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/GameObject.h"
 
 namespace orbit {
 

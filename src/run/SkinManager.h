@@ -1,7 +1,7 @@
 #pragma once
 /// Shows the selected rocket skins and hides the others, every frame, from the selection keys.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -2,7 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "run/Movement.h"
 #include "state/PrefKeys.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 /// The start screen: shows the highscore every frame; its button starts the run at speed 17.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/Text.h"
 
 namespace orbit {

@@ -1,8 +1,8 @@
 #include "run/Stext.h"
 
 #include "platform/NumberText.h"
-#include "platform/Scene.h"
 #include "platform/render/TextMesh.h"
+#include "platform/scene/Scene.h"
 #include "run/PointTrigger.h"
 
 namespace orbit {

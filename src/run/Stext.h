@@ -1,7 +1,7 @@
 #pragma once
 /// Shows the run's score in the 3D text mesh on its own object, every frame.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

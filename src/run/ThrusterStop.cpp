@@ -1,6 +1,6 @@
 #include "run/ThrusterStop.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "run/WallTouch.h"
 
 namespace orbit {

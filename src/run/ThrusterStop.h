@@ -1,8 +1,8 @@
 #pragma once
 /// A second set of thruster flames that goes out, every frame, once the run is over.
 
-#include "platform/Reflection.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

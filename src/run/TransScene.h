@@ -1,7 +1,7 @@
 #pragma once
 /// Loads the scene named by `SceneName` in every frame its object is active, until the change happens.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include "online/PlayerManager.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Scene.h"
 #include "platform/physics/Collision.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
 #include "run/Movement.h"
 #include "state/PrefKeys.h"

@@ -4,10 +4,10 @@
 /// grapple off, stops the rocket, marks the run over and shows the death
 /// screen; the phone vibrates once per run. After death the camera zooms in.
 
-#include "platform/Camera.h"
-#include "platform/Reflection.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -1,8 +1,8 @@
 #include "settings/HapticTester.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"
 
 #include <array>

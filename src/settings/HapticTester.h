@@ -4,7 +4,7 @@
 /// and any ready-made pattern by name. A tester presses them on purpose, so they play whatever the
 /// haptic feedback switch says; the run itself still honours the switch.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 /// button is live with its indicator dark. A key holding anything but 0 or 1 shows both buttons live and
 /// both indicators dark.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/Button.h"
 
 namespace orbit {

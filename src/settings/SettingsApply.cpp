@@ -1,8 +1,8 @@
 #include "settings/SettingsApply.h"
 
-#include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/audio/Audio.h"
+#include "platform/scene/Engine.h"
 #include "state/GameState.h"
 #include "state/PrefKeys.h"
 

@@ -3,7 +3,7 @@
 /// 1 otherwise. The volume is global and outlasts a scene load, so a scene without one of these keeps the
 /// last volume set; every scene that plays sound has one.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

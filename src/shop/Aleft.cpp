@@ -1,6 +1,6 @@
 #include "shop/Aleft.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "shop/ArrowFeedback.h"
 #include "shop/SceneChecks.h"
 

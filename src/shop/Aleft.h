@@ -1,9 +1,9 @@
 #pragma once
 /// The rocket shop's left arrow, in the 3D view: a press steps the carousel one rocket down (not below 0).
 
-#include "platform/Reflection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Animator.h"
+#include "platform/scene/Reflection.h"
 #include "shop/RocketList.h"
 
 namespace orbit {

@@ -1,9 +1,9 @@
 #pragma once
 /// The rocket shop's right arrow, in the 3D view: a press steps the carousel one rocket up (not above 7).
 
-#include "platform/Reflection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Animator.h"
+#include "platform/scene/Reflection.h"
 #include "shop/RocketList.h"
 
 namespace orbit {

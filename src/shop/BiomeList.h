@@ -5,8 +5,8 @@
 /// the launch button only while the selected planet is on show and then writes 1 to the other planets'
 /// selection keys. 0.1 s after the scene starts it turns to the selected planet.
 
-#include "platform/Reflection.h"
-#include "platform/Transform.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/Transform.h"
 
 namespace orbit {
 

@@ -2,7 +2,7 @@
 /// The planet shop's quick-pick list: the rocket list's twin for the four planets. Picking an entry
 /// closes the list and jumps the carousel to that planet; it neither buys nor selects.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "shop/BiomeList.h"
 
 namespace orbit {

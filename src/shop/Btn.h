@@ -3,7 +3,7 @@
 /// and the leaderboard through their transition objects, and load the two haptics test scenes. Each
 /// method switches one object on and then one off; the menu does nothing on its own.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

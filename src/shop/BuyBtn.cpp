@@ -1,9 +1,9 @@
 #include "shop/BuyBtn.h"
 
-#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/NumberText.h"
 #include "platform/PreferenceStore.h"
+#include "platform/scene/GameObject.h"
 #include "shop/ItemKeys.h"
 #include "state/GameState.h"
 #include "state/PrefKeys.h"

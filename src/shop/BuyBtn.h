@@ -8,7 +8,7 @@
 /// that is not a buyable item's ownership key, or a price that is negative or not a number, is refused
 /// with an error on the log and nothing spent.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 #include <string>
 

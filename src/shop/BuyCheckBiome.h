@@ -3,7 +3,7 @@
 /// not owned offers its buy button, an owned one its select button. DefaultMars is always owned and has
 /// no buy button, so it is not handled here.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

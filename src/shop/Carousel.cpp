@@ -1,7 +1,7 @@
 #include "shop/Carousel.h"
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 #include <algorithm>
 

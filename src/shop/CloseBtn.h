@@ -1,7 +1,7 @@
 #pragma once
 /// A close button of a screen of its own (the leaderboard, the haptics tests): goes to "Main".
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -1,8 +1,8 @@
 #include "shop/LaunchBtn.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "shop/Carousel.h"
 #include "shop/SceneChecks.h"
 #include "shop/SceneNames.h"

@@ -3,8 +3,8 @@
 /// 0.1 s later goes back to "Main" to fly with the chosen rocket or planet. Every press starts its own
 /// routine, so two quick presses nudge twice and the first to finish loads the scene.
 
-#include "platform/Reflection.h"
-#include "platform/Transform.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/Transform.h"
 
 namespace orbit {
 

@@ -2,7 +2,7 @@
 /// A button of the social panel: opens `URL` with the system (the browser, or the app that handles the
 /// address). An empty address is refused with an error, since the system would have nothing to open.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "shop/MenuBtn.h"
 
-#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/NumberText.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace orbit {
 namespace {

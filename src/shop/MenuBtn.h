@@ -2,7 +2,7 @@
 /// The quick-pick button in a shop's 3D view: a press opens the list its `Scene` names, 3 the rocket list
 /// and 4 the planet list. Only that list needs to be in the scene; any other value does nothing.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "shop/Bmenu.h"
 #include "shop/sMenu.h"
 

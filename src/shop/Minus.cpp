@@ -1,6 +1,6 @@
 #include "shop/Minus.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "shop/ArrowFeedback.h"
 #include "shop/SceneChecks.h"
 

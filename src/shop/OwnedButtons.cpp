@@ -1,6 +1,6 @@
 #include "shop/OwnedButtons.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "state/GameState.h"
 
 namespace orbit {

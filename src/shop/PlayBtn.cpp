@@ -1,6 +1,6 @@
 #include "shop/PlayBtn.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "shop/SceneChecks.h"
 
 namespace orbit {

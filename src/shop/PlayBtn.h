@@ -8,7 +8,7 @@
 /// has begun, whichever way it was started), the menu is hidden too, so it can neither cover the run nor
 /// catch the presses that fire the grapple.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

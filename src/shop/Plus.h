@@ -1,9 +1,9 @@
 #pragma once
 /// The planet shop's right arrow, in the 3D view: a press steps the carousel one planet up (not above 3).
 
-#include "platform/Reflection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Animator.h"
+#include "platform/scene/Reflection.h"
 #include "shop/BiomeList.h"
 
 namespace orbit {

@@ -1,6 +1,6 @@
 #include "shop/QuickPickPanels.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace orbit {
 namespace {

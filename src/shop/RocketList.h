@@ -8,8 +8,8 @@
 /// Other components move the carousel by writing `PlusNummer` (the arrows, the quick-pick list). It reads
 /// the eight selection keys every frame and never writes 2 or touches an ownership key.
 
-#include "platform/Reflection.h"
-#include "platform/Transform.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/Transform.h"
 
 namespace orbit {
 

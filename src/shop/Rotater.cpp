@@ -1,9 +1,9 @@
 #include "shop/Rotater.h"
 
-#include "platform/Engine.h"
 #include "platform/Time.h"
-#include "platform/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
 
 namespace orbit {
 namespace {

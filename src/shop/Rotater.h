@@ -5,8 +5,8 @@
 /// pointer instead: every pixel of movement right or up turns it 0.4 degrees back about its local up
 /// axis, the two directions adding up. The spin resumes on release from wherever the drag left it.
 
-#include "platform/Reflection.h"
 #include "platform/Vector3.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

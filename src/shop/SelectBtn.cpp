@@ -1,8 +1,8 @@
 #include "shop/SelectBtn.h"
 
-#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/scene/GameObject.h"
 #include "shop/ItemKeys.h"
 #include "state/GameState.h"
 

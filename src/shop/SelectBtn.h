@@ -3,7 +3,7 @@
 /// else. The carousel makes the choice exclusive in its next frame, by writing 1 to every other item's
 /// key while this one is on show. A key that is not an item's selection key is refused with an error.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 #include <string>
 

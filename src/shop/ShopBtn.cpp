@@ -1,7 +1,7 @@
 #include "shop/ShopBtn.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "shop/SceneNames.h"
 
 namespace orbit {

@@ -1,7 +1,7 @@
 #pragma once
 /// The shops' back button: goes to "Main".
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

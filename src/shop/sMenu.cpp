@@ -1,6 +1,6 @@
 #include "shop/sMenu.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "shop/QuickPickPanels.h"
 #include "shop/SceneChecks.h"
 

@@ -3,7 +3,7 @@
 /// an entry closes it and jumps the carousel straight to that rocket, which then glides in with no arrow
 /// animation or sound. A pick neither buys nor selects.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "shop/RocketList.h"
 
 namespace orbit {

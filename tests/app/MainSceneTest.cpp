@@ -4,13 +4,13 @@
 
 #include "GameShot.h"
 #include "app/sim/Autoplay.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/UiRect.h"
 #include "support/EngineFixture.h"
 

@@ -1,12 +1,12 @@
 #include "app/desktop/ScenePlan.h"
 
-#include "platform/Engine.h"
-#include "platform/Light.h"
-#include "platform/Scene.h"
+#include "platform/render/Light.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "support/EngineFixture.h"
 
 #include <algorithm>

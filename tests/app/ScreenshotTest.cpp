@@ -3,11 +3,11 @@
 // they are on screen.
 
 #include "GameShot.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/UiRect.h"
 #include "support/EngineFixture.h"
 

@@ -1,11 +1,11 @@
 #include "platform/audio/Audio.h"
 
 #include "MediaFixture.h"
-#include "platform/SceneManager.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/scene/SceneManager.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

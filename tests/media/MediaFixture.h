@@ -2,9 +2,9 @@
 // An engine on a throwaway data folder that also holds the game's shipped materials, plus helpers
 // for reading the log and finding components in the loaded scene.
 
-#include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "support/EngineFixture.h"
 
 #include <filesystem>

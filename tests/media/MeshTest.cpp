@@ -1,6 +1,6 @@
 #include "platform/Assert.h"
-#include "platform/Engine.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/scene/Engine.h"
 
 #include <cmath>
 #include <functional>

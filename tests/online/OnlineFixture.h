@@ -2,9 +2,9 @@
 // A small scene with the run's score holder, a player manager and a leaderboard with its two columns and
 // the name field, on the fake backend.
 
+#include "fakes/FakeGameBackend.h"
 #include "online/LeaderBoard.h"
 #include "online/PlayerManager.h"
-#include "platform/services/FakeGameBackend.h"
 #include "platform/services/Services.h"
 #include "run/PointTrigger.h"
 #include "support/EngineFixture.h"

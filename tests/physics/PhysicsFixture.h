@@ -2,16 +2,16 @@
 // A small physics world built in code on a real engine, stepped one fixed step per frame, with a
 // component that records every contact event its object receives.
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
-#include "platform/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/Scene.h"
 #include "support/EngineFixture.h"
 
 #include <functional>

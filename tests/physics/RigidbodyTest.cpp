@@ -2,7 +2,7 @@
 // velocity fields the state dump reads.
 
 #include "PhysicsFixture.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 #include <cmath>
 

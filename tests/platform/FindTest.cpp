@@ -1,7 +1,7 @@
 // Searching the scene: "the one instance of a type" and the lists by type or tag look at active objects
 // of the scene and the survivors, never at inactive ones, templates or removed ones.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "support/EngineFixture.h"
 #include "support/TestComponents.h"
 

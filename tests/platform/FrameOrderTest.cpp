@@ -1,9 +1,9 @@
 // The frame loop's order of calls, and how components that come and go in the middle of a frame fit
 // into it: what each one gets at once, what it still gets this frame and what waits for the next.
 
-#include "platform/EngineSystem.h"
-#include "platform/GameObject.h"
-#include "platform/Reflection.h"
+#include "platform/scene/EngineSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Reflection.h"
 #include "support/EngineFixture.h"
 #include "support/TestComponents.h"
 

@@ -1,7 +1,7 @@
 // Weak handles to objects, transforms and components: alive while the target is, empty once it is
 // removed, and never fooled by a new entity that reuses the old one's slot.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "support/EngineFixture.h"
 #include "support/TestComponents.h"
 

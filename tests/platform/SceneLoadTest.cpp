@@ -2,7 +2,7 @@
 // or stay.
 
 #include "platform/PreferenceStore.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "support/EngineFixture.h"
 #include "support/Scripted.h"
 #include "support/TestComponents.h"

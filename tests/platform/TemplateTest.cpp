@@ -1,8 +1,8 @@
 // Templates copied in at run time, and removals that wait for a delay.
 
 #include "platform/MathTestHelpers.h"
-#include "platform/Reflection.h"
-#include "platform/Transform.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/Transform.h"
 #include "support/EngineFixture.h"
 #include "support/TestComponents.h"
 

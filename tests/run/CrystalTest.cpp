@@ -2,8 +2,8 @@
 // shows for 2 s from the pickup that showed it. Crystal slots show their crystal with even odds.
 
 #include "RunFixture.h"
-#include "platform/RoutineScheduler.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/routine/RoutineScheduler.h"
 #include "platform/ui/Text.h"
 #include "state/PrefKeys.h"
 

@@ -4,8 +4,8 @@
 // Stinger rocket.
 
 #include "RunFixture.h"
-#include "platform/Camera.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "run/Movement.h"
 #include "run/PointTrigger.h"

@@ -3,14 +3,14 @@
 // input, the fake services and the private fields a scene file or script can set, plus frames that run
 // exactly one physics step each, so contacts land in a known frame.
 
+#include "fakes/FakeGameBackend.h"
+#include "fakes/FakeHaptics.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Reflection.h"
-#include "platform/SceneLoader.h"
-#include "platform/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/services/FakeGameBackend.h"
-#include "platform/services/FakeHaptics.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/Transform.h"
 #include "platform/services/Services.h"
 #include "support/EngineFixture.h"
 

@@ -1,8 +1,8 @@
 // Delivery of service answers: next frame, once, never to a removed requester, from any thread.
 
 #include "ServiceProbes.h"
+#include "fakes/FakeGameBackend.h"
 #include "platform/services/CompletionFlag.h"
-#include "platform/services/FakeGameBackend.h"
 #include "platform/services/Services.h"
 #include "support/EngineFixture.h"
 

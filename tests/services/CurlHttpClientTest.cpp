@@ -4,7 +4,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "ServiceProbes.h"
-#include "platform/services/FakeHttpClient.h"
+#include "fakes/FakeHttpClient.h"
 #include "platform/services/Services.h"
 #include "support/EngineFixture.h"
 

@@ -1,13 +1,13 @@
 // Scripting the fake services: answers after or before the request, records of what the game asked.
 
 #include "ServiceProbes.h"
+#include "fakes/FakeAdsClient.h"
+#include "fakes/FakeDeviceInfo.h"
+#include "fakes/FakeGameBackend.h"
+#include "fakes/FakeHaptics.h"
+#include "fakes/FakeHttpClient.h"
+#include "fakes/FakeUrlOpener.h"
 #include "platform/Assert.h"
-#include "platform/services/FakeAdsClient.h"
-#include "platform/services/FakeDeviceInfo.h"
-#include "platform/services/FakeGameBackend.h"
-#include "platform/services/FakeHaptics.h"
-#include "platform/services/FakeHttpClient.h"
-#include "platform/services/FakeUrlOpener.h"
 #include "platform/services/Services.h"
 #include "support/EngineFixture.h"
 

@@ -1,8 +1,8 @@
 // Driving the fake services from orbitsling-sim scripts.
 
 #include "ServiceProbes.h"
+#include "fakes/FakeDeviceInfo.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/services/FakeDeviceInfo.h"
 #include "platform/services/Services.h"
 #include "services/OfflineBackend.h"
 #include "support/EngineFixture.h"

@@ -1,6 +1,6 @@
 #include "ServiceProbes.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/Services.h"
 
 namespace orbit::test {

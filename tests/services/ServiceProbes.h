@@ -1,7 +1,7 @@
 #pragma once
 // Components that use the services the way game components do, for the service tests.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "platform/services/AdsListeners.h"
 
 #include <string>

@@ -3,15 +3,15 @@
 // the shops, the leaderboard, the haptics screens) with preferences in memory and the fake services.
 // Presses in the 3D view go through the input system and the physics pick, as a finger's would.
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
+#include "fakes/FakeHaptics.h"
+#include "fakes/FakeUrlOpener.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/FakeHaptics.h"
-#include "platform/services/FakeUrlOpener.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 

@@ -1,9 +1,9 @@
 // The shops' launch button and the drag-to-spin of a displayed model, each on a scene of its own with
 // nothing else moving the objects, pressed through the input system.
 
-#include "platform/Camera.h"
 #include "platform/Quaternion.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "shop/LaunchBtn.h"
 #include "shop/Rotater.h"
 #include "support/EngineFixture.h"

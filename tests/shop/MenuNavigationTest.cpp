@@ -1,7 +1,7 @@
 // Getting around the game from the main menu of "Main": into the run through the start screen, the
 // settings and social panels, the screens of their own and back, and the web links.
 
-#include "platform/services/FakeGameBackend.h"
+#include "fakes/FakeGameBackend.h"
 #include "platform/ui/InputField.h"
 #include "run/Movement.h"
 #include "run/StartUI.h"

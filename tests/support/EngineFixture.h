@@ -1,9 +1,9 @@
 #pragma once
 // A throwaway data folder (scenes/ and resources/) and an engine on it.
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 
 #include <filesystem>
 #include <memory>

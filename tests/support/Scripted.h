@@ -2,8 +2,8 @@
 // A component that runs a test's own code from its lifecycle calls, for tests that need something to
 // happen at an exact point of a frame (a removal in Update, a load request mid-frame...).
 
-#include "platform/Behaviour.h"
 #include "platform/Time.h"
+#include "platform/scene/Behaviour.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "support/TestComponents.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace orbit::test {
 

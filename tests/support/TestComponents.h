@@ -1,7 +1,7 @@
 #pragma once
 // Small components used only by the engine's own tests.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Cameras: rays through pixels and world points back to pixels agree, the matrices the renderer takes
 // project like worldToScreenPoint, and the main camera is found by flag or tag on an active object.
 
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 
 #include "UiTestSupport.h"
 

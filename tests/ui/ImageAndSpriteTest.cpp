@@ -3,8 +3,8 @@
 // sprite library draws every name it lists.
 
 #include "UiTestSupport.h"
-#include "platform/Light.h"
-#include "platform/SceneLoader.h"
+#include "platform/render/Light.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"

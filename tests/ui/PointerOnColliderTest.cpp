@@ -4,8 +4,8 @@
 // when the ray passes within half a metre of its position; the last ones use the physics world's own.
 
 #include "UiTestSupport.h"
-#include "platform/Camera.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiRect.h"
 
 #include <gtest/gtest.h>

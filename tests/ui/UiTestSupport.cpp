@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 #include <stdexcept>
 

@@ -2,9 +2,9 @@
 // Shared pieces of the input and interface tests: an engine fixture that loads one scene and finds things
 // in it, and small components that record what the input system tells them.
 
-#include "platform/Reflection.h"
-#include "platform/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/Scene.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -16,11 +16,11 @@
 #include "app/desktop/Textures.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/sim/Autoplay.h"
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/InputField.h"
 
 #include <algorithm>

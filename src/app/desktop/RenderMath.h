@@ -2,9 +2,9 @@
 /// Column-major 4x4 matrices for the renderer (element [column * 4 + row], as OpenGL takes them), in the
 /// engine's left-handed space.
 
-#include "platform/Camera.h"
 #include "platform/Quaternion.h"
 #include "platform/Vector3.h"
+#include "platform/render/Camera.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "app/desktop/TextLayout.h"
 
-#include "platform/TextAnchor.h"
+#include "platform/render/TextAnchor.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "platform/audio/Audio.h"
 
 #include "platform/Assert.h"
-#include "platform/Engine.h"
 #include "platform/Mathf.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 /// themselves while active and enabled. Without a sound device nothing calls mix() and everything
 /// else behaves the same, since whether a source plays is game state (see AudioSource).
 
-#include "platform/EngineSystem.h"
+#include "platform/scene/EngineSystem.h"
 
 #include <vector>
 

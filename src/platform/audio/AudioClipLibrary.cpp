@@ -1,10 +1,10 @@
 #include "platform/audio/AudioClipLibrary.h"
 
 #include "platform/Assert.h"
-#include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/SceneLoader.h"
 #include "platform/audio/ClipSynth.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -4,8 +4,8 @@
 /// of that name (ClipSynth), made on first use and kept. The desktop game registers its own clips at
 /// start-up, before the first scene loads, since sources take their clip when the scene is read.
 
-#include "platform/EngineSystem.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/scene/EngineSystem.h"
 
 #include <map>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "platform/audio/AudioSource.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 
 #include <algorithm>
 

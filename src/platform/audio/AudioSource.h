@@ -4,8 +4,8 @@
 /// stopped when it loops, whether or not a sound device is there. The Audio system mixes whatever is
 /// playing for the speakers. A source that becomes inactive or disabled stops.
 
-#include "platform/Reflection.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/scene/Reflection.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
 #include "platform/headless/HeadlessRunner.h"
 
-#include "platform/Engine.h"
 #include "platform/NumberText.h"
-#include "platform/Reflection.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneManager.h"
-#include "platform/input/InputActions.h"
-#include "platform/services/ServiceActions.h"
+#include "platform/headless/InputActions.h"
+#include "platform/headless/ServiceActions.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
 
 #include <algorithm>
 #include <fstream>

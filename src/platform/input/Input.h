@@ -24,10 +24,10 @@
 /// The system also keeps the enabled cameras and canvases (they add themselves when enabled), which the
 /// main-camera search, pointer rays and the interface walk use.
 
-#include "platform/EngineSystem.h"
 #include "platform/Ref.h"
 #include "platform/Vector2.h"
 #include "platform/Vector3.h"
+#include "platform/scene/EngineSystem.h"
 #include "platform/ui/UiTree.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 /// A box-shaped collider, axis-aligned in its object's local space.
 
-#include "platform/Reflection.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -2,8 +2,8 @@
 /// A capsule-shaped collider: a cylinder with a half-sphere on each end, lying along one local axis. A
 /// height below twice the radius gives a sphere.
 
-#include "platform/Reflection.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -1,9 +1,9 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 
 namespace orbit {
 

@@ -13,8 +13,8 @@
 /// next physics step; re-parenting an ancestor further up the hierarchy does not change which body a
 /// collider belongs to until the collider is re-enabled.
 
-#include "platform/Behaviour.h"
 #include "platform/physics/ColliderShape.h"
+#include "platform/scene/Behaviour.h"
 
 #include <cstdint>
 

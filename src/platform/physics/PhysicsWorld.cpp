@@ -1,9 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/NumberText.h"
-#include "platform/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -19,6 +16,9 @@
 #include "platform/physics/detail/SoftSpring.h"
 #include "platform/physics/detail/TouchTest.h"
 #include "platform/physics/detail/TouchingPairs.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <algorithm>

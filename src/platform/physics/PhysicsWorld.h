@@ -20,10 +20,10 @@
 /// Queries (ray casts, picks) see the colliders as of the last step, plus colliders added since at the
 /// pose they were added with; a transform moved by code reaches them at the next step.
 
-#include "platform/EngineSystem.h"
 #include "platform/Vector3.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/scene/EngineSystem.h"
 
 #include <cstdint>
 #include <memory>

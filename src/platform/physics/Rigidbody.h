@@ -13,9 +13,9 @@
 /// (setVelocity still stores the value that the body starts with).
 
 #include "platform/Quaternion.h"
-#include "platform/Reflection.h"
 #include "platform/Vector3.h"
 #include "platform/physics/ForceMode.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -2,8 +2,8 @@
 /// A sphere-shaped collider. Under non-uniform scale it stays a sphere, of the radius times the largest
 /// axis scale.
 
-#include "platform/Reflection.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -1,8 +1,8 @@
 #include "platform/physics/SpringJoint.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 
 namespace orbit {
 

@@ -18,9 +18,9 @@
 /// connectedAnchor keeps that value. The joint needs a dynamic Rigidbody on its object or a dynamic
 /// connected body; otherwise it does nothing. Removing the component ends the spring at once.
 
-#include "platform/Reflection.h"
 #include "platform/Vector3.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

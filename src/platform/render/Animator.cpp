@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,10 +12,10 @@
 /// Scene files give "states" as a list of { "name": "Blink", "loop": false, "speed": 1, <clip> } with
 /// <clip> as in AnimationClip.h, and "defaultState" (played at Start; "" plays nothing until play()).
 
-#include "platform/GameObject.h"
 #include "platform/Quaternion.h"
-#include "platform/Reflection.h"
 #include "platform/render/AnimationClip.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Reflection.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "platform/render/LineRenderer.h"
 
-#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/scene/GameObject.h"
 
 #include <string>
 

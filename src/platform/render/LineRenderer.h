@@ -4,9 +4,9 @@
 /// object's own space when useWorldSpace is off.
 
 #include "platform/Color.h"
-#include "platform/Reflection.h"
 #include "platform/Vector3.h"
 #include "platform/render/Material.h"
+#include "platform/scene/Reflection.h"
 
 #include <memory>
 #include <vector>

@@ -4,9 +4,9 @@
 /// engine; later loads hand out the same shared material (change a copy, not the shared one, for
 /// per-object looks). A failed load is not remembered, so a fixed file loads on the next try.
 
-#include "platform/EngineSystem.h"
 #include "platform/Result.h"
 #include "platform/render/Material.h"
+#include "platform/scene/EngineSystem.h"
 
 #include <filesystem>
 #include <map>

@@ -2,8 +2,8 @@
 /// Holds the mesh that the MeshRenderer on the same object draws. Scene files name the mesh
 /// ("mesh": "Cube"); the mesh is shared with every other filter naming it.
 
-#include "platform/Reflection.h"
 #include "platform/render/Mesh.h"
+#include "platform/scene/Reflection.h"
 
 #include <memory>
 

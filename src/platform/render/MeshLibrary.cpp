@@ -1,9 +1,9 @@
 #include "platform/render/MeshLibrary.h"
 
 #include "platform/Assert.h"
-#include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/SceneLoader.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/SceneLoader.h"
 
 #include <nlohmann/json.hpp>
 

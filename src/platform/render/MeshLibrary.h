@@ -6,10 +6,10 @@
 /// first use and then hands out that same shared mesh for as long as the engine lives, so every
 /// object using a name draws (and, when changed, changes) one mesh. Engines share no meshes.
 
-#include "platform/EngineSystem.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshShapes.h"
+#include "platform/scene/EngineSystem.h"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
 /// Draws the mesh of the MeshFilter on the same object with the renderer's materials.
 
-#include "platform/Reflection.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

@@ -2,8 +2,8 @@
 
 #include "platform/Mathf.h"
 #include "platform/Time.h"
-#include "platform/Transform.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

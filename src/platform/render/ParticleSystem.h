@@ -14,9 +14,9 @@
 
 #include "platform/Color.h"
 #include "platform/Random.h"
-#include "platform/Reflection.h"
 #include "platform/Vector3.h"
 #include "platform/render/Material.h"
+#include "platform/scene/Reflection.h"
 
 #include <memory>
 #include <vector>

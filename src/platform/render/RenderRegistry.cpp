@@ -1,6 +1,6 @@
 #include "platform/render/RenderRegistry.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace orbit {
 

@@ -4,7 +4,7 @@
 /// leave in OnDisable, so the renderer reads these lists each frame instead of walking the scene.
 /// Pointers are valid until the end of the current frame's work (a removal takes them out first).
 
-#include "platform/EngineSystem.h"
+#include "platform/scene/EngineSystem.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,9 +3,9 @@
 /// Material i draws sub-mesh i; every material past the mesh's last sub-mesh draws that last sub-mesh
 /// again, which is how extra passes such as outlines are layered over a whole mesh.
 
-#include "platform/Behaviour.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/scene/Behaviour.h"
 
 #include <memory>
 #include <vector>

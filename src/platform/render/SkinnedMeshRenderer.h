@@ -2,8 +2,8 @@
 /// A renderer that holds its own mesh instead of reading a MeshFilter (meshes bent by bones in an
 /// editor; here drawn in their rest shape).
 
-#include "platform/Reflection.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

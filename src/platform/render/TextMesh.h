@@ -5,8 +5,8 @@
 /// object's position.
 
 #include "platform/Color.h"
-#include "platform/Reflection.h"
-#include "platform/TextAnchor.h"
+#include "platform/render/TextAnchor.h"
+#include "platform/scene/Reflection.h"
 
 #include <string>
 #include <string_view>

@@ -12,7 +12,7 @@
 ///   });
 ///   co_await done.wait();
 
-#include "platform/Routine.h"
+#include "platform/routine/Routine.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 /// uses it. A guard is made on the game thread and may be copied to and moved
 /// around on worker threads; only allows() must run on the game thread.
 
-#include "platform/Behaviour.h"
 #include "platform/Ref.h"
+#include "platform/scene/Behaviour.h"
 
 namespace orbit {
 

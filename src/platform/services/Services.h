@@ -17,7 +17,7 @@
 ///   });
 ///   co_await done.wait();
 
-#include "platform/EngineSystem.h"
+#include "platform/scene/EngineSystem.h"
 #include "platform/services/AdsClient.h"
 #include "platform/services/CompletionFlag.h"
 #include "platform/services/CompletionQueue.h"

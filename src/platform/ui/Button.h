@@ -5,7 +5,7 @@
 /// scripts call click(). `pressed()` and `hovered()` are the pointer's visual state for the renderer. A
 /// button always catches the pointer over its rectangle.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/UiElement.h"
 
 #include <cstdint>

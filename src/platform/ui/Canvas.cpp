@@ -1,8 +1,8 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/ui/NamedEnumCodec.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/NamedEnumCodec.h"
 
 #include <algorithm>
 #include <cmath>

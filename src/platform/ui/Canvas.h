@@ -10,8 +10,8 @@
 /// Canvases with a higher sortingOrder draw (and catch the pointer) above lower ones; at equal order the
 /// later canvas in the hierarchy is on top. A Canvas below another Canvas starts a layout of its own.
 
-#include "platform/Reflection.h"
-#include "platform/ui/NamedEnum.h"
+#include "platform/scene/NamedEnum.h"
+#include "platform/scene/Reflection.h"
 
 namespace orbit {
 

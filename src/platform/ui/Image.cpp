@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include "platform/ui/NamedEnumCodec.h"
+#include "platform/scene/NamedEnumCodec.h"
 
 #include <nlohmann/json.hpp>
 

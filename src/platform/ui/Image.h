@@ -5,8 +5,8 @@
 /// fill amount always lies within 0..1 (setters and scene files clamp it; NaN reads as 0). Images catch the
 /// pointer while `raycastTarget` is set.
 
-#include "platform/Reflection.h"
-#include "platform/ui/NamedEnum.h"
+#include "platform/scene/NamedEnum.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiElement.h"
 

@@ -1,8 +1,8 @@
 #include "platform/ui/InputField.h"
 
-#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Text.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 /// `placeholder` only while the text is empty; both are optional Texts, usually children of the field. An
 /// input field always catches the pointer over its rectangle.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/UiElement.h"
 
 #include <string>

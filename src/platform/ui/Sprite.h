@@ -3,7 +3,7 @@
 /// Scene files give the name as a text ("Coin") or null for none; a name the library does not know is a load
 /// error. An empty sprite means "no picture": an Image then draws a plain rectangle of its colour.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 #include <string>
 #include <string_view>

@@ -3,8 +3,8 @@
 /// break at "\n" only; the renderer aligns the block by `alignment`. Text does not catch the pointer unless
 /// `raycastTarget` is set, so score and notice texts over the play area never block a grapple press.
 
-#include "platform/Reflection.h"
-#include "platform/TextAnchor.h"
+#include "platform/render/TextAnchor.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/UiElement.h"
 
 #include <string>

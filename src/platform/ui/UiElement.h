@@ -4,7 +4,7 @@
 /// enabled Canvas; its rectangle is its object's (see UiRect). Elements that are raycast targets catch the
 /// pointer: a press on them never reaches the colliders of the 3D view.
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/ui/Rect.h"
 
 namespace orbit {

@@ -1,7 +1,7 @@
 #include "platform/ui/UiRect.h"
 
-#include "platform/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 
 namespace orbit {

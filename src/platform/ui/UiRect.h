@@ -7,7 +7,7 @@
 /// objects' UiRects up to the Canvas, whose rectangle is the whole screen; an object with no UiRect fills
 /// its parent's rectangle. The object's Transform plays no part in the layout.
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/Rect.h"
 
 namespace orbit {

@@ -1,6 +1,6 @@
 #include "platform/ui/UiTree.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiRect.h"

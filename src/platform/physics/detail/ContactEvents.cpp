@@ -1,9 +1,9 @@
 #include "platform/physics/detail/ContactEvents.h"
 
-#include "platform/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
 
 namespace orbit::physics_detail {
 namespace {

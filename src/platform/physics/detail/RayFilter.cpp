@@ -1,8 +1,8 @@
 #include "platform/physics/detail/RayFilter.h"
 
-#include "platform/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/detail/Slots.h"
+#include "platform/scene/GameObject.h"
 
 #include <algorithm>
 

@@ -1,0 +1,154 @@
+#include "platform/scene/Transform.h"
+
+#include "platform/Assert.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+namespace orbit {
+namespace {
+
+Vector3 divideSafely(Vector3 v, Vector3 scale) {
+    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {div(v.x, scale.x), div(v.y, scale.y), div(v.z, scale.z)};
+}
+
+} // namespace
+
+Vector3 Transform::position() const {
+    return parent_ != nullptr ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vector3 worldPosition) {
+    localPosition_ = parent_ != nullptr ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quaternion worldRotation) {
+    const Quaternion local =
+        parent_ != nullptr ? Quaternion::Inverse(parent_->rotation()) * worldRotation : worldRotation;
+    localRotation_ = local.normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::lookAt(Vector3 worldPoint, Vector3 worldUp) {
+    const Vector3 direction = worldPoint - position();
+    if (direction.sqrMagnitude() < 1e-12f) {
+        return;
+    }
+    setRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Transform::rotate(Vector3 eulerDegrees, Space space) {
+    const Quaternion turn = Quaternion::Euler(eulerDegrees);
+    if (space == Space::Self) {
+        setLocalRotation(localRotation_ * turn);
+    } else {
+        setRotation(turn * rotation());
+    }
+}
+
+void Transform::rotate(Vector3 axis, float degrees, Space space) {
+    if (space == Space::Self) {
+        setLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
+    } else {
+        setRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+    }
+}
+
+void Transform::rotateAround(Vector3 worldPoint, Vector3 worldAxis, float degrees) {
+    const Quaternion turn = Quaternion::AngleAxis(degrees, worldAxis);
+    setPosition(worldPoint + turn * (position() - worldPoint));
+    setRotation(turn * rotation());
+}
+
+void Transform::translate(Vector3 offset, Space space) {
+    setPosition(position() + (space == Space::Self ? transformDirection(offset) : offset));
+}
+
+Vector3 Transform::transformPoint(Vector3 localPoint) const {
+    const Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, localPoint);
+    return parent_ != nullptr ? parent_->transformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::inverseTransformPoint(Vector3 worldPoint) const {
+    const Vector3 inParent = parent_ != nullptr ? parent_->inverseTransformPoint(worldPoint) : worldPoint;
+    return divideSafely(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
+}
+
+bool Transform::setParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) {
+        return true;
+    }
+    if (newParent != nullptr &&
+        (newParent->isChildOf(*this) || newParent->owner_->dormant() != owner_->dormant())) {
+        return false;
+    }
+    const Vector3 worldPosition = position();
+    const Quaternion worldRotation = rotation();
+    const Vector3 worldScale = lossyScale();
+
+    owner_->scene().reparent(*owner_, newParent);
+
+    if (worldPositionStays) {
+        setPosition(worldPosition);
+        setRotation(worldRotation);
+        localScale_ = newParent != nullptr ? divideSafely(worldScale, newParent->lossyScale()) : worldScale;
+    }
+    owner_->refreshActiveInHierarchy();
+    return true;
+}
+
+Transform& Transform::root() {
+    Transform* current = this;
+    while (current->parent_ != nullptr) {
+        current = current->parent_;
+    }
+    return *current;
+}
+
+Transform& Transform::child(int index) const {
+    ORBIT_ASSERT(index >= 0 && index < childCount(), "child index out of range");
+    return *children_[static_cast<std::size_t>(index)];
+}
+
+int Transform::siblingIndex() const {
+    const std::vector<Transform*>& siblings =
+        parent_ != nullptr ? parent_->children_ : owner_->scene().rootTransforms();
+    const auto found = std::find(siblings.begin(), siblings.end(), this);
+    return found == siblings.end() ? -1 : static_cast<int>(found - siblings.begin());
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const auto found = std::find_if(current->children_.begin(), current->children_.end(),
+                                        [&](const Transform* c) { return c->owner_->name() == name; });
+        if (found == current->children_.end()) {
+            return nullptr;
+        }
+        current = *found;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+    for (const Transform* current = this; current != nullptr; current = current->parent_) {
+        if (current == &other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace orbit
