@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiState.h"
 
 namespace orbit {
 
@@ -17,7 +18,8 @@ void GrapplingGun::Awake() {
 
 void GrapplingGun::Update() {
     Input* input = Input::of(engine());
-    if (input != nullptr && input->getMouseButtonDown(0) && !input->isPointerOverUi()) {
+    const UiState* ui = UiState::of(engine());
+    if (input != nullptr && input->getMouseButtonDown(0) && (ui == nullptr || !ui->isPointerOverUi())) {
         StartGrapple();
         if (GrappleWoosh && !GrappleWoosh->isPlaying()) {
             GrappleWoosh->play();

@@ -5,7 +5,7 @@
 #include "GameShot.h"
 #include "app/sim/Autoplay.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/input/Input.h"
+#include "platform/input/ScreenSize.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/Engine.h"
@@ -45,7 +45,7 @@ class MainRun {
 public:
     MainRun(const std::string& script, bool autoplay)
         : engine_(std::make_unique<Engine>()), runner_(*engine_) {
-        Input::of(*engine_)->setScreenSize(kScreen);
+        ScreenSize::of(*engine_)->set(kScreen);
         EXPECT_TRUE(runner_.loadScript(script).ok());
         const Status status = engine_->scenes().loadNow("Main");
         EXPECT_TRUE(status.ok()) << status.error();

@@ -3,7 +3,7 @@
 // they are on screen.
 
 #include "GameShot.h"
-#include "platform/input/Input.h"
+#include "platform/input/ScreenSize.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -44,7 +44,7 @@ public:
         EngineConfig config;
         config.dataDir = data;
         engine_ = std::make_unique<Engine>(std::move(config));
-        Input::of(*engine_)->setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+        ScreenSize::of(*engine_)->set({static_cast<float>(size.width), static_cast<float>(size.height)});
         const Status status = engine_->scenes().loadNow(scene);
         EXPECT_TRUE(status.ok()) << status.error();
         engine_->frame(1.0f / 60.0f);

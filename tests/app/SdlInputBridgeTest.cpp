@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/UiState.h"
 #include "support/EngineFixture.h"
 
 #include <SDL.h>
@@ -47,7 +48,7 @@ SDL_Event typed(const char* text) {
 
 class SdlInputBridgeTest : public ::testing::Test {
 protected:
-    SdlInputBridgeTest() : input(*Input::of(world.engine())), bridge(input) {
+    SdlInputBridgeTest() : input(*Input::of(world.engine())), bridge(input, *UiState::of(world.engine())) {
         // A high-density window: 540 x 960 window units over 1080 x 1920 pixels.
         bridge.setWindowSize({540, 960}, {1080, 1920});
     }

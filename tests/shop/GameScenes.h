@@ -6,6 +6,7 @@
 #include "fakes/FakeHaptics.h"
 #include "fakes/FakeUrlOpener.h"
 #include "platform/input/Input.h"
+#include "platform/input/ScreenSize.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiState.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -48,6 +50,8 @@ protected:
     Scene& scene() { return engine().scene(); }
     PreferenceStore& prefs() { return engine().prefs(); }
     Input& input() { return *Input::of(engine()); }
+    UiState& ui() { return *UiState::of(engine()); }
+    ScreenSize& screen() { return *ScreenSize::of(engine()); }
     float pref(std::string_view key) { return prefs().getFloat(key); }
     /// Whether the key was ever written (a key left alone reads 0 too).
     bool written(std::string_view key) {
@@ -89,7 +93,7 @@ protected:
         const Collider* collider = target.getComponent<Collider>();
         const Vector3 aim = collider != nullptr ? target.transform().transformPoint(collider->shape().center)
                                                 : target.transform().position();
-        const Vector3 point = Camera::main(scene())->worldToScreenPoint(aim, input().screenSize());
+        const Vector3 point = Camera::main(scene())->worldToScreenPoint(aim, screen().pixels());
         return {point.x, point.y};
     }
     /// A tap (press and release) on an object in the 3D view, fed before the next frame.

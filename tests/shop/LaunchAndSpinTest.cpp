@@ -3,6 +3,7 @@
 
 #include "platform/Quaternion.h"
 #include "platform/input/Input.h"
+#include "platform/input/ScreenSize.h"
 #include "platform/render/Camera.h"
 #include "shop/LaunchBtn.h"
 #include "shop/Rotater.h"
@@ -33,7 +34,7 @@ class PressFixture : public ::testing::Test {
 protected:
     Input& input() { return *Input::of(fixture.engine()); }
     GameObject& object(const char* name) { return *fixture.scene().findObject(name); }
-    Vector2 centre() { return input().screenSize() * 0.5f; }
+    Vector2 centre() { return ScreenSize::pixelsOf(fixture.engine()) * 0.5f; }
 
     EngineFixture fixture;
 };

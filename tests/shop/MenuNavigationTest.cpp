@@ -41,7 +41,7 @@ TEST_F(MenuNavigationTest, PlayLeadsIntoTheStartScreenWhoseButtonStillStartsTheR
     frames(1);
     EXPECT_FALSE(shown("Canvas/StartScreen"));
     EXPECT_GE(only<Movement>().speed, 17.0f);
-    EXPECT_FALSE(input().isPointerOverUi());
+    EXPECT_FALSE(ui().isPointerOverUi());
 }
 
 TEST_F(MenuNavigationTest, ARunStartedWithoutTheMenuTakesTheMenuAwaySoItCannotCoverTheRun) {
@@ -49,8 +49,8 @@ TEST_F(MenuNavigationTest, ARunStartedWithoutTheMenuTakesTheMenuAwaySoItCannotCo
     only<StartUI>().StartButton();
     frames(1);
     EXPECT_FALSE(shown(kMenu));
-    input().pointerMoved(input().screenSize() * 0.5f);
-    EXPECT_FALSE(input().isPointerOverUi()); // a press in the middle reaches the grapple, not the menu
+    input().pointerMoved(screen().pixels() * 0.5f);
+    EXPECT_FALSE(ui().isPointerOverUi()); // a press in the middle reaches the grapple, not the menu
 }
 
 TEST_F(MenuNavigationTest, PanelsOpenOverTheMenuAndCloseBackToIt) {

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         loadScene(kScriptScene);
         // Hits Orb when the ray passes within a metre of it.
-        input().setColliderPicker([this](Vector3 origin, Vector3 direction, float) -> GameObject* {
+        pointer().setColliderPicker([this](Vector3 origin, Vector3 direction, float) -> GameObject* {
             GameObject* orb = scene().findObject("Orb");
             const Vector3 toward = orb->transform().position() - origin;
             return (toward - direction * Vector3::Dot(toward, direction)).magnitude() < 1.0f ? orb : nullptr;
@@ -65,7 +65,7 @@ TEST_F(InputActionsTest, PressesOnNamedElementsAndClicksWorkTheButtons) {
 {"at": 5, "do": "click", "object": "Canvas/Locked"})",
                                     7);
     ASSERT_TRUE(status.ok()) << status.error();
-    EXPECT_EQ(input().screenSize(), (Vector2{540, 960}));
+    EXPECT_EQ(screen().pixels(), (Vector2{540, 960}));
     EXPECT_EQ(sink().clicks, 3) << "a tap on the object, a tap at its pixel and a click";
     EXPECT_TRUE(engine().log().contains("click on 'Canvas/Locked' ignored: the button is not interactable"));
 
@@ -143,7 +143,7 @@ TEST_F(InputActionsTest, BadLinesAreErrorsThatSayWhatIsWrong) {
         EXPECT_NE(status.error().find(c.fragment), std::string::npos) << status.error();
         EXPECT_NE(status.error().find("script line 1"), std::string::npos) << status.error();
     }
-    EXPECT_EQ(input().screenSize(), (Vector2{1080, 1920})) << "a refused screen line changes nothing";
+    EXPECT_EQ(screen().pixels(), (Vector2{1080, 1920})) << "a refused screen line changes nothing";
 }
 
 TEST_F(InputActionsTest, AnObjectOutOfViewCannotBePressed) {

@@ -114,7 +114,7 @@ TEST_F(InputFieldTest, TheLabelShowsTheTextAndThePlaceholderOnlyWhileItIsEmpty) 
 TEST_F(InputFieldTest, APressFocusesTheFieldUnderItAndEndsTheEditOfAnyOther) {
     tap(kOnName);
     EXPECT_TRUE(name().isFocused());
-    EXPECT_EQ(input().focusedField(), &name());
+    EXPECT_EQ(ui().focusedField(), &name());
     input().textEntered("Zoe");
     input().keyDown("backspace");
     input().keyUp("backspace");
@@ -144,14 +144,14 @@ TEST_F(InputFieldTest, ReturnEndsTheEditAndANonInteractableFieldTakesNoFocus) {
     EXPECT_FALSE(name().beginEdit());
     tap(kOnName);
     EXPECT_FALSE(name().isFocused());
-    EXPECT_EQ(input().focusedField(), nullptr);
+    EXPECT_EQ(ui().focusedField(), nullptr);
 }
 
 TEST_F(InputFieldTest, HidingAFocusedFieldDropsTheFocusSilently) {
     name().beginEdit();
     object("Canvas/Name").setActive(false);
     EXPECT_FALSE(name().isFocused());
-    EXPECT_EQ(input().focusedField(), nullptr);
+    EXPECT_EQ(ui().focusedField(), nullptr);
     EXPECT_TRUE(endEdits().empty());
     input().textEntered("x"); // goes nowhere
     object("Canvas/Name").setActive(true);

@@ -172,14 +172,14 @@ TEST_F(InputStateTest, KeyEdgesLastOneFrameAndRepeatsWhileHeldAddNone) {
 
 TEST_F(InputStateTest, BadScreenSizesAreRefusedAndLoggedAndTheSizeIsKept) {
     loadScene(kSamplerScene);
-    EXPECT_EQ(input().screenSize(), (Vector2{1080, 1920}));
-    ASSERT_TRUE(input().setScreenSize({720, 1280}));
+    EXPECT_EQ(screen().pixels(), (Vector2{1080, 1920}));
+    ASSERT_TRUE(screen().set({720, 1280}));
     for (Vector2 bad : {Vector2{0, 100}, Vector2{100, -1}, Vector2{std::nanf(""), 100},
                         Vector2{std::numeric_limits<float>::infinity(), 100}}) {
         engine().log().clear();
-        EXPECT_FALSE(input().setScreenSize(bad));
+        EXPECT_FALSE(screen().set(bad));
         EXPECT_TRUE(engine().log().contains("screen size")) << bad.x << "x" << bad.y;
-        EXPECT_EQ(input().screenSize(), (Vector2{720, 1280}));
+        EXPECT_EQ(screen().pixels(), (Vector2{720, 1280}));
     }
 }
 

@@ -37,7 +37,7 @@ class PointerOnColliderTest : public ::testing::Test, protected UiFixture {
 protected:
     void SetUp() override {
         loadScene(kColliderScene);
-        input().setColliderPicker(
+        pointer().setColliderPicker(
             [this](Vector3 origin, Vector3 direction, float maxDistance) -> GameObject* {
                 pickerCalls.push_back({origin, direction, maxDistance});
                 for (const char* name : {"Target", "Side"}) {
@@ -67,8 +67,8 @@ protected:
         return lines;
     }
     Vector2 pixelOf(const char* name) {
-        const Vector3 p = Camera::main(scene())->worldToScreenPoint(object(name).transform().position(),
-                                                                    input().screenSize());
+        const Vector3 p =
+            Camera::main(scene())->worldToScreenPoint(object(name).transform().position(), screen().pixels());
         return {p.x, p.y};
     }
     std::vector<PickerCall> pickerCalls;
@@ -84,7 +84,7 @@ TEST_F(PointerOnColliderTest, PressReachesEnabledComponentsBeforeUpdateAndReleas
     const std::vector<std::string> want{"target:down", "target:update", "target:update", "target:up",
                                         "target:update"};
     EXPECT_EQ(pointerLog(), want);
-    EXPECT_EQ(input().pressedObject(), nullptr);
+    EXPECT_EQ(pointer().pressedObject(), nullptr);
 
     ASSERT_EQ(pickerCalls.size(), 1u) << "only presses cast a ray";
     EXPECT_NEAR(pickerCalls[0].direction.z, 1.0f, 1e-4f);

@@ -53,7 +53,7 @@ class UiRectMapping : public ::testing::TestWithParam<LayoutCase>, protected UiF
 TEST_P(UiRectMapping, AnchorsResolveThroughParentsAndScaleToTheScreen) {
     loadScene(kLayoutScene);
     const LayoutCase& c = GetParam();
-    ASSERT_TRUE(input().setScreenSize(c.screen));
+    ASSERT_TRUE(screen().set(c.screen));
     expectRect(component<UiRect>("Canvas/Panel").screenRect(), c.panel, "panel");
     expectRect(component<UiRect>("Canvas/Panel/Button").screenRect(), c.button, "button");
     expectRect(component<UiRect>("Canvas/Panel/Button/Label").screenRect(), c.label, "label");
@@ -120,7 +120,7 @@ constexpr const char* kStackScene = R"({"objects": [
 class UiStackTest : public ::testing::Test, protected UiFixture {
 protected:
     std::string hitAt(Vector2 referencePixel) {
-        UiElement* hit = input().elementAt(referencePixel);
+        UiElement* hit = ui().elementAt(referencePixel);
         return hit == nullptr ? "nothing" : hit->gameObject().path();
     }
 };
@@ -154,22 +154,22 @@ TEST_F(UiStackTest, PointerIsOverUiOnlyOverShownRaycastTargets) {
     };
     for (const Spot& spot : spots) {
         input().pointerMoved(spot.pixel);
-        EXPECT_EQ(input().isPointerOverUi(), spot.over) << spot.what;
+        EXPECT_EQ(ui().isPointerOverUi(), spot.over) << spot.what;
     }
 
     component<Text>("Back/Caption").raycastTarget = true;
     input().pointerMoved({540, 510});
-    EXPECT_TRUE(input().isPointerOverUi()) << "a text that is a raycast target";
+    EXPECT_TRUE(ui().isPointerOverUi()) << "a text that is a raycast target";
 
     object("Back/Hidden").setActive(true);
     input().pointerMoved({540, 1660});
-    EXPECT_TRUE(input().isPointerOverUi()) << "the panel once shown";
+    EXPECT_TRUE(ui().isPointerOverUi()) << "the panel once shown";
 
     component<Canvas>("Back").setEnabled(false);
-    EXPECT_FALSE(input().isPointerOverUi()) << "a disabled canvas shows nothing";
+    EXPECT_FALSE(ui().isPointerOverUi()) << "a disabled canvas shows nothing";
     object("Front").setActive(false);
     input().pointerMoved({840, 960});
-    EXPECT_FALSE(input().isPointerOverUi()) << "an inactive canvas shows nothing";
+    EXPECT_FALSE(ui().isPointerOverUi()) << "an inactive canvas shows nothing";
 }
 
 TEST_F(UiStackTest, ComponentsSeeWhetherThePressWasOverTheInterfaceInTheirUpdate) {
@@ -187,9 +187,9 @@ TEST_F(UiStackTest, ComponentsSeeWhetherThePressWasOverTheInterfaceInTheirUpdate
 
 TEST_F(UiStackTest, TheDrawListRunsBottomUpSkipsHiddenElementsAndCarriesTheirRectangles) {
     loadScene(kStackScene);
-    ASSERT_TRUE(input().setScreenSize({540, 960}));
+    ASSERT_TRUE(screen().set({540, 960}));
     std::vector<std::string> order;
-    for (const UiDrawItem& item : input().uiDrawList()) {
+    for (const UiDrawItem& item : ui().drawList()) {
         order.push_back(item.element->gameObject().path());
         EXPECT_EQ(item.screenRect, item.element->screenRect()) << order.back();
     }

@@ -10,7 +10,7 @@ void InputSampler::Update() {
     const Input& input = *Input::of(engine());
     samples.push_back({input.getMouseButtonDown(0), input.getMouseButtonUp(0), input.getMouseButton(0)});
     keySamples.push_back({input.getKeyDown(key), input.getKeyUp(key), input.getKey(key)});
-    overUi.push_back(input.isPointerOverUi());
+    overUi.push_back(UiState::of(engine())->isPointerOverUi());
 }
 
 void InputSampler::Describe(TypeBuilder<InputSampler>& type) {

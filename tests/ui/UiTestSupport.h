@@ -3,8 +3,11 @@
 // in it, and small components that record what the input system tells them.
 
 #include "platform/input/Input.h"
+#include "platform/input/ScreenSize.h"
+#include "platform/pointer/PointerDispatcher.h"
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiState.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +69,9 @@ public:
     /// Loads the scene and runs one frame so every component has started.
     void loadScene(std::string_view json);
     Input& input();
+    UiState& ui() { return *UiState::of(engine()); }
+    ScreenSize& screen() { return *ScreenSize::of(engine()); }
+    PointerDispatcher& pointer() { return *PointerDispatcher::of(engine()); }
     GameObject& object(std::string_view path);
     template <typename T> T& component(std::string_view path) {
         T* found = object(path).getComponent<T>();

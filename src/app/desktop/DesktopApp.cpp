@@ -19,9 +19,11 @@
 #include "platform/audio/Audio.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"
+#include "platform/input/ScreenSize.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/UiState.h"
 
 #include <algorithm>
 #include <chrono>
@@ -163,9 +165,10 @@ Status DesktopApp::start() {
     if (input == nullptr) {
         return Error{"the engine has no input system"};
     }
-    p.bridge = std::make_unique<SdlInputBridge>(*input);
+    p.bridge = std::make_unique<SdlInputBridge>(*input, *UiState::of(engine));
     if (p.target) {
-        input->setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+        ScreenSize::of(engine)->set(
+            {static_cast<float>(options_.width), static_cast<float>(options_.height)});
     } else {
         updateScreenSize();
     }
@@ -192,11 +195,11 @@ void DesktopApp::updateScreenSize() {
     Parts& p = *parts_;
     const Vector2 drawable = p.window->drawableSize();
     p.bridge->setWindowSize(p.window->windowSize(), drawable);
-    Input::of(*p.engine)->setScreenSize(drawable);
+    ScreenSize::of(*p.engine)->set(drawable);
 }
 
 void DesktopApp::updateTextInput() {
-    const InputField* field = Input::of(*parts_->engine)->focusedField();
+    const InputField* field = UiState::of(*parts_->engine)->focusedField();
     const bool active = SDL_IsTextInputActive() == SDL_TRUE;
     if (field != nullptr && !active) {
         // Tells phone keyboards and input methods where the text goes (window units, y down).
@@ -243,7 +246,7 @@ DrawStats DesktopApp::drawFrame(int width, int height) {
     const ScenePlan plan = planScene(engine, {static_cast<float>(width), static_cast<float>(height)});
     p.scene->draw(plan, width, height, seconds, stats);
 
-    p.ui->build(*Input::of(engine), seconds, *p.uiBatch);
+    p.ui->build(*UiState::of(engine), seconds, *p.uiBatch);
     if (!p.uiBatch->empty()) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);

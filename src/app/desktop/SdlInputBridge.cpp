@@ -1,6 +1,7 @@
 #include "app/desktop/SdlInputBridge.h"
 
 #include "platform/input/Input.h"
+#include "platform/ui/UiState.h"
 
 #include <cctype>
 #include <string>
@@ -87,7 +88,7 @@ bool SdlInputBridge::handle(const SDL_Event& event) {
         const std::string name = keyName(event.key.keysym.sym);
         if (event.key.repeat == 0) {
             input_.keyDown(name);
-        } else if (name == "backspace" && input_.focusedField() != nullptr) {
+        } else if (name == "backspace" && ui_.focusedField() != nullptr) {
             input_.keyUp(name);
             input_.keyDown(name);
         }

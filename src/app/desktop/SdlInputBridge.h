@@ -13,13 +13,15 @@
 
 namespace orbit {
 class Input;
-}
+class UiState;
+} // namespace orbit
 
 namespace orbit::desktop {
 
 class SdlInputBridge {
 public:
-    explicit SdlInputBridge(Input& input) : input_(input) {}
+    /// Feeds `input`; `ui` tells whether a field is being edited. Both must outlive the bridge.
+    SdlInputBridge(Input& input, const UiState& ui) : input_(input), ui_(ui) {}
 
     /// The window's size in SDL's window units and in drawable pixels (for high-density scaling).
     void setWindowSize(Vector2 windowUnits, Vector2 drawablePixels);
@@ -31,6 +33,7 @@ public:
 
 private:
     Input& input_;
+    const UiState& ui_;
     Vector2 window_{1.0f, 1.0f};
     Vector2 drawable_{1.0f, 1.0f};
 };

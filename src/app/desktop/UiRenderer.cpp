@@ -3,13 +3,13 @@
 #include "app/desktop/TextLayout.h"
 #include "app/desktop/UiGeometry.h"
 #include "app/desktop/UiLooks.h"
-#include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,16 +40,16 @@ TextBlock layoutOf(const Text& text, const Rect& rect, Fonts& fonts, std::string
 
 } // namespace
 
-void UiRenderer::build(const Input& input, double seconds, TexturedBatch& batch) {
+void UiRenderer::build(const UiState& ui, double seconds, TexturedBatch& batch) {
     batch.clear();
-    for (const UiDrawItem& item : input.uiDrawList()) {
+    for (const UiDrawItem& item : ui.drawList()) {
         if (const auto* image = dynamic_cast<const Image*>(item.element)) {
             addImage(*image, item.screenRect, batch);
         } else if (const auto* text = dynamic_cast<const Text*>(item.element)) {
             addText(*text, item.screenRect, batch);
         }
     }
-    if (const InputField* field = input.focusedField(); field != nullptr && caretVisible(seconds)) {
+    if (const InputField* field = ui.focusedField(); field != nullptr && caretVisible(seconds)) {
         addCaret(*field, batch);
     }
 }

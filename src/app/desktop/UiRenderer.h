@@ -1,5 +1,5 @@
 #pragma once
-/// The on-screen interface as triangles: every element of the Input system's draw list, bottom to top. Images
+/// The on-screen interface as triangles: every element of the interface's draw list, bottom to top. Images
 /// draw their picture (or a plain rectangle), tinted by their control's state, cut by their fill amount.
 /// Texts draw in DejaVu Sans at their font size times their canvas's scale, aligned in their rectangle. A
 /// focused input field gets a blinking caret after its text, above everything else. Buttons and input fields
@@ -11,7 +11,7 @@
 #include "platform/ui/Rect.h"
 
 namespace orbit {
-class Input;
+class UiState;
 class Image;
 class InputField;
 class Text;
@@ -25,7 +25,7 @@ public:
         : text_(text), sprites_(sprites), white_(whiteTexture) {}
 
     /// Fills `batch` with this frame's interface; `seconds` times the caret's blink.
-    void build(const Input& input, double seconds, TexturedBatch& batch);
+    void build(const UiState& ui, double seconds, TexturedBatch& batch);
 
 private:
     void addImage(const Image& image, const Rect& rect, TexturedBatch& batch);

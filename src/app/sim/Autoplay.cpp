@@ -3,12 +3,14 @@
 #include "platform/Mathf.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/ScreenSize.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiState.h"
 #include "run/Enemy.h"
 #include "run/StartUI.h"
 
@@ -129,7 +131,8 @@ bool Autoplay::tapStart(Engine& engine, Input& input) {
     }
     tapAt_ = uiScreenRect(*start).center();
     // The main menu covers the start screen until its PLAY button is tapped.
-    const UiElement* onTop = input.elementAt(tapAt_);
+    const UiState* ui = UiState::of(engine);
+    const UiElement* onTop = ui != nullptr ? ui->elementAt(tapAt_) : nullptr;
     if (onTop == nullptr || !isWithin(onTop->gameObject(), *start)) {
         GameObject* play = buttonCalling(engine, "PlayClick");
         if (play == nullptr) {
@@ -159,7 +162,7 @@ void Autoplay::fly(Engine& engine, Input& input, Vector3 position, float heading
     if (ahead > pressAhead || ahead < -swingRadius || std::abs(side) > 2.5f * swingRadius) {
         return;
     }
-    input.pointerPressed(input.screenSize() * 0.5f);
+    input.pointerPressed(ScreenSize::pixelsOf(engine) * 0.5f);
     state_ = State::Holding;
     anchor_ = anchor;
     haveAnchor_ = true;
@@ -187,7 +190,7 @@ void Autoplay::hold(Engine& engine, Input& input, Vector3 position, float headin
     const float nextFrameTurn = std::abs(turnPerStep_) * stepsIn(2);
     const bool spunAway = std::abs(Mathf::DeltaAngle(heading, targetHeading_)) > 135.0f;
     if (toGo <= 0.5f * nextFrameTurn || spunAway) {
-        input.pointerReleased(input.screenSize() * 0.5f);
+        input.pointerReleased(ScreenSize::pixelsOf(engine) * 0.5f);
         state_ = State::Flying;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/NumberText.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"
+#include "platform/input/ScreenSize.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -41,7 +42,7 @@ Result<GameObject*> namedObject(HeadlessRunner& runner, const json& line) {
 
 /// The pixel a pointer line means: its "x" and "y", or the point on screen of its "object" (the centre of
 /// its UiRect, else of its collider, else its position, seen through the main camera).
-Result<Vector2> pointerPixel(HeadlessRunner& runner, Input& input, const json& line) {
+Result<Vector2> pointerPixel(HeadlessRunner& runner, const json& line) {
     if (line.contains("object")) {
         Result<GameObject*> found = namedObject(runner, line);
         if (!found) {
@@ -58,12 +59,12 @@ Result<Vector2> pointerPixel(HeadlessRunner& runner, Input& input, const json& l
         const Collider* collider = object.getComponent<Collider>();
         const Vector3 aim = collider != nullptr ? object.transform().transformPoint(collider->shape().center)
                                                 : object.transform().position();
-        const Vector3 point = camera->worldToScreenPoint(aim, input.screenSize());
+        const Vector3 point = camera->worldToScreenPoint(aim, ScreenSize::pixelsOf(runner.engine()));
         if (point.z <= 0.0f) {
             return Error{"'" + object.path() + "' is behind the main camera"};
         }
         const Vector2 pixel{point.x, point.y};
-        const Vector2 screen = input.screenSize();
+        const Vector2 screen = ScreenSize::pixelsOf(runner.engine());
         if (pixel.x < 0.0f || pixel.y < 0.0f || pixel.x >= screen.x || pixel.y >= screen.y) {
             return Error{"'" + object.path() + "' is off screen at (" + NumberText(pixel.x) + ", " +
                          NumberText(pixel.y) + ")"};
@@ -82,7 +83,7 @@ HeadlessRunner::Action pointerAction(void (*feed)(Input&, Vector2)) {
         if (!input) {
             return Error{input.error()};
         }
-        Result<Vector2> pixel = pointerPixel(runner, *input.value(), line);
+        Result<Vector2> pixel = pointerPixel(runner, line);
         if (!pixel) {
             return Error{pixel.error()};
         }
@@ -176,11 +177,11 @@ void addInputActions(HeadlessRunner& target) {
         if (!(size.x > 0.0f && size.y > 0.0f && std::isfinite(size.x) && std::isfinite(size.y))) {
             return Error{"\"width\" and \"height\" must be positive numbers of pixels"};
         }
-        Result<Input*> input = inputOf(runner);
-        if (!input) {
-            return Error{input.error()};
+        ScreenSize* screen = ScreenSize::of(runner.engine());
+        if (screen == nullptr) {
+            return Error{"the engine has no screen size system"};
         }
-        input.value()->setScreenSize(size);
+        screen->set(size);
         return {};
     });
 }

@@ -1,6 +1,6 @@
 #include "platform/render/Camera.h"
 
-#include "platform/input/Input.h"
+#include "platform/render/CameraRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -23,8 +23,8 @@ Vector2 usableScreen(Vector2 screenSize) {
 } // namespace
 
 Camera* Camera::main(Scene& scene) {
-    if (const Input* input = Input::of(scene.engine())) {
-        for (Camera* camera : input->cameras()) {
+    if (const CameraRegistry* registry = CameraRegistry::of(scene.engine())) {
+        for (Camera* camera : registry->cameras()) {
             if (camera->isMainCamera()) {
                 return camera;
             }
@@ -41,8 +41,8 @@ Camera* Camera::main(Scene& scene) {
 
 std::vector<Camera*> Camera::allCameras(Engine& engine) {
     std::vector<Camera*> cameras;
-    if (const Input* input = Input::of(engine)) {
-        cameras = input->cameras();
+    if (const CameraRegistry* registry = CameraRegistry::of(engine)) {
+        cameras = registry->cameras();
     } else {
         for (Camera* camera : engine.scene().findObjectsOfType<Camera>()) {
             if (camera->isActiveAndEnabled()) {
@@ -134,14 +134,14 @@ Camera::Matrix4 Camera::projectionMatrix(Vector2 screenSize) const {
 }
 
 void Camera::OnEnable() {
-    if (Input* input = Input::of(engine())) {
-        input->addCamera(*this);
+    if (CameraRegistry* registry = CameraRegistry::of(engine())) {
+        registry->add(*this);
     }
 }
 
 void Camera::OnDisable() {
-    if (Input* input = Input::of(engine())) {
-        input->removeCamera(*this);
+    if (CameraRegistry* registry = CameraRegistry::of(engine())) {
+        registry->remove(*this);
     }
 }
 

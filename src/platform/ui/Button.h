@@ -1,9 +1,9 @@
 #pragma once
 /// A clickable element. A click runs the scene's `onClick` bindings in order, then the listeners added by
 /// code in the order they were added, and only while the button is interactable, enabled and on an active
-/// object. The pointer clicks a button by pressing and releasing on it (the Input system does this); code and
-/// scripts call click(). `pressed()` and `hovered()` are the pointer's visual state for the renderer. A
-/// button always catches the pointer over its rectangle.
+/// object. The pointer clicks a button by pressing and releasing on it (the pointer dispatcher does this);
+/// code and scripts call click(). `pressed()` and `hovered()` are the pointer's visual state for the
+/// renderer. A button always catches the pointer over its rectangle.
 
 #include "platform/scene/Reflection.h"
 #include "platform/ui/UiElement.h"
@@ -15,7 +15,7 @@
 
 namespace orbit {
 
-class Input;
+class UiState;
 
 class Button : public UiElement {
 public:
@@ -49,7 +49,7 @@ public:
     static void Describe(TypeBuilder<Button>& type);
 
 private:
-    friend class Input;
+    friend class UiState;
 
     std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
     ListenerId nextId_ = 1;

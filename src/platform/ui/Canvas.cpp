@@ -1,8 +1,9 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/input/Input.h"
+#include "platform/input/ScreenSize.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/NamedEnumCodec.h"
+#include "platform/ui/UiState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,19 +35,18 @@ float Canvas::scaleFactorFor(Vector2 screenSize, Vector2 referenceResolution, Ca
 }
 
 Vector2 Canvas::screenSize() const {
-    const Input* input = Input::of(engine());
-    return input != nullptr ? input->screenSize() : Input::kDefaultScreenSize;
+    return ScreenSize::pixelsOf(engine());
 }
 
 void Canvas::OnEnable() {
-    if (Input* input = Input::of(engine())) {
-        input->addCanvas(*this);
+    if (UiState* ui = UiState::of(engine())) {
+        ui->addCanvas(*this);
     }
 }
 
 void Canvas::OnDisable() {
-    if (Input* input = Input::of(engine())) {
-        input->removeCanvas(*this);
+    if (UiState* ui = UiState::of(engine())) {
+        ui->removeCanvas(*this);
     }
 }
 

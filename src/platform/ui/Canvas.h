@@ -39,7 +39,7 @@ public:
     /// Screen pixels per reference pixel for a screen size in pixels. Sizes that are not positive give 1.
     static float scaleFactorFor(Vector2 screenSize, Vector2 referenceResolution, CanvasScaleMode mode,
                                 float matchWidthOrHeight);
-    /// The current screen size in pixels (the Input system's, or the 1080x1920 default without one).
+    /// The current screen size in pixels (the ScreenSize system's, or the 1080x1920 default without one).
     Vector2 screenSize() const;
 
     void OnEnable() override;

@@ -1,9 +1,9 @@
 #include "platform/ui/InputField.h"
 
 #include "platform/Log.h"
-#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiState.h"
 
 #include <cstdint>
 
@@ -64,8 +64,8 @@ bool InputField::beginEdit() {
     if (focused_) {
         return true;
     }
-    if (Input* input = Input::of(engine())) {
-        input->setFocusedField(this);
+    if (UiState* ui = UiState::of(engine())) {
+        ui->setFocusedField(this);
     }
     focused_ = true;
     return true;
@@ -118,8 +118,8 @@ bool InputField::endEdit() {
         return false;
     }
     focused_ = false;
-    if (Input* input = Input::of(engine())) {
-        input->clearFocusedField(this);
+    if (UiState* ui = UiState::of(engine())) {
+        ui->clearFocusedField(this);
     }
     syncShownText();
     if (!onEndEdit.method.empty() && !onEndEdit.invoke(text)) {
@@ -144,8 +144,8 @@ void InputField::OnEnable() {
 void InputField::OnDisable() {
     if (focused_) {
         focused_ = false;
-        if (Input* input = Input::of(engine())) {
-            input->clearFocusedField(this);
+        if (UiState* ui = UiState::of(engine())) {
+            ui->clearFocusedField(this);
         }
     }
 }

@@ -15,7 +15,7 @@
 
 namespace orbit {
 
-class Input;
+class UiState;
 class Text;
 
 class InputField : public UiElement {
@@ -49,7 +49,7 @@ public:
     static void Describe(TypeBuilder<InputField>& type);
 
 private:
-    friend class Input;
+    friend class UiState;
 
     void syncShownText();
 

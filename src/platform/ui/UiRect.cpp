@@ -1,6 +1,6 @@
 #include "platform/ui/UiRect.h"
 
-#include "platform/input/Input.h"
+#include "platform/input/ScreenSize.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 
@@ -18,8 +18,7 @@ Canvas* enabledCanvasOn(const GameObject& object) {
 }
 
 Vector2 currentScreen(const GameObject& object) {
-    const Input* input = Input::of(object.engine());
-    return input != nullptr ? input->screenSize() : Input::kDefaultScreenSize;
+    return ScreenSize::pixelsOf(object.engine());
 }
 
 } // namespace

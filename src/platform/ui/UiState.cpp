@@ -1,0 +1,169 @@
+#include "platform/ui/UiState.h"
+
+#include "platform/input/Input.h"
+#include "platform/input/ScreenSize.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
+
+#include <algorithm>
+
+namespace orbit {
+
+UiState::UiState(Engine& engine) : engine_(engine) {
+    // Both are systems of the same engine and end together, so the listener is never left dangling.
+    if (Input* input = Input::of(engine)) {
+        input->setKeyboardListener(this);
+    }
+}
+
+UiState* UiState::of(Engine& engine) {
+    return engine.findSystem<UiState>();
+}
+
+Vector2 UiState::screenSize() const {
+    return ScreenSize::pixelsOf(engine_);
+}
+
+void UiState::addCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
+        canvases_.push_back(&canvas);
+    }
+}
+
+void UiState::removeCanvas(Canvas& canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+}
+
+UiElement* UiState::elementAt(Vector2 pixel) const {
+    return uiElementAt(canvases_, screenSize(), pixel);
+}
+
+bool UiState::isPointerOverUi() const {
+    const Input* input = Input::of(engine_);
+    return input != nullptr && elementAt(input->mousePosition()) != nullptr;
+}
+
+std::vector<UiDrawItem> UiState::drawList() const {
+    return uiDrawList(canvases_, screenSize());
+}
+
+InputField* UiState::focusedField() const {
+    return focused_.get();
+}
+
+void UiState::setFocusedField(InputField* field) {
+    InputField* previous = focused_.get();
+    if (previous == field) {
+        return;
+    }
+    if (previous != nullptr) {
+        previous->endEdit();
+    }
+    focused_ = field != nullptr ? field->ref<InputField>() : Ref<InputField>();
+}
+
+void UiState::clearFocusedField(const InputField* field) {
+    if (focused_.get() == field) {
+        focused_ = Ref<InputField>();
+    }
+}
+
+Behaviour* UiState::pointerHandlerFor(const UiElement& element) const {
+    for (const Transform* t = &element.gameObject().transform(); t != nullptr; t = t->parent()) {
+        const GameObject& object = t->gameObject();
+        for (const auto& component : object.components()) {
+            if (!component->isActiveAndEnabled()) {
+                continue;
+            }
+            if (dynamic_cast<Button*>(component.get()) != nullptr ||
+                dynamic_cast<InputField*>(component.get()) != nullptr) {
+                return component.get();
+            }
+        }
+        // A press bubbles up to the canvas, never out of it.
+        for (const Canvas* canvas : object.getComponents<Canvas>()) {
+            if (canvas->enabled()) {
+                return nullptr;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool UiState::press(Vector2 pixel) {
+    UiElement* hit = elementAt(pixel);
+    Behaviour* handler = hit != nullptr ? pointerHandlerFor(*hit) : nullptr;
+    const Ref<Behaviour> handlerRef = handler != nullptr ? handler->ref() : Ref<Behaviour>();
+    if (InputField* field = focused_.get(); field != nullptr && field != handler) {
+        field->endEdit();
+    }
+    if (hit == nullptr) {
+        return false;
+    }
+    // The end-edit handler above may have removed the element; the press still belongs to the interface.
+    if (Behaviour* live = handlerRef.get()) {
+        if (auto* button = dynamic_cast<Button*>(live); button != nullptr && button->interactable) {
+            pressedButton_ = button->ref<Button>();
+            button->pressed_ = true;
+        } else if (auto* field = dynamic_cast<InputField*>(live)) {
+            field->beginEdit();
+        }
+    }
+    return true;
+}
+
+void UiState::release(Vector2 pixel) {
+    Button* button = pressedButton_.get();
+    if (button == nullptr) {
+        return;
+    }
+    pressedButton_ = Ref<Button>();
+    button->pressed_ = false;
+    UiElement* hit = elementAt(pixel);
+    if (hit != nullptr && pointerHandlerFor(*hit) == button) {
+        button->click();
+    }
+}
+
+void UiState::updateHover() {
+    Button* now = nullptr;
+    const Input* input = Input::of(engine_);
+    if (UiElement* hit = input != nullptr ? elementAt(input->mousePosition()) : nullptr) {
+        now = dynamic_cast<Button*>(pointerHandlerFor(*hit));
+    }
+    Button* before = hoveredButton_.get();
+    if (before == now) {
+        return;
+    }
+    if (before != nullptr) {
+        before->hovered_ = false;
+    }
+    if (now != nullptr) {
+        now->hovered_ = true;
+        hoveredButton_ = now->ref<Button>();
+    } else {
+        hoveredButton_ = Ref<Button>();
+    }
+}
+
+void UiState::textEntered(std::string_view utf8) {
+    if (InputField* field = focused_.get()) {
+        field->typeText(utf8);
+    }
+}
+
+void UiState::keyPressed(std::string_view key) {
+    InputField* field = focused_.get();
+    if (field == nullptr) {
+        return;
+    }
+    if (key == "backspace") {
+        field->backspace();
+    } else if (key == "return") {
+        field->endEdit();
+    }
+}
+
+} // namespace orbit
