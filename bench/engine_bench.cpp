@@ -2,6 +2,7 @@
 // routines started and resumed in bulk. Figures are per component update and per routine, so runs at
 // different counts compare directly.
 
+#include "BenchEngine.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -44,6 +45,7 @@ benchmark::Counter perUnit(const benchmark::State& state, double units) {
 void BM_FrameWithComponentUpdates(benchmark::State& state) {
     const auto count = state.range(0);
     Engine engine;
+    bench::addBenchSystems(engine);
     for (std::int64_t i = 0; i < count; ++i) {
         engine.scene().createObject("Ticker").addComponent<Ticker>();
     }
@@ -58,6 +60,7 @@ BENCHMARK(BM_FrameWithComponentUpdates)->Arg(1000)->Arg(10000)->Unit(benchmark::
 void BM_FrameResumingRoutines(benchmark::State& state) {
     const auto count = state.range(0);
     Engine engine;
+    bench::addBenchSystems(engine);
     auto& host = engine.scene().createObject("Host").addComponent<Ticker>();
     for (std::int64_t i = 0; i < count; ++i) {
         host.startRoutine(host.spin());
@@ -75,6 +78,7 @@ void BM_StartRoutines(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>();
+        bench::addBenchSystems(*engine);
         auto& host = engine->scene().createObject("Host").addComponent<Ticker>();
         state.ResumeTiming();
         for (std::int64_t i = 0; i < count; ++i) {
@@ -92,6 +96,7 @@ BENCHMARK(BM_StartRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iteratio
 void BM_FrameEndingRoutines(benchmark::State& state) {
     const auto count = state.range(0);
     Engine engine;
+    bench::addBenchSystems(engine);
     auto& host = engine.scene().createObject("Host").addComponent<Ticker>();
     engine.frame(kFrameSeconds);
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 // Rays are cast with the same meaning everywhere (closest solid collider, triggers skipped).
 // The program ends by printing each engine/Bullet ratio (target against Plain: at most 1.25).
 
+#include "BenchEngine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -92,6 +93,7 @@ std::vector<Ray> makeRays() {
 class EngineWorld {
 public:
     EngineWorld() {
+        bench::addBenchSystems(engine_);
         const Layout layout;
         Scene& scene = engine_.scene();
         for (const BoxSpec& spec : layout.solids) {

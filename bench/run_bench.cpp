@@ -7,6 +7,7 @@
 // - BM_AutoplayThirtyMinutes: resident memory after one minute and after thirty minutes of game time, in
 //   KiB. The run must not die on the way; `died_at_frame` is 0 when it did not.
 
+#include "BenchEngine.h"
 #include "app/sim/Autoplay.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/scene/Engine.h"
@@ -51,6 +52,7 @@ double residentKiB() {
 class AutoplayRun {
 public:
     explicit AutoplayRun(std::uint64_t seed) : engine_(makeConfig(seed)), runner_(engine_) {
+        bench::addBenchSystems(engine_);
         if (!engine_.scenes().loadNow("Main")) {
             throw std::runtime_error("the scene Main does not load");
         }

@@ -13,6 +13,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiRect.h"
 #include "support/EngineFixture.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -43,8 +44,7 @@ bool isCableColour(Rgb c) {
 /// "Main" played by the test's own engine exactly as the game plays it for a picture.
 class MainRun {
 public:
-    MainRun(const std::string& script, bool autoplay)
-        : engine_(std::make_unique<Engine>()), runner_(*engine_) {
+    MainRun(const std::string& script, bool autoplay) : engine_(makeTestEngine()), runner_(*engine_) {
         ScreenSize::of(*engine_)->set(kScreen);
         EXPECT_TRUE(runner_.loadScript(script).ok());
         const Status status = engine_->scenes().loadNow("Main");

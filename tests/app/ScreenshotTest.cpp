@@ -10,6 +10,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiRect.h"
 #include "support/EngineFixture.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -43,7 +44,7 @@ public:
     Layout(const std::filesystem::path& data, Size size, const std::string& scene = "ScreenshotCheck") {
         EngineConfig config;
         config.dataDir = data;
-        engine_ = std::make_unique<Engine>(std::move(config));
+        engine_ = makeTestEngine(std::move(config));
         ScreenSize::of(*engine_)->set({static_cast<float>(size.width), static_cast<float>(size.height)});
         const Status status = engine_->scenes().loadNow(scene);
         EXPECT_TRUE(status.ok()) << status.error();

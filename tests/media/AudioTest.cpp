@@ -6,6 +6,7 @@
 #include "platform/audio/ClipSynth.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
+#include "support/TestEngine.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -209,6 +210,7 @@ TEST_F(AudioTest, UnknownClipNamesAreLoadErrors) {
 
 TEST(AudioClipLibrary, EveryGameSoundHasAStandInAndRegisteredClipsWin) {
     Engine engine;
+    test::addTestSystems(engine);
     AudioClipLibrary& library = AudioClipLibrary::of(engine);
     for (const char* name :
          {"GrappleWoosh", "Coin", "Crystal", "Damage", "ArrowSwoosh", "GemClaim", "Click"}) {

@@ -1,5 +1,6 @@
 #include "MediaFixture.h"
 #include "platform/render/MaterialLibrary.h"
+#include "support/TestEngine.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -124,6 +125,7 @@ TEST_F(MaterialLibraryTest, LoadsByPathOncePerEngine) {
     EXPECT_EQ(library.load("Materials/OutlineFill"), fill);
 
     Engine other;
+    test::addTestSystems(other);
     EXPECT_NE(MaterialLibrary::of(other).load("Materials/OutlineFill"), fill);
 }
 
@@ -181,6 +183,7 @@ void collectPaths(const json& value, std::string_view prefix, std::set<std::stri
 
 TEST(ShippedMaterials, EveryResourceFileAndEveryPathTheScenesUseLoads) {
     Engine engine; // reads the game's own data folder
+    test::addTestSystems(engine);
     std::set<std::string> paths{"Materials/OutlineMask", "Materials/OutlineFill"};
     for (const auto& entry :
          std::filesystem::directory_iterator(engine.dataDir() / "resources" / "Materials")) {

@@ -1,6 +1,7 @@
 #include "platform/Assert.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/scene/Engine.h"
+#include "support/TestEngine.h"
 
 #include <cmath>
 #include <functional>
@@ -97,6 +98,7 @@ class ClosedShape : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ClosedShape, IsWatertightFacesOutwardsAndHasItsSize) {
     Engine engine;
+    test::addTestSystems(engine);
     const std::shared_ptr<Mesh> mesh = MeshLibrary::of(engine).find(GetParam().name);
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->name(), GetParam().name);
@@ -138,6 +140,7 @@ TEST(MeshShapes, FlatShapesFaceTheirSideWithTheExpectedCounts) {
     const Case cases[] = {
         {"Quad", Vector3::Back(), 4, 2}, {"Plane", Vector3::Up(), 121, 200}, {"Cube", {}, 24, 12}};
     Engine engine;
+    test::addTestSystems(engine);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::shared_ptr<Mesh> mesh = MeshLibrary::of(engine).find(c.name);
@@ -306,7 +309,9 @@ TEST(MeshBuilder, PlacementMovesTurnsAndScalesWithoutTurningSurfacesInsideOut) {
 
 TEST(MeshLibrary, ANameGivesOneSharedMeshPerEngine) {
     Engine first;
+    test::addTestSystems(first);
     Engine second;
+    test::addTestSystems(second);
     MeshLibrary& library = MeshLibrary::of(first);
     for (const char* name : {"Cube", "Sphere", "Capsule", "Cylinder", "Cone", "Torus", "Plane", "Quad"}) {
         SCOPED_TRACE(name);
@@ -329,6 +334,7 @@ TEST(MeshLibrary, RegisteredBuildersServeEveryEngineAndKeepTheirFirstBuilder) {
     EXPECT_FALSE(MeshLibrary::registerMesh("Cube", [] { return MeshShapes::quad(); }));
 
     Engine engine;
+    test::addTestSystems(engine);
     const std::shared_ptr<Mesh> tower = MeshLibrary::of(engine).find("MediaTest_Tower");
     ASSERT_NE(tower, nullptr);
     EXPECT_EQ(tower->name(), "MediaTest_Tower");
@@ -341,7 +347,9 @@ TEST(MeshLibrary, RegisteredBuildersServeEveryEngineAndKeepTheirFirstBuilder) {
 
 TEST(MeshLibrary, AddedMeshesBelongToOneEngine) {
     Engine engine;
+    test::addTestSystems(engine);
     Engine other;
+    test::addTestSystems(other);
     auto mesh = std::make_shared<Mesh>(MeshShapes::quad());
     EXPECT_TRUE(MeshLibrary::of(engine).addMesh("Card", mesh));
     EXPECT_FALSE(MeshLibrary::of(engine).addMesh("Card", std::make_shared<Mesh>()));

@@ -12,6 +12,7 @@
 #include "run/Movement.h"
 #include "run/PointTrigger.h"
 #include "state/PrefKeys.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -211,6 +212,7 @@ TEST_F(ScreensTest, AHiddenTransSceneWaitsUntilItIsShown) {
 // scene's own tests.)
 TEST(Screens, TheGamesRunSceneStartsTheRunFromItsStartButton) {
     Engine engine;
+    test::addTestSystems(engine);
     HeadlessRunner runner(engine);
     const Status script =
         runner.loadScript(R"({"at": 0, "do": "set_pref", "key": "Highscore", "float": 42})"

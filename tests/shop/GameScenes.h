@@ -16,6 +16,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiState.h"
+#include "support/TestEngine.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     /// Starts over with a new engine and an empty preference store, as on a fresh install.
-    void freshInstall() { engine_ = std::make_unique<Engine>(); }
+    void freshInstall() { engine_ = makeTestEngine(); }
     Engine& engine() { return *engine_; }
 
     /// Loads a scene of the game now; the test fails at once when it does not load.
@@ -109,7 +110,7 @@ protected:
     FakeUrlOpener& urls() { return dynamic_cast<FakeUrlOpener&>(Services::of(engine()).urlOpener()); }
 
 private:
-    std::unique_ptr<Engine> engine_ = std::make_unique<Engine>(); // the game's data, preferences in memory
+    std::unique_ptr<Engine> engine_ = makeTestEngine(); // the game's data, preferences in memory
 };
 
 /// Component-wise closeness of two points.

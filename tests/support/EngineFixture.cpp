@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include "support/TestEngine.h"
+
 #include <atomic>
 #include <fstream>
 #include <random>
@@ -33,7 +35,7 @@ EngineFixture::EngineFixture() {
                                dir_.path() / "resources" / "ProjectSettings.json");
     EngineConfig config;
     config.dataDir = dir_.path();
-    engine_ = std::make_unique<Engine>(std::move(config));
+    engine_ = makeTestEngine(std::move(config));
 }
 
 void EngineFixture::addScene(const std::string& name, std::string_view json) {

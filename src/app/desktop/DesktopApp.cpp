@@ -16,12 +16,15 @@
 #include "app/desktop/Textures.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/sim/Autoplay.h"
+#include "fakes/FakeServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScreenSize.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/Services.h"
+#include "platform/systems/StandardSystems.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiState.h"
 
@@ -158,6 +161,8 @@ Status DesktopApp::start() {
     for (const LogLine& line : engine.log().lines()) {
         std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
     }
+    addStandardSystems(engine);
+    installFakeServices(Services::of(engine));
     if (options_.mode == RunMode::Play) {
         installDesktopServices(engine);
     }

@@ -2,12 +2,14 @@
 
 #include "app/sim/Autoplay.h"
 #include "app/sim/SimOptions.h"
+#include "fakes/FakeServices.h"
 #include "platform/NumberText.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"
+#include "platform/systems/StandardSystems.h"
 #include "run/PointTrigger.h"
 #include "run/WallTouch.h"
 #include "services/OfflineBackend.h"
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     config.prefsFile = options.prefsFile;
     config.dataDir = options.dataDir;
     Engine engine(std::move(config));
+    addStandardSystems(engine);
+    installFakeServices(Services::of(engine));
 
     std::unique_ptr<std::ofstream> logFile;
     if (options.logFile == "-") {

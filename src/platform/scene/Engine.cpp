@@ -2,7 +2,6 @@
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/systems/StandardSystems.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +21,6 @@ Engine::Engine(EngineConfig config)
     if (!config.prefsFile.empty()) {
         prefs_.open(config.prefsFile);
     }
-    addStandardSystems(*this);
     scene_ = std::make_unique<Scene>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
 }

@@ -2,6 +2,8 @@
 /// One running game: its scene, time, random source, log, preference store,
 /// routines and engine systems, and the frame loop that drives them. Several
 /// engines may exist side by side (tests do); they share nothing.
+/// A new engine has no systems: whoever creates it adds them (the game's
+/// standard set is addStandardSystems) before the first frame.
 ///
 /// Frame order: apply a pending scene load; frame-start systems (service
 /// answers); Start for components not yet started; the fixed steps that are

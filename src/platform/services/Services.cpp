@@ -1,11 +1,5 @@
 #include "platform/services/Services.h"
 
-#include "fakes/FakeAdsClient.h"
-#include "fakes/FakeDeviceInfo.h"
-#include "fakes/FakeGameBackend.h"
-#include "fakes/FakeHaptics.h"
-#include "fakes/FakeHttpClient.h"
-#include "fakes/FakeUrlOpener.h"
 #include "platform/Assert.h"
 #include "platform/scene/Engine.h"
 
@@ -15,6 +9,14 @@
 namespace orbit {
 
 namespace {
+
+template <typename T> T& installed(const std::unique_ptr<T>& slot, const char* what) {
+    if (!slot) {
+        assertFailed("service != nullptr", what);
+        std::abort();
+    }
+    return *slot;
+}
 
 template <typename T> void replace(std::unique_ptr<T>& slot, std::unique_ptr<T> service, const char* what) {
     if (!service) {
@@ -26,10 +28,7 @@ template <typename T> void replace(std::unique_ptr<T>& slot, std::unique_ptr<T> 
 
 } // namespace
 
-Services::Services()
-    : http_(std::make_unique<FakeHttpClient>(queue_)), backend_(std::make_unique<FakeGameBackend>(queue_)),
-      ads_(std::make_unique<FakeAdsClient>(queue_)), haptics_(std::make_unique<FakeHaptics>()),
-      urlOpener_(std::make_unique<FakeUrlOpener>()), device_(std::make_unique<FakeDeviceInfo>()) {}
+Services::Services() = default;
 
 Services::~Services() = default;
 
@@ -40,6 +39,30 @@ Services& Services::of(Engine& engine) {
         std::abort();
     }
     return *services;
+}
+
+HttpClient& Services::http() {
+    return installed(http_, "no HTTP client installed");
+}
+
+GameBackend& Services::backend() {
+    return installed(backend_, "no backend installed");
+}
+
+AdsClient& Services::ads() {
+    return installed(ads_, "no advertising client installed");
+}
+
+Haptics& Services::haptics() {
+    return installed(haptics_, "no haptics service installed");
+}
+
+UrlOpener& Services::urlOpener() {
+    return installed(urlOpener_, "no URL opener installed");
+}
+
+DeviceInfo& Services::device() {
+    return installed(device_, "no device installed");
 }
 
 void Services::frameStart(Engine&) {

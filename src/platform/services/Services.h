@@ -1,9 +1,10 @@
 #pragma once
 /// Everything the game reaches outside itself, one instance of each: HTTP,
 /// the game backend, adverts, haptics, opening a URL and the device kind.
-/// Services is an engine system; it starts with the fakes (no network, nothing
-/// answered until a test or script says so) and the application replaces them
-/// with real implementations at set-up, before any request is made.
+/// Services is an engine system; it starts empty, and whoever sets up the
+/// engine installs every service before the first frame: the desktop game the
+/// real implementations, tests and the headless runner the scriptable fakes.
+/// Reaching a service that was never installed is a programmer error.
 ///
 /// Answers travel through the completion queue and are delivered at the start
 /// of the next frame, on the game thread, exactly once; an answer for a
@@ -35,7 +36,7 @@ class Engine;
 
 class Services final : public EngineSystem {
 public:
-    /// Starts with the fake of every service.
+    /// Starts with no service installed.
     Services();
     ~Services() override;
     Services(const Services&) = delete;
@@ -50,14 +51,15 @@ public:
     /// Where implementations post answers; outlives every service held here.
     CompletionQueue& queue() { return queue_; }
 
-    HttpClient& http() { return *http_; }
-    GameBackend& backend() { return *backend_; }
-    AdsClient& ads() { return *ads_; }
-    Haptics& haptics() { return *haptics_; }
-    UrlOpener& urlOpener() { return *urlOpener_; }
-    DeviceInfo& device() { return *device_; }
+    HttpClient& http();
+    GameBackend& backend();
+    AdsClient& ads();
+    Haptics& haptics();
+    UrlOpener& urlOpener();
+    DeviceInfo& device();
 
-    /// Each replaces one service (never with nullptr); the old one is destroyed with its open requests.
+    /// Each installs or replaces one service (never with nullptr); the old one is destroyed with its open
+    /// requests.
     void setHttp(std::unique_ptr<HttpClient> http);
     void setBackend(std::unique_ptr<GameBackend> backend);
     void setAds(std::unique_ptr<AdsClient> ads);

@@ -17,7 +17,6 @@
 namespace orbit {
 
 void addStandardSystems(Engine& engine) {
-    (void)engine;
     // Each system adds itself on its own line below, in frame order.
     engine.addSystem(std::make_unique<Services>());
     engine.addSystem(std::make_unique<PhysicsWorld>(engine));
