@@ -1,18 +1,90 @@
-# Each source folder becomes one object library. Components register their
-# scene-file reflection through static registrars, so their object files must
-# reach every executable whole; object libraries guarantee that where a static
-# archive would let the linker drop an unreferenced registrar.
+# Each source folder becomes one library, made from the layer table (src/layers.txt): its PRIVATE
+# dependencies are the folders its line names. Components register their scene-file reflection through
+# static registrars, so their object files must reach every executable whole; object libraries guarantee
+# that where a static archive would let the linker drop an unreferenced registrar. Folders named in
+# ORBIT_ARCHIVE_FOLDERS hold no registrars and become static archives, so a program takes only the objects
+# it uses (and, linked --as-needed, none of the libraries of the rest).
 set_property(GLOBAL PROPERTY ORBIT_MODULES "")
 
+# The target made for a folder: platform -> orbit_platform_core, platform/x -> orbit_platform_x, x -> orbit_x.
+function(orbit_target_of folder out)
+  if(folder STREQUAL "platform")
+    set(${out} orbit_platform_core PARENT_SCOPE)
+  else()
+    string(REPLACE "/" "_" name "${folder}")
+    set(${out} orbit_${name} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# orbit_module(<target> <folder> [EXCLUDE <subfolders>...] [DEPENDS <targets>...])
 function(orbit_module name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
-  add_library(${name} OBJECT ${sources})
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE;DEPENDS")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  foreach(sub IN LISTS arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
+  if(dir IN_LIST ORBIT_ARCHIVE_FOLDERS)
+    add_library(${name} STATIC ${sources})
+  else()
+    add_library(${name} OBJECT ${sources})
+  endif()
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-  target_link_libraries(${name} PUBLIC orbit_options ${ARGN})
+  target_link_libraries(${name} PUBLIC orbit_options PRIVATE ${arg_DEPENDS})
   set_property(GLOBAL APPEND PROPERTY ORBIT_MODULES ${name})
 endfunction()
 
-# Links every module's objects (and their usage requirements) into a target.
+# One library per folder of the layer table; app/ folders are executables and are made by hand.
+function(orbit_modules_from_table table)
+  file(STRINGS "${table}" lines)
+  set(folders "")
+  set(layer_lines "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    string(REPLACE ":" ";" halves "${line}")
+    list(GET halves 0 layer)
+    separate_arguments(layer UNIX_COMMAND "${layer}")
+    list(APPEND folders ${layer})
+    list(APPEND layer_lines "${line}")
+  endforeach()
+  foreach(line IN LISTS layer_lines)
+    string(REPLACE ":" ";" halves "${line}")
+    list(GET halves 0 layer)
+    list(LENGTH halves parts)
+    set(below "")
+    if(parts GREATER 1)
+      list(GET halves 1 below)
+    endif()
+    separate_arguments(layer UNIX_COMMAND "${layer}")
+    separate_arguments(below UNIX_COMMAND "${below}")
+    set(depends "")
+    foreach(folder IN LISTS below)
+      if(NOT folder MATCHES "^app(/|$)")
+        orbit_target_of("${folder}" target)
+        list(APPEND depends ${target})
+      endif()
+    endforeach()
+    foreach(folder IN LISTS layer)
+      if(folder MATCHES "^app(/|$)")
+        continue()
+      endif()
+      set(nested "")
+      foreach(other IN LISTS folders)
+        string(FIND "${other}" "${folder}/" at)
+        if(at EQUAL 0)
+          list(APPEND nested "${other}")
+        endif()
+      endforeach()
+      orbit_target_of("${folder}" target)
+      orbit_module(${target} "${folder}" EXCLUDE ${nested} DEPENDS ${depends})
+    endforeach()
+  endforeach()
+endfunction()
+
+# Links every module (and its usage requirements) into a target.
 function(orbit_link_modules target)
   get_property(modules GLOBAL PROPERTY ORBIT_MODULES)
   foreach(module IN LISTS modules)
