@@ -1,9 +1,9 @@
 #include "shop/SceneChecks.h"
 
 #include "platform/Log.h"
+#include "platform/scene/FieldJson.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflection.h"
-#include "platform/scene/SceneLoader.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/render/Light.h"
+#include "platform/scene/FieldJson.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteLibrary.h"

@@ -3,8 +3,8 @@
 #include "platform/Assert.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldJson.h"
 #include "platform/scene/Reflection.h"
-#include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -4,9 +4,9 @@
 #include "platform/headless/InputActions.h"
 #include "platform/headless/ServiceActions.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldJson.h"
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>

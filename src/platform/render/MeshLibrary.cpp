@@ -2,8 +2,8 @@
 
 #include "platform/Assert.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldJson.h"
 #include "platform/scene/Reflection.h"
-#include "platform/scene/SceneLoader.h"
 
 #include <nlohmann/json.hpp>
 

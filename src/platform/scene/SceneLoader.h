@@ -10,11 +10,7 @@
 ///              "components": [ { "type": "Movement", "enabled": true, "speed": 0, ... } ],
 ///              "children": [ OBJECT, ... ] }
 ///
-/// Field values: numbers, booleans, texts; vectors as [x,y,z]; colours as [r,g,b(,a)] or "#RRGGBB(AA)";
-/// rotations as Euler [x,y,z] or [x,y,z,w]; object, transform and component references as a path of names
-/// from the root ("Canvas/StartButton"), "template:Name" for a template, or null; method bindings as
-/// {"object": PATH, "component": TYPE, "method": NAME}; lists as arrays. Inside a template, a path that
-/// starts with the template's own name points into the template (and so into each copy of it).
+/// Field values are read as FieldJson.h describes.
 /// Every problem is reported with the file, the object and the field; a file with any problem builds nothing.
 
 #include "platform/Result.h"
@@ -28,18 +24,6 @@ namespace orbit {
 
 class Engine;
 class GameObject;
-
-/// What a custom field reader may consult while a scene file is read.
-class ReferenceResolver {
-public:
-    ReferenceResolver(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
-    Engine& engine() const { return engine_; }
-    const std::string& file() const { return file_; }
-
-private:
-    Engine& engine_;
-    std::string file_;
-};
 
 struct BuiltScene {
     std::vector<GameObject*> roots;     ///< dormant roots, in file order
@@ -60,21 +44,5 @@ public:
 private:
     Engine& engine_;
 };
-
-} // namespace orbit
-
-#include <nlohmann/json_fwd.hpp>
-
-namespace orbit {
-
-class Behaviour;
-struct FieldInfo;
-
-/// Sets one registered field of a live component from a scene-file style value; references resolve against
-/// the running scene. Used by scripted runs and tools.
-Status setFieldFromJson(Engine& engine, Behaviour& component, std::string_view fieldName,
-                        const nlohmann::json& value);
-/// Writes a field as the state dump shows it (references as object paths).
-void fieldToJson(const FieldInfo& field, void* address, nlohmann::json& out);
 
 } // namespace orbit
