@@ -191,8 +191,8 @@ def advert_offer():
         comp("Button"),
         comp("RewardedAdsButton", _showAdButton=OFFER),
     ], children=[
-        obj("Label", components=[rect((0, 0), (1, 1), (-40, 0)), text("WATCH AD  +25", 56)]),
-        obj("Icon", components=[rect((1, 0.5), (1, 0.5), (-70, 0), (80, 80)),
+        obj("Label", components=[rect((0, 0), (1, 1), (-50, 0)), text("WATCH AD +25", 48)]),
+        obj("Icon", components=[rect((1, 0.5), (1, 0.5), (-62, 0), (72, 72)),
                                 comp("Image", color=[1, 1, 1, 1], sprite="Crystal", raycastTarget=False)]),
     ])
 

@@ -141,12 +141,13 @@ APOLLO_ADVERT = "Canvas/ApolloAdvert"
 def apollo_advert():
     """The Apollo rocket's advert button, beside the rocket while the carousel shows it (ShownWithRocket)."""
     return obj("ApolloAdvert", active=False, components=[
-        rect((1, 0.5), (1, 0.5), (-175, 120), (290, 170)),
+        # Between the rocket and its buy button, clear of the carousel's arrows.
+        rect((0.5, 0.5), (0.5, 0.5), (0, -330), (620, 130)),
         comp("Image", color=GREEN, sprite="UISprite"),
         comp("Button"),
         comp("RewardedAdsButtonApollo", _showAdButton=APOLLO_ADVERT),
     ], children=[
-        obj("Label", components=[full_rect(), text("WATCH AD\nFREE", 46)]),
+        obj("Label", components=[full_rect(), text("WATCH AD: FREE APOLLO", 40)]),
     ])
 
 
