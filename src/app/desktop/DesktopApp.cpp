@@ -171,7 +171,15 @@ Status DesktopApp::start() {
         p.realClock = [&engine] { return static_cast<double>(engine.time().frameCount()) * kFixedFrame; };
     }
     // No advertising network is reachable from a desktop build: every mode shows the game's own adverts.
-    auto houseAds = std::make_unique<HouseAdsClient>(engine, HouseAdsSettings{}, p.realClock);
+    HouseAdsSettings adverts;
+    if (options_.adsFailInit) {
+        adverts.initializationFailure = {
+            {AdsInitializationError::INTERNAL_ERROR, "house adverts are switched off"}};
+    }
+    if (options_.adsFailLoad) {
+        adverts.loadFailure = {{AdsLoadError::NO_FILL, "no house advert to show"}};
+    }
+    auto houseAds = std::make_unique<HouseAdsClient>(engine, std::move(adverts), p.realClock);
     p.houseAds = houseAds.get();
     Services::of(engine).setAds(std::move(houseAds));
     p.advert = std::make_unique<AdvertOverlay>(*p.text, *p.sprites, p.white.get());
