@@ -178,6 +178,25 @@ def button(name, label, position, size, target, component, method, anchor=(0.5, 
     ], children=[obj("Label", components=[rect((0, 0), (1, 1)), text(label, 64)])])
 
 
+# The 25-crystal advert offer on the death screen. RewardRandomizer shows it one time in three and removes it
+# during the cool-down after a watched advert; DisableButton, on the death screen, removes it too.
+OFFER = "Canvas/DeathScreen/AdOffer"
+ADS_GAME_IDS = {"android": "orbitsling-android", "ios": "orbitsling-ios"}
+
+
+def advert_offer():
+    return obj("AdOffer", components=[
+        rect((0.5, 0.5), (0.5, 0.5), (0, -430), (560, 180)),
+        comp("Image", color="#2FB36B", sprite="UISprite"),
+        comp("Button"),
+        comp("RewardedAdsButton", _showAdButton=OFFER),
+    ], children=[
+        obj("Label", components=[rect((0, 0), (1, 1), (-50, 0)), text("WATCH AD +25", 48)]),
+        obj("Icon", components=[rect((1, 0.5), (1, 0.5), (-62, 0), (72, 72)),
+                                comp("Image", color=[1, 1, 1, 1], sprite="Crystal", raycastTarget=False)]),
+    ])
+
+
 def rocket_skin(name, body_mesh, material, active):
     return obj(name, active=active, components=[
         comp("MeshFilter", mesh=body_mesh),
@@ -283,7 +302,8 @@ def main_scene():
         ]),
         obj("DeathScreen", active=False, components=[
             rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0.55], sprite="White"),
-            comp("DeadUI", ScoreTXT="Canvas/DeathScreen/Score", HighScoreText="Canvas/DeathScreen/HighScore")],
+            comp("DeadUI", ScoreTXT="Canvas/DeathScreen/Score", HighScoreText="Canvas/DeathScreen/HighScore"),
+            comp("DisableButton", RewardButton=OFFER)],
             children=[
                 obj("ScoreLabel", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 420), (900, 80)), text("SCORE", 56)]),
                 obj("Score", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 320), (900, 140)), text("0", 120)]),
@@ -291,6 +311,7 @@ def main_scene():
                 obj("HighScore", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 90), (900, 120)), text("0", 90)]),
                 button("RestartButton", "RESTART", (0, -200), (560, 180), "Canvas/DeathScreen", "DeadUI",
                        "restartButton"),
+                advert_offer(),
             ]),
         obj("SpeedNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -260), (900, 120)),
                                                     text("SPEED UP!", 80, (1, 0.85, 0.2, 1))]),
@@ -302,7 +323,12 @@ def main_scene():
     ])
 
     game_manager = obj("GameManager", components=[
-        comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore")])
+        comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore"),
+        # Active from the scene's first frame, so the offer's draw, the end of its cool-down and the reset at
+        # quit happen whether or not the run has ended yet.
+        comp("RewardRandomizer", RewardButton=OFFER)])
+    ads = obj("AdsManager", components=[comp("sdk", _androidGameId=ADS_GAME_IDS["android"],
+                                             _iOSGameId=ADS_GAME_IDS["ios"])])
     online = obj("PlayerManager", components=[
         comp("LeaderBoard"),
         comp("PlayerManager", leaderboard="PlayerManager", ScriptHolder="Rocket"),
@@ -310,7 +336,7 @@ def main_scene():
     light = obj("Sun", position=[0, 50, 0], rotation=[50, -30, 0], components=[
         comp("Light", lightType="Directional", color=[1, 0.97, 0.9, 1], intensity=1.1)])
 
-    objects = [light, camera, rocket, spawner, loadout, canvas, game_manager, online]
+    objects = [light, camera, rocket, spawner, loadout, canvas, game_manager, online, ads]
     # The main menu, settings and social panels live in their own module (main_menu.py): it adds its
     # panels to the canvas and its objects to the scene.
     try:

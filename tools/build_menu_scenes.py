@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from main_menu import (GREY, button, call, comp, crystal_counter, full_rect, label, obj, rect,
+from main_menu import (GREEN, GREY, button, call, comp, crystal_counter, full_rect, label, obj, rect,
                        settings_apply, text)
 
 ROOT = os.environ.get("ORBIT_SCENE_ROOT", os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -54,6 +54,7 @@ ROCKETS = [
     ("ShuttleBooster", "SHUTTLE BOOSTER", "Rocket_ShuttleBooster", ["Materials/RocketOrange", "Materials/RocketGold"]),
     ("MoonLander", "MOON LANDER", "Rocket_MoonLander", ["Materials/RocketGold", "Materials/RocketRed"]),
 ]
+ROCKET_INDEX = {key: i for i, (key, _, _, _) in enumerate(ROCKETS)}
 PLANETS = [
     # key name, shown name, material, whether it wears a ring
     ("DefaultMars", "MARS", "Materials/Mars", False),
@@ -134,7 +135,23 @@ def arrow(name, component, x):
     ], children=[obj("Tip", rotation=pointing, scale=[0.8, 0.8, 0.8], components=mesh("Cone", ["Materials/Crystal"]))])
 
 
-def shop_canvas(list_title, entries, menu_component):
+APOLLO_ADVERT = "Canvas/ApolloAdvert"
+
+
+def apollo_advert():
+    """The Apollo rocket's advert button, beside the rocket while the carousel shows it (ShownWithRocket)."""
+    return obj("ApolloAdvert", active=False, components=[
+        # Between the rocket and its buy button, clear of the carousel's arrows.
+        rect((0.5, 0.5), (0.5, 0.5), (0, -330), (620, 130)),
+        comp("Image", color=GREEN, sprite="UISprite"),
+        comp("Button"),
+        comp("RewardedAdsButtonApollo", _showAdButton=APOLLO_ADVERT),
+    ], children=[
+        obj("Label", components=[full_rect(), text("WATCH AD: FREE APOLLO", 40)]),
+    ])
+
+
+def shop_canvas(list_title, entries, menu_component, extra=None):
     """The on-screen part of a shop: crystal counter, X button and the quick-pick list with its backdrop."""
     manager = "ShopManager"
     menu = "Canvas/ScrollMenu"
@@ -146,6 +163,7 @@ def shop_canvas(list_title, entries, menu_component):
         crystal_counter("GemsIcon", "Canvas/GemsIcon", (190, -90), anchor=(0, 1)),
         button("Xbutton", "X", (-110, -100), (140, 140), [call(manager, "ShopBtn", "MainSceneClick")],
                anchor=(1, 1), color=GREY, font=72),
+    ] + (extra or []) + [
         obj("ScrollBackGround", active=False, components=[
             full_rect(), comp("Image", color=[0, 0, 0.04, 0.8], sprite="White", raycastTarget=False)]),
         # Catches every press around the list, so nothing in the 3D view is pressed while it is open.
@@ -216,6 +234,7 @@ def rocket_shop():
              ScrollBlocker="Canvas/ScrollBlocker", GemsIcon="Canvas/GemsIcon", Xbutton="Canvas/Xbutton"),
         comp("ShopBtn"),
         settings_apply(),
+        comp("ShownWithRocket", Target=APOLLO_ADVERT, RocketIndex=float(ROCKET_INDEX["Apollo"])),
     ])
     entries = [(key, shown, method) for (key, shown, _, _), method in zip(ROCKETS, [
         "DefaultClick", "StingerClick", "SoyuzrClick", "ShuttleClick", "SpaceStationClick", "ApolloClick",
@@ -229,7 +248,7 @@ def rocket_shop():
         arrow("RightArrow", "Aright", 2.2),
         menu_button3d(3.0, "ALL ROCKETS"),
         manager,
-        shop_canvas("ROCKETS", entries, "sMenu"),
+        shop_canvas("ROCKETS", entries, "sMenu", extra=[apollo_advert()]),
     ]}
 
 

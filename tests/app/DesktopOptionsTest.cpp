@@ -32,6 +32,17 @@ TEST(DesktopOptions, ScreenshotRunTakesFileFramesScriptAndSize) {
     EXPECT_EQ(o.height, 1920);
 }
 
+TEST(DesktopOptions, AdvertFailuresAreOffUnlessAsked) {
+    const Result<DesktopOptions> plain = parseDesktopOptions({});
+    ASSERT_TRUE(plain.ok());
+    EXPECT_FALSE(plain.value().adsFailInit);
+    EXPECT_FALSE(plain.value().adsFailLoad);
+    const Result<DesktopOptions> failing = parseDesktopOptions({"--ads-fail-load", "--ads-fail-init"});
+    ASSERT_TRUE(failing.ok()) << failing.error();
+    EXPECT_TRUE(failing.value().adsFailInit);
+    EXPECT_TRUE(failing.value().adsFailLoad);
+}
+
 TEST(DesktopOptions, BenchmarkRunCountsItsFrames) {
     const Result<DesktopOptions> parsed =
         parseDesktopOptions({"--benchmark-frames", "3600", "--seed", "7", "--autoplay"});

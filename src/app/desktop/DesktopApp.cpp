@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopApp.h"
 
+#include "app/desktop/AdvertOverlay.h"
 #include "app/desktop/AudioOutput.h"
 #include "app/desktop/DesktopServices.h"
 #include "app/desktop/Fonts.h"
@@ -27,10 +28,12 @@
 #include "platform/systems/StandardSystems.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiState.h"
+#include "services/HouseAdsClient.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -83,6 +86,9 @@ struct DesktopApp::Parts {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<SdlInputBridge> bridge;
     std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<AdvertOverlay> advert;
+    HouseAdsClient* houseAds = nullptr; ///< owned by the engine's services
+    std::function<double()> realClock;  ///< seconds that run on while an advert holds game time still
 };
 
 DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {}
@@ -165,7 +171,24 @@ Status DesktopApp::start() {
     installFakeServices(Services::of(engine));
     if (options_.mode == RunMode::Play) {
         installDesktopServices(engine);
+        p.realClock = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
+    } else {
+        // Scripted runs count frames, so an advert's countdown lands on the same frame every time.
+        p.realClock = [&engine] { return static_cast<double>(engine.time().frameCount()) * kFixedFrame; };
     }
+    // No advertising network is reachable from a desktop build: every mode shows the game's own adverts.
+    HouseAdsSettings adverts;
+    if (options_.adsFailInit) {
+        adverts.initializationFailure = {
+            {AdsInitializationError::INTERNAL_ERROR, "house adverts are switched off"}};
+    }
+    if (options_.adsFailLoad) {
+        adverts.loadFailure = {{AdsLoadError::NO_FILL, "no house advert to show"}};
+    }
+    auto houseAds = std::make_unique<HouseAdsClient>(engine, std::move(adverts), p.realClock);
+    p.houseAds = houseAds.get();
+    Services::of(engine).setAds(std::move(houseAds));
+    p.advert = std::make_unique<AdvertOverlay>(*p.text, *p.sprites, p.white.get());
     Input* input = Input::of(engine);
     if (input == nullptr) {
         return Error{"the engine has no input system"};
@@ -221,8 +244,48 @@ void DesktopApp::updateTextInput() {
     }
 }
 
+bool DesktopApp::handleAdvertEvent(const SDL_Event& event) {
+    Parts& p = *parts_;
+    const Vector2 drawable = p.window->drawableSize();
+    const Vector2 window = p.window->windowSize();
+    switch (event.type) {
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+            AdvertOverlay::press(
+                *p.houseAds,
+                p.bridge->toPixel(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
+                drawable.x, drawable.y);
+        }
+        return true;
+    case SDL_FINGERUP:
+        AdvertOverlay::press(*p.houseAds,
+                             p.bridge->toPixel(event.tfinger.x * window.x, event.tfinger.y * window.y),
+                             drawable.x, drawable.y);
+        return true;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0 && !p.houseAds->close()) {
+            p.houseAds->skip();
+        }
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool DesktopApp::handleEvent(const SDL_Event& event) {
     Parts& p = *parts_;
+    if (p.houseAds->showing() && handleAdvertEvent(event)) {
+        return true;
+    }
     switch (event.type) {
     case SDL_QUIT:
         return false;
@@ -252,6 +315,10 @@ DrawStats DesktopApp::drawFrame(int width, int height) {
     p.scene->draw(plan, width, height, seconds, stats);
 
     p.ui->build(*UiState::of(engine), seconds, *p.uiBatch);
+    if (const auto& shown = p.houseAds->showing()) {
+        p.advert->build(*shown, engine, static_cast<float>(width), static_cast<float>(height), p.realClock(),
+                        *p.uiBatch);
+    }
     if (!p.uiBatch->empty()) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -297,6 +364,7 @@ int DesktopApp::play() {
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
         last = now;
+        p.houseAds->update();
         engine.frame(dt);
         if (engine.hasQuit()) {
             break;
@@ -336,9 +404,12 @@ int DesktopApp::prepareScriptedRun(HeadlessRunner& runner, sim::Autoplay& bot) {
         std::cerr << "orbitsling: " << status.error() << "\n";
         return kStartFailed;
     }
-    if (options_.autoplay) {
-        runner.setBeforeFrame([&bot, &engine] { bot.beforeFrame(engine); });
-    }
+    runner.setBeforeFrame([&bot, &engine, ads = parts_->houseAds, autoplay = options_.autoplay] {
+        ads->update();
+        if (autoplay) {
+            bot.beforeFrame(engine);
+        }
+    });
     return kOk;
 }
 

@@ -6,6 +6,10 @@
 ///
 /// Screenshot and benchmark runs (see DesktopOptions) drive the frames through the headless runner
 /// instead, at a fixed 1/60 s with its scripted actions before each frame, and draw after every frame.
+///
+/// Every mode shows the game's own house adverts (HouseAdsClient): an advert that is up is drawn over
+/// everything and takes the pointer and keys (Escape skips or closes it) while game time stands still.
+/// Its countdown runs on real time when played, and on frames in scripted runs.
 
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DrawStats.h"
@@ -49,6 +53,8 @@ private:
     int benchmark();
     /// Handles one window event; false when the game should end.
     bool handleEvent(const SDL_Event& event);
+    /// While an advert is up it takes the pointer and keys: true for an event it took.
+    bool handleAdvertEvent(const SDL_Event& event);
     void updateScreenSize();
     void updateTextInput();
     /// Draws the scene and interface into the bound framebuffer of `width` x `height` pixels.

@@ -2,7 +2,7 @@
 /// The services of a desktop game someone plays: HTTP over libcurl, the offline backend (the desktop build
 /// ships without a game server address), haptics as log lines, URLs opened with the system's handler and
 /// the platform SDL reports. Screenshot and benchmark runs keep the engine's fakes, so a picture never
-/// depends on the network.
+/// depends on the network; the house adverts, which need none, are set up by DesktopApp in every mode.
 
 namespace orbit {
 class Engine;

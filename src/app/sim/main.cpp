@@ -12,6 +12,7 @@
 #include "platform/systems/StandardSystems.h"
 #include "run/PointTrigger.h"
 #include "run/WallTouch.h"
+#include "services/HouseAdsClient.h"
 #include "services/OfflineBackend.h"
 #include "state/PrefKeys.h"
 
@@ -66,6 +67,14 @@ int main(int argc, char** argv) {
             return kScriptFailed;
         }
     }
+    // The bot's runs show the desktop game's own adverts, answered at once and closing themselves; it is set
+    // before the scene loads, so the scene's advert set-up reaches it.
+    HouseAdsClient* houseAds = nullptr;
+    if (options.autoplay) {
+        auto client = std::make_unique<HouseAdsClient>(engine, HouseAdsSettings::instant());
+        houseAds = client.get();
+        Services::of(engine).setAds(std::move(client));
+    }
     if (Status status = engine.scenes().loadNow(options.scene); !status) {
         std::cerr << "orbitsling-sim: " << status.error() << "\n";
         return kSceneFailed;
@@ -77,7 +86,10 @@ int main(int argc, char** argv) {
     sim::Autoplay bot;
     if (options.autoplay) {
         // The bot taps the start button as a player would, then flies.
-        runner.setBeforeFrame([&] { bot.beforeFrame(engine); });
+        runner.setBeforeFrame([&] {
+            houseAds->update();
+            bot.beforeFrame(engine);
+        });
     }
     if (options.untilDeath) {
         // Two frames after the first wall contact, so the answers to that frame's requests are in the log.

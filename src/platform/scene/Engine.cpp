@@ -45,7 +45,8 @@ void Engine::frame(float deltaSeconds) {
         return;
     }
     // A clock fault that yields NaN would otherwise poison game time for good; count it as no time.
-    const float delta = std::isnan(deltaSeconds) ? 0.0f : std::clamp(deltaSeconds, 0.0f, Time::kMaxFrameTime);
+    const float delta =
+        std::isnan(deltaSeconds) || timePaused_ ? 0.0f : std::clamp(deltaSeconds, 0.0f, Time::kMaxFrameTime);
     ++time_.frameCount_;
     time_.deltaTime_ = delta;
     time_.time_ += delta;

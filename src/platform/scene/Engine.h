@@ -52,6 +52,10 @@ public:
     void quit();
     bool hasQuit() const { return quit_; }
 
+    /// While paused, frames still run but advance game time by nothing (a full-screen advert is up).
+    void setTimePaused(bool paused) { timePaused_ = paused; }
+    bool timePaused() const { return timePaused_; }
+
     Log& log() { return log_; }
     PreferenceStore& prefs() { return prefs_; }
     Time& time() { return time_; }
@@ -95,6 +99,7 @@ private:
     Log log_;
     EntityRegistry registry_;
     Time time_;
+    bool timePaused_ = false; ///< before the systems, which may resume time as they are destroyed
     Random random_;
     ProjectSettings settings_;
     PreferenceStore prefs_;
