@@ -5,6 +5,7 @@
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderRegistry.h"
@@ -23,6 +24,7 @@ void addStandardSystems(Engine& engine) {
     engine.addSystem(std::make_unique<RenderRegistry>());
     engine.addSystem(std::make_unique<AudioClipLibrary>());
     engine.addSystem(std::make_unique<Audio>());
+    engine.addSystem(std::make_unique<DebugDraw>(engine));
 }
 
 } // namespace orbit
