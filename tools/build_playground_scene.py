@@ -30,30 +30,30 @@ BOUNDS = {"min": [-ARENA, -1.0, -ARENA], "max": [ARENA, 24.0, ARENA]}
 
 CAR_START = [0.0, 1.5, -12.0]
 CAR_SIZE = [1.6, 0.5, 2.6]
-CAMERA_BEHIND = [0.0, 4.0, -8.0]  # from the car at start: the follow camera measures this height and distance
+CAMERA_BEHIND = [0.0, 5.0, -10.0]  # from the car at start: the follow camera measures this height and distance
 
 PLANETS = [
     # name, centre, radius, material, gravity radius, priority
-    ("PlanetA", [-10.0, 9.0, 16.0], 3.0, "Materials/Mars", 7.0, 1),
-    ("PlanetB", [-2.0, 9.0, 16.0], 2.0, "Materials/Neptune", 6.0, 3),
+    ("PlanetA", [-10.0, 7.0, 16.0], 3.0, "Materials/Mars", 7.0, 1),
+    ("PlanetB", [-2.0, 7.0, 16.0], 2.0, "Materials/Neptune", 6.0, 3),
 ]
-# The wide point area: centred between the planets, pulling towards the first planet's centre.
-POINT_AREA = {"position": [-6.0, 9.0, 16.0], "size": [30.0, 14.0, 16.0], "center": PLANETS[0][1], "priority": -1}
+# The wide point area: centred between the planets (its box reaches from the floor to 14 m up), pulling towards the first planet's centre.
+POINT_AREA = {"position": [-6.0, 7.0, 16.0], "size": [30.0, 14.0, 16.0], "center": PLANETS[0][1], "priority": -1}
 CRATES = [
-    [-15.0, 9.0, 16.0],   # inside PlanetA's area only
-    [-10.0, 14.5, 16.0],  # above PlanetA
-    [-5.0, 11.0, 16.0],   # where both planet areas overlap: PlanetB's priority 3 wins
-    [-2.0, 13.5, 17.0],   # above PlanetB
-    [-6.0, 14.5, 20.0],   # in the point area only: pulled towards PlanetA
+    [-15.0, 7.0, 16.0],   # inside PlanetA's area only
+    [-10.0, 12.5, 16.0],  # above PlanetA
+    [-5.0, 9.0, 16.0],    # where both planet areas overlap: PlanetB's priority 3 wins
+    [-2.0, 11.5, 17.0],   # above PlanetB
+    [-6.0, 12.5, 20.0],   # in the point area only: pulled towards PlanetA
 ]
 ATTRACTORS = [
     # position, mass
-    ([12.0, 6.0, 12.0], 0.1),
-    ([16.0, 8.0, 14.0], 0.1),
-    ([13.0, 10.0, 18.0], 0.1),
-    ([18.0, 6.5, 19.0], 0.1),
-    ([10.0, 9.0, 21.0], 0.1),
-    ([15.0, 12.0, 16.0], 0.2),
+    ([12.0, 4.0, 12.0], 0.1),
+    ([16.0, 6.0, 14.0], 0.1),
+    ([13.0, 8.0, 18.0], 0.1),
+    ([18.0, 4.5, 19.0], 0.1),
+    ([10.0, 7.0, 21.0], 0.1),
+    ([15.0, 10.0, 16.0], 0.2),
 ]
 # Uneven ground for the car: ramps and mounds on the floor (position, size, rotation).
 BUMPS = [

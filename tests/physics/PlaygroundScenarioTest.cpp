@@ -22,7 +22,7 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int kOneMinute = 3600; // frames at the runner's 1/60 s
-// The arena's walls stand at x and z = +-30; the planets float about 9 m up.
+// The arena's walls stand at x and z = +-30; the planets float about 7 m up.
 constexpr float kArena = 30.0f;
 constexpr float kFloor = -1.0f;
 constexpr float kCeiling = 24.0f;
