@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopApp.h"
 
 #include "app/desktop/AudioOutput.h"
+#include "app/desktop/DebugOverlay.h"
 #include "app/desktop/DesktopServices.h"
 #include "app/desktop/Fonts.h"
 #include "app/desktop/FrameTimes.h"
@@ -21,6 +22,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/ui/InputField.h"
 
 #include <algorithm>
@@ -149,6 +151,9 @@ Status DesktopApp::start() {
     engineConfig.prefsFile = preferenceFile(options_);
     engineConfig.seed = options_.seed;
     p.engine = std::make_unique<Engine>(std::move(engineConfig));
+    if (DebugDraw* overlay = DebugDraw::of(*p.engine); overlay != nullptr && options_.debugOverlay) {
+        overlay->setEnabled(true);
+    }
     Engine& engine = *p.engine;
     engine.log().setSink([](const LogLine& line) {
         std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
@@ -226,6 +231,11 @@ bool DesktopApp::handleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0 && options_.mode == RunMode::Play) {
             p.window->toggleFullscreen();
+        }
+        if (event.key.keysym.sym == SDL_GetKeyFromName(kDebugOverlayKey) && event.key.repeat == 0) {
+            if (DebugDraw* overlay = DebugDraw::of(*p.engine)) {
+                overlay->setEnabled(!overlay->enabled());
+            }
         }
         break;
     default:

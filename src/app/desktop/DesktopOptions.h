@@ -2,7 +2,7 @@
 /// The desktop game's command line.
 ///
 ///   orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]
-///              [--print-stats]
+///              [--print-stats] [--debug-overlay]
 ///   orbitsling --screenshot FILE --frames N [--script FILE] [--autoplay] [--size WxH] ...
 ///   orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...
 ///
@@ -12,6 +12,7 @@
 /// bot flies the rocket (the script still starts the run, e.g. by clicking the start button). Both keep
 /// preferences in memory unless
 /// --prefs names a file, so their pictures and timings do not depend on the player's saved game.
+/// --debug-overlay starts with the debug overlay (the hover car's rays) on; F3 switches it in any mode.
 
 #include "platform/Result.h"
 
@@ -37,6 +38,7 @@ struct DesktopOptions {
     std::string scriptFile;     ///< Screenshot or Benchmark: a headless-runner script; empty for none
     bool autoplay = false;      ///< Screenshot or Benchmark: the bot holds and releases the pointer
     bool printStats = false;    ///< Play: print draw calls and frame rate once a second
+    bool debugOverlay = false;  ///< start with the debug overlay on
 };
 
 /// Reads the arguments after the program name; the error says which argument is wrong and why.

@@ -1,10 +1,12 @@
 #include "app/desktop/ScenePlan.h"
 
+#include "app/desktop/DebugOverlay.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
 #include "platform/Scene.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderRegistry.h"
@@ -327,6 +329,9 @@ ScenePlan planScene(Engine& engine, Vector2 screenSize) {
             plan.firstBlendedStep = plan.steps.size() + 1;
         }
         plan.steps.push_back(std::move(item.step));
+    }
+    if (const DebugDraw* overlay = DebugDraw::of(engine)) {
+        addDebugOverlay(*overlay, plan);
     }
     return plan;
 }
