@@ -52,7 +52,7 @@ void addDebugOverlay(const DebugDraw& shapes, ScenePlan& plan) {
     }
     draw.vertexCount = plan.lineVertices.size() - draw.firstVertex;
     if (draw.vertexCount > 0) {
-        plan.steps.push_back(draw);
+        plan.steps.emplace_back(std::in_place_type<LineDraw>, draw);
     }
 }
 
