@@ -29,9 +29,9 @@ public:
     static void Describe(TypeBuilder<HoverCarControl>& type);
 
 private:
-    Ref<Rigidbody> m_body;         ///< the car's body, taken at start
-    float m_deadZone = 0.1f;       ///< kept with the car's tuning; nothing reads it
-    std::uint32_t m_layerMask = 0; ///< every layer but "Characters", worked out at start
+    Ref<Rigidbody> m_body;                    ///< the car's body, taken at start
+    [[maybe_unused]] float m_deadZone = 0.1f; ///< kept with the car's tuning; nothing reads it
+    std::uint32_t m_layerMask = 0;            ///< every layer but "Characters", worked out at start
 };
 
 } // namespace orbit
