@@ -129,6 +129,17 @@ TEST_F(GravityAreaTest, ABodyListedTwiceStaysUnderTheAreaUntilBothCollidersLeave
     EXPECT_EQ(gravity.GravityDirection(), Vector3::Zero());
 }
 
+TEST_F(GravityAreaTest, AnAreaRemovedWhileTheBodyIsInsideNoLongerPulls) {
+    GravityAreaPoint& gone = pointArea("Gone", {0, 0, 0}, 5, {0, 100, 0});
+    pointArea("Stays", {0, 0, 0}, 0, {0, -100, 0});
+    GravityBody& body = ball("Body", {0, 0, 0});
+    steps(1);
+    ASSERT_NEAR(body.GravityDirection().y, 1.0f, 1e-3f);
+    scene().destroyNow(gone.gameObject());
+    steps(1);
+    EXPECT_NEAR(body.GravityDirection().y, -1.0f, 1e-3f);
+}
+
 struct TurnCase {
     const char* name;
     float step;        ///< fixed step length (s)
