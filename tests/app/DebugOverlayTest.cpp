@@ -2,7 +2,6 @@
 // ground with a sphere where they hit, red where they find nothing) and nothing is drawn while it is off.
 
 #include "app/desktop/ScenePlan.h"
-
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/render/DebugDraw.h"
