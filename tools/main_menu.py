@@ -172,6 +172,9 @@ def social_panel():
         target = SOCIAL_PANEL + "/" + name
         children.append(button(name, caption, (0, 300 - i * 200), (640, 150), [call(target, "LinkButton", "URLClick")],
                                font=56, extra=[comp("LinkButton", URL=url)]))
+    # Not a link: the physics playground, a scene of its own with a close button back to "Main".
+    children.append(button("PlaygroundButton", "PLAYGROUND", (0, 300 - len(LINKS) * 200), (640, 150),
+                           [call(MANAGER, "PlaygroundBtn", "PlaygroundClick")], color=GREY, font=56))
     children.append(button("BackButton", "BACK", (0, 300), (560, 160), [call(MANAGER, "Btn", "SocialMenuCloseClick")],
                            anchor=(0.5, 0), font=60))
     return obj("SocialMenu", active=False, components=backdrop((0.02, 0.03, 0.1, 0.99)), children=children)
@@ -198,6 +201,7 @@ def scene_objects():
              ShopTransition="Canvas/ShopTransition", LboardTransition="Canvas/LboardTransition",
              BiomeTransition="Canvas/BiomeTransition"),
         comp("PlayBtn", StartScreen="Canvas/StartScreen", Menu=MENU),
+        comp("PlaygroundBtn"),
         settings_apply(),
         # Pays a pending advert grant and keeps the three items every player owns; "Main" is where every
         # player arrives first and after every screen.

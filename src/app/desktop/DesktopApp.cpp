@@ -2,6 +2,7 @@
 
 #include "app/desktop/AdvertOverlay.h"
 #include "app/desktop/AudioOutput.h"
+#include "app/desktop/DebugOverlay.h"
 #include "app/desktop/DesktopServices.h"
 #include "app/desktop/Fonts.h"
 #include "app/desktop/FrameTimes.h"
@@ -22,6 +23,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScreenSize.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"
@@ -160,6 +162,9 @@ Status DesktopApp::start() {
     engineConfig.prefsFile = preferenceFile(options_);
     engineConfig.seed = options_.seed;
     p.engine = std::make_unique<Engine>(std::move(engineConfig));
+    if (DebugDraw* overlay = DebugDraw::of(*p.engine); overlay != nullptr && options_.debugOverlay) {
+        overlay->setEnabled(true);
+    }
     Engine& engine = *p.engine;
     engine.log().setSink([](const LogLine& line) {
         std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
@@ -297,6 +302,11 @@ bool DesktopApp::handleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0 && options_.mode == RunMode::Play) {
             p.window->toggleFullscreen();
+        }
+        if (event.key.keysym.sym == SDL_GetKeyFromName(kDebugOverlayKey) && event.key.repeat == 0) {
+            if (DebugDraw* overlay = DebugDraw::of(*p.engine)) {
+                overlay->setEnabled(!overlay->enabled());
+            }
         }
         break;
     default:

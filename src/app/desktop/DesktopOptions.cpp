@@ -6,7 +6,7 @@ namespace orbit::desktop {
 
 const char* const kDesktopUsage =
     "usage: orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]\n"
-    "                  [--print-stats] [--ads-fail-init] [--ads-fail-load]\n"
+    "                  [--print-stats] [--ads-fail-init] [--ads-fail-load] [--debug-overlay]\n"
     "       orbitsling --screenshot FILE.png --frames N [--script FILE] [--autoplay] [--size WxH] ...\n"
     "       orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...\n";
 
@@ -58,6 +58,10 @@ Result<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args)
         }
         if (flag == "--autoplay") {
             options.autoplay = true;
+            continue;
+        }
+        if (flag == "--debug-overlay") {
+            options.debugOverlay = true;
             continue;
         }
         const bool takesValue = flag == "--size" || flag == "--scene" || flag == "--data" ||

@@ -2,7 +2,7 @@
 /// The desktop game's command line.
 ///
 ///   orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]
-///              [--print-stats] [--ads-fail-init] [--ads-fail-load]
+///              [--print-stats] [--ads-fail-init] [--ads-fail-load] [--debug-overlay]
 ///   orbitsling --screenshot FILE --frames N [--script FILE] [--autoplay] [--size WxH] ...
 ///   orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...
 ///
@@ -14,6 +14,7 @@
 /// --prefs names a file, so their pictures and timings do not depend on the player's saved game.
 /// --ads-fail-init and --ads-fail-load make the house adverts answer as an advertising network that is
 /// down would: initialising fails, or every load fails.
+/// --debug-overlay starts with the debug overlay (the hover car's rays) on; F3 switches it in any mode.
 
 #include "platform/Result.h"
 
@@ -41,6 +42,7 @@ struct DesktopOptions {
     bool printStats = false;    ///< Play: print draw calls and frame rate once a second
     bool adsFailInit = false;   ///< the house adverts' initialisation fails
     bool adsFailLoad = false;   ///< every house advert fails to load
+    bool debugOverlay = false;  ///< start with the debug overlay on
 };
 
 /// Reads the arguments after the program name; the error says which argument is wrong and why.

@@ -1,6 +1,8 @@
 #include "app/desktop/ScenePlan.h"
 
+#include "app/desktop/DebugOverlay.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -327,6 +329,9 @@ ScenePlan planScene(Engine& engine, Vector2 screenSize) {
             plan.firstBlendedStep = plan.steps.size() + 1;
         }
         plan.steps.push_back(std::move(item.step));
+    }
+    if (const DebugDraw* overlay = DebugDraw::of(engine)) {
+        addDebugOverlay(*overlay, plan);
     }
     return plan;
 }

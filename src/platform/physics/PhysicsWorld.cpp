@@ -284,9 +284,96 @@ struct PhysicsWorld::Impl {
             compound.addChildShape(childTransform(body, slot), slot.shape.get());
         }
         compound.recalculateLocalAabb();
+        enableSweptMotion(body);
         applyMass(body);
         if (body.body->isInWorld()) {
             world->updateSingleAabb(body.body.get());
+        }
+    }
+
+    /// Continuous collision detection for what is small for its speed: a body that moves more than the
+    /// radius of the ball inside its shape in one step is swept as that ball from where the step began to
+    /// where it ended, and stopped where the ball first meets a solid collider, so it cannot pass through
+    /// a thin one between two steps. It keeps its velocity: the next step's contact stops it the way any
+    /// landing is stopped, and reports the impact at full speed. Slower bodies take no sweep.
+    ///
+    /// The threshold and radius are kept in Bullet's own CCD fields, but Bullet sweeps only convex shapes
+    /// and a body is always a compound here, so the sweep is ours (sweepFastBodies).
+    void enableSweptMotion(BodySlot& body) {
+        btRigidBody& rb = *body.body;
+        if (body.solids.empty()) {
+            rb.setCcdMotionThreshold(0);
+            rb.setCcdSweptSphereRadius(0);
+            return;
+        }
+        btVector3 low;
+        btVector3 high;
+        body.compound->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 half = (high - low) * btScalar(0.5);
+        const btScalar inner = std::max(btScalar(0), std::min({half.x(), half.y(), half.z()}));
+        rb.setCcdMotionThreshold(inner);
+        // A little inside the shape, so a ball that starts touching a floor slides along it freely.
+        rb.setCcdSweptSphereRadius(inner * btScalar(0.8));
+    }
+
+    /// The closest solid collider a swept ball meets, ignoring its own body, triggers, what the body's
+    /// broadphase group never meets, and surfaces it moves away from or along.
+    struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
+        SweepHit(const btRigidBody& self, const btVector3& from, const btVector3& to)
+            : ClosestConvexResultCallback(from, to), me(&self) {
+            m_collisionFilterGroup = self.getBroadphaseHandle()->m_collisionFilterGroup;
+            m_collisionFilterMask = self.getBroadphaseHandle()->m_collisionFilterMask;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return other != me && other->hasContactResponse() &&
+                   ClosestConvexResultCallback::needsCollision(proxy);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                                 bool normalInWorldSpace) override {
+            const btVector3 normal =
+                normalInWorldSpace
+                    ? result.m_hitNormalLocal
+                    : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) {
+                return btScalar(1);
+            }
+            return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+        }
+        const btCollisionObject* me;
+    };
+
+    std::vector<std::pair<BodySlot*, btVector3>> sweepStarts; ///< dynamic bodies and where their step began
+
+    void noteSweepStarts() {
+        sweepStarts.clear();
+        for (auto& body : bodies) {
+            if (!body->kinematic && body->body->getCcdMotionThreshold() > 0) {
+                sweepStarts.emplace_back(body.get(), body->body->getWorldTransform().getOrigin());
+            }
+        }
+    }
+
+    void sweepFastBodies() {
+        for (const auto& [body, from] : sweepStarts) {
+            btRigidBody& rb = *body->body;
+            btTransform pose = rb.getWorldTransform();
+            const btVector3 to = pose.getOrigin();
+            if ((to - from).length2() <= rb.getCcdSquareMotionThreshold()) {
+                continue;
+            }
+            const btSphereShape ball(rb.getCcdSweptSphereRadius());
+            btTransform start = pose;
+            start.setOrigin(from);
+            SweepHit hit(rb, from, to);
+            world->convexSweepTest(&ball, start, pose, hit);
+            if (!hit.hasHit() || !(hit.m_closestHitFraction < btScalar(1))) {
+                continue;
+            }
+            pose.setOrigin(from.lerp(to, hit.m_closestHitFraction));
+            rb.setWorldTransform(pose);
+            rb.setInterpolationWorldTransform(pose);
+            world->updateSingleAabb(&rb);
         }
     }
 
@@ -989,7 +1076,9 @@ void PhysicsWorld::physicsStep(Engine& /*engine*/, float seconds) {
         }
         body->incomingVelocity = fromBullet(body->body->getLinearVelocity());
     }
+    impl.noteSweepStarts();
     impl.world->stepSimulation(seconds, 0, seconds);
+    impl.sweepFastBodies();
     impl.writeBack();
     impl.findPairs();
 

@@ -7,6 +7,10 @@
 /// spring joints are applied; the world advances exactly one step; dynamic bodies' poses and velocities
 /// are written back; then trigger and collision enter/leave events are found and delivered.
 ///
+/// Fast bodies. A dynamic body that moves further in one step than the radius of the ball inside its
+/// shape is swept as that ball along the step and stopped where it first meets a solid collider, keeping
+/// its velocity for the next step's contact; so a small, fast body never passes through a thin collider.
+///
 /// Events. Touching pairs are kept per pair of colliders and compared with the previous step's pairs, so
 /// each pair enters once and leaves once; two colliders of one body touching one trigger are two pairs.
 /// A trigger pair touches when the shapes overlap at the poses after the step (a narrow-phase test,

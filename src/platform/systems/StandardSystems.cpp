@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/pointer/PointerDispatcher.h"
 #include "platform/render/CameraRegistry.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderRegistry.h"
@@ -30,6 +31,7 @@ void addStandardSystems(Engine& engine) {
     engine.addSystem(std::make_unique<RenderRegistry>());
     engine.addSystem(std::make_unique<AudioClipLibrary>());
     engine.addSystem(std::make_unique<Audio>());
+    engine.addSystem(std::make_unique<DebugDraw>(engine));
 }
 
 } // namespace orbit
