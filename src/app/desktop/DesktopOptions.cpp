@@ -6,7 +6,7 @@ namespace orbit::desktop {
 
 const char* const kDesktopUsage =
     "usage: orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]\n"
-    "                  [--print-stats]\n"
+    "                  [--print-stats] [--gles]\n"
     "       orbitsling --screenshot FILE.png --frames N [--script FILE] [--autoplay] [--size WxH] ...\n"
     "       orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...\n";
 
@@ -50,6 +50,10 @@ Result<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args)
         }
         if (flag == "--print-stats") {
             options.printStats = true;
+            continue;
+        }
+        if (flag == "--gles") {
+            options.gles = true;
             continue;
         }
         if (flag == "--autoplay") {

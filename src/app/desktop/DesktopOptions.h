@@ -37,6 +37,7 @@ struct DesktopOptions {
     std::string scriptFile;     ///< Screenshot or Benchmark: a headless-runner script; empty for none
     bool autoplay = false;      ///< Screenshot or Benchmark: the bot holds and releases the pointer
     bool printStats = false;    ///< Play: print draw calls and frame rate once a second
+    bool gles = false;          ///< draw through OpenGL ES 3.0 only, as phones do
 };
 
 /// Reads the arguments after the program name; the error says which argument is wrong and why.
