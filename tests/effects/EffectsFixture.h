@@ -1,0 +1,44 @@
+#pragma once
+// A throwaway data folder with the project's materials, so outline components find their two materials,
+// and helpers to build small meshes for the outline fixtures.
+
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshLibrary.h"
+#include "support/EngineFixture.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orbit::test {
+
+class EffectsFixture : public EngineFixture {
+public:
+    EffectsFixture() {
+        std::filesystem::copy(std::filesystem::path(ORBIT_DATA_DIR) / "resources" / "Materials",
+                              dir().path() / "resources" / "Materials",
+                              std::filesystem::copy_options::recursive);
+    }
+
+    /// Adds a mesh under a name that scene files of this engine can use.
+    std::shared_ptr<Mesh> addMesh(const std::string& name, Mesh mesh) {
+        auto shared = std::make_shared<Mesh>(std::move(mesh));
+        MeshLibrary::of(engine()).addMesh(name, shared);
+        return shared;
+    }
+};
+
+/// A mesh of `subMeshes` sub-meshes, one triangle each, over three shared vertices.
+inline Mesh meshWithSubmeshes(int subMeshes) {
+    Mesh mesh("Parts");
+    mesh.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    mesh.setNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+    mesh.setSubMeshCount(subMeshes);
+    for (int i = 0; i < subMeshes; ++i) {
+        mesh.setTriangles(i % 2 == 0 ? std::vector<int>{0, 1, 2} : std::vector<int>{1, 3, 2}, i);
+    }
+    return mesh;
+}
+
+} // namespace orbit::test
