@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ public:
         auto shared = std::make_shared<Mesh>(std::move(mesh));
         MeshLibrary::of(engine()).addMesh(name, shared);
         return shared;
+    }
+
+    /// The first T on the object at a path of the loaded scene; the test stops when there is none.
+    template <typename T> T& component(const std::string& path) {
+        GameObject* object = scene().findObject(path);
+        T* found = object != nullptr ? object->getComponent<T>() : nullptr;
+        if (found == nullptr) {
+            throw std::runtime_error(path + " has no such component");
+        }
+        return *found;
     }
 };
 
