@@ -69,9 +69,12 @@ TEST_F(MotionScene, SpinsTurnAboutTheirOwnAxisByTheSameAngleAtAnyFrameRate) {
     int n = 0;
     for (const Case& spin : spins) {
         for (const int framesPerSecond : {10, 60, 144}) {
-            SCOPED_TRACE(std::string(spin.type) + " at " + std::to_string(framesPerSecond) + " frames a second");
-            load("Spin" + std::to_string(n++), std::string(R"({"objects": [{"name": "Ring", "position": [1, 2, 3],
-                "rotation": [20, 30, 0], "components": [{"type": ")") + spin.type + R"("}]}]})");
+            SCOPED_TRACE(std::string(spin.type) + " at " + std::to_string(framesPerSecond) +
+                         " frames a second");
+            load("Spin" + std::to_string(n++),
+                 std::string(R"({"objects": [{"name": "Ring", "position": [1, 2, 3],
+                "rotation": [20, 30, 0], "components": [{"type": ")") +
+                     spin.type + R"("}]}]})");
             const Quaternion start = at("Ring").rotation();
             const Vector3 axis = start * spin.axis;
             frames(framesPerSecond, 1.0f / static_cast<float>(framesPerSecond));
@@ -104,11 +107,13 @@ TEST_F(MotionScene, GlideClosesAFractionOfTheRemainingDistanceEachFrame) {
         SCOPED_TRACE("speed " + std::to_string(c.speed));
         load("Glide" + std::to_string(n++), R"({"objects": [{"name": "Galaxy", "position": [10, 0, 0]},
             {"name": "Spot", "position": [0, 0, 0]}, {"name": "Glide", "components": [
-            {"type": "testscri", "Milkyway": "Galaxy", "bruhhhhhh": "Spot", "speed": )" + std::to_string(c.speed) + "}]}]}");
+            {"type": "testscri", "Milkyway": "Galaxy", "bruhhhhhh": "Spot", "speed": )" +
+                                                std::to_string(c.speed) + "}]}]}");
         frames(1, 0.02f);
         EXPECT_NEAR(at("Galaxy").position().x, 10 * c.remainingAfterOneFrame, 1e-4f);
         frames(1, 0.02f);
-        EXPECT_NEAR(at("Galaxy").position().x, 10 * c.remainingAfterOneFrame * c.remainingAfterOneFrame, 1e-4f);
+        EXPECT_NEAR(at("Galaxy").position().x, 10 * c.remainingAfterOneFrame * c.remainingAfterOneFrame,
+                    1e-4f);
     }
 }
 

@@ -126,7 +126,8 @@ TEST_F(StarScene, StarScaleRunsANewRoutineEveryFrameForItsStarID) {
         load("Driver" + std::to_string(n++), R"({"objects": [
             {"name": "Star", "scale": [3, 3, 3]},
             {"name": "Driver", "components": [{"type": "StarScale", "StartStar": "Star", "TimeBetween": 0.5,
-                                               "StarID": )" + std::to_string(c.starId) + "}]}]}");
+                                               "StarID": )" +
+                                                 std::to_string(c.starId) + "}]}]}");
         const std::size_t before = engine().routines().activeCount();
         frames(4, 0.1f);
         EXPECT_NEAR(scaleOf("Star").x, c.expectedScale, 1e-4f);
@@ -147,7 +148,8 @@ TEST_F(StarScene, TheBlinkPlaysAtOnceAfterItsDelayOrNever) {
         SCOPED_TRACE("AnimationIndex " + std::to_string(c.animationIndex));
         load("Blink" + std::to_string(n++), R"({"objects": [{"name": "Star", "components": [
             {"type": "Animator", "states": [{"name": "StarBlk", "loop": true, "length": 1, "curves": []}]},
-            {"type": "StarLook", "DelayTime": 0.5, "AnimationIndex": )" + std::to_string(c.animationIndex) + "}]}]}");
+            {"type": "StarLook", "DelayTime": 0.5, "AnimationIndex": )" +
+                                                std::to_string(c.animationIndex) + "}]}]}");
         const Animator& animator = component<Animator>("Star");
         frames(1, 0.1f);
         EXPECT_EQ(animator.currentStateName() == "StarBlk", c.playsAtOnce);
