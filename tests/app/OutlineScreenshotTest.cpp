@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "support/EngineFixture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -123,6 +124,38 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutlineShot,
                              return std::string(std::get<0>(param.param).mode) +
                                     (std::get<1>(param.param) ? "_Es300" : "_Core330");
                          });
+
+/// Pixels in the middle of the rocket shop's picture in the shop's rocket outline colour, (0.35, 0.85, 1).
+int rocketOutlinePixels(const Picture& picture) {
+    int count = 0;
+    for (int row = picture.height * 3 / 8; row < picture.height * 5 / 8; ++row) {
+        for (int column = picture.width / 4; column < picture.width * 3 / 4; ++column) {
+            const Rgb c = picture.at(column, row);
+            count += std::abs(c.r - 89) + std::abs(c.g - 217) + std::abs(c.b - 255) < 24 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(RocketShopShot, TheRocketOnShowIsOutlinedUntilThePlayerSwitchesOutlinesOff) {
+    if (!canTakePictures()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    TempDir dir;
+    dir.write("off.jsonl", R"({"at": 0, "do": "set_pref", "key": "OutlineSetting", "float": 1})"
+                           "\n");
+    // Sixty frames: the rocket has glided to the middle of the view.
+    const std::vector<std::string> shop{"--scene", "RocketShop", "--frames", "60", "--size", "540x960"};
+    const Result<Picture> on = takePicture(shop);
+    ASSERT_TRUE(on.ok()) << on.error();
+    std::vector<std::string> switchedOff = shop;
+    switchedOff.insert(switchedOff.end(), {"--script", (dir.path() / "off.jsonl").string()});
+    const Result<Picture> off = takePicture(switchedOff);
+    ASSERT_TRUE(off.ok()) << off.error();
+
+    EXPECT_GT(rocketOutlinePixels(on.value()), 300);
+    EXPECT_EQ(rocketOutlinePixels(off.value()), 0);
+}
 
 } // namespace
 } // namespace orbit::test
