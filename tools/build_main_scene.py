@@ -184,7 +184,7 @@ def rocket_skin(name, body_mesh, material, active):
     return obj(name, active=active, components=[
         comp("MeshFilter", mesh=body_mesh),
         comp("MeshRenderer", materials=[material, "Materials/RocketGold" if material != "Materials/RocketGold" else "Materials/RocketRed"]),
-        comp("Outline", outlineMode="OutlineAndSilhouette", outlineColor=[1, 1, 1, 1], outlineWidth=3.0),
+        comp("Outline", outlineMode="OutlineAndSilhouette", outlineColor=[0.3, 0.9, 1, 1], outlineWidth=3.0),
     ])
 
 

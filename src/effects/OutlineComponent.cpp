@@ -83,6 +83,8 @@ std::shared_ptr<Material> OutlineComponent<Self>::copyOf(std::string_view path, 
 }
 
 template <typename Self> void OutlineComponent<Self>::LoadSmoothNormals() {
+    // Entries of meshes that no longer exist can never match again; dropping them keeps the set small.
+    std::erase_if(registeredMeshes, [](const std::weak_ptr<Mesh>& mesh) { return mesh.expired(); });
     for (MeshFilter* filter : componentsBelow<MeshFilter>(gameObject())) {
         const std::shared_ptr<Mesh>& mesh = filter->sharedMesh();
         if (mesh == nullptr || !registeredMeshes.insert(mesh).second) {
