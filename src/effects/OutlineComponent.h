@@ -37,7 +37,7 @@ public:
 
     Mode outlineMode = Mode::OutlineAll; ///< set in the scene
     Color outlineColor = Color::White(); ///< set in the scene
-    float outlineWidth = 2.0f;           ///< handed to the fill material; pixels on a 720-pixel-tall screen
+    float outlineWidth = 2.0f;           ///< handed to the fill material: the outline's width in screen pixels
     bool precomputeOutline = false;      ///< smooth normals are stored with the object (bakeKeys, bakeValues)
     std::vector<std::shared_ptr<Mesh>> bakeKeys;   ///< meshes whose smooth normals are stored
     std::vector<ListVector3> bakeValues;           ///< element i: the smooth normals of bakeKeys[i]

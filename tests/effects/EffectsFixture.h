@@ -1,6 +1,6 @@
 #pragma once
 // A throwaway data folder with the project's materials, so outline components find their two materials,
-// and helpers to build small meshes for the outline fixtures.
+// and small meshes for the outline fixtures.
 
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshLibrary.h"
