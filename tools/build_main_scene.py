@@ -198,9 +198,12 @@ def advert_offer():
 
 
 def rocket_skin(name, body_mesh, material, active):
+    # Each skin has its own outline, which starts when SkinManager shows the skin; outlined where the rocket
+    # is seen, and as a silhouette where scenery hides it. The player's OUTLINES switch turns it off.
     return obj(name, active=active, components=[
         comp("MeshFilter", mesh=body_mesh),
         comp("MeshRenderer", materials=[material, "Materials/RocketGold" if material != "Materials/RocketGold" else "Materials/RocketRed"]),
+        comp("Outline", outlineMode="OutlineAndSilhouette", outlineColor=[0.3, 0.9, 1, 1], outlineWidth=3.0),
     ])
 
 

@@ -2,18 +2,25 @@
 """Writes the screens the main menu leads to: scenes/RocketShop.json, scenes/PlanetShop.json,
 scenes/Leaderboard.json, scenes/HapticFB.json and scenes/HapticTest.json.
 
-The two shops are carousels in a 3D view. Every item has a name text, a model that spins under a Rotater,
+The two shops are carousels in a 3D view. Every rocket and planet wears an outline that the player's
+OUTLINES switch turns off (Outline); each planet has a moon on an orbit round it whose outline shows
+only where the planet hides it (OutlineGeneral, whatever the switch says), Saturn's rings spin, and a
+beacon in the rocket shop keeps facing the camera while a far galaxy glides into place. Every item has a name text, a model that spins under a Rotater,
 a buy button (except the default item, which is always owned) and a select button; the carousel glides the
 item on show to the "shown" spots and the others to the "hidden" spots, which lie outside the camera's
 view. Buy, select and launch buttons share the shown button spot: BuyCheck keeps one of buy and select
 active, and the carousel raises the launch button instead of the select button for the selected item.
 
-Run it after changing a layout or a price; the generated files are committed. The prices are listed in
+Run it after changing a layout or a price; the generated files are committed. The first moon's outline
+ships with its smooth normals baked into scenes/PlanetShop.json: the script runs the built orbitsling-bake
+on it when it finds one (build/release or build/debug, or ORBIT_BAKE naming the program) and warns
+otherwise. The prices are listed in
 the README under "Prices".
 """
 
 import json
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -73,6 +80,11 @@ SPOTS = {
     "ButtonAir": [0, -2.3, -3],   # buttons, shown
     "ButtonGround": [0, -14, -3],  # buttons, hidden
 }
+# Outlines: the rockets' only where they are seen, the planets' all round; a moon's only behind its planet.
+ROCKET_OUTLINE = dict(outlineMode="OutlineVisible", outlineColor=[0.35, 0.85, 1, 1], outlineWidth=4.0)
+PLANET_OUTLINE = dict(outlineMode="OutlineAll", outlineColor=[1, 0.85, 0.45, 1], outlineWidth=3.0)
+MOON_OUTLINE = dict(outlineMode="OutlineHidden", outlineColor=[0.75, 0.9, 1, 1], outlineWidth=3.0)
+
 TEXT_SPEED = 7.0
 MODEL_SPEED = 6.0
 BUTTON_SPEED = 9.0
@@ -208,12 +220,34 @@ def select_button(prefix, key, item_key):
 
 # ---- rocket shop ---------------------------------------------------------------------------------------
 
+def rocket_shop_backdrop():
+    """Far scenery: a beacon that keeps facing the camera, turning slowly, and a galaxy that glides from
+    the edge of the view to its place when the shop opens."""
+    return obj("Backdrop", children=[
+        obj("Beacon", position=[-4.2, 5.6, 9], components=[comp("Look", target="Main Camera")], children=[
+            # A flat disc across the beacon's forward axis, so it is seen face on.
+            obj("Dish", rotation=[90, 0, 0], scale=[0.9, 0.06, 0.9], components=mesh("Cylinder", ["Materials/RocketGold"])),
+            obj("Mast", position=[0, 0, -0.5], rotation=[90, 0, 0], scale=[0.12, 0.5, 0.12],
+                components=mesh("Cylinder", ["Materials/RocketWhite"])),
+        ]),
+        obj("Station", position=[4.6, -3.6, 10], rotation=[20, 0, 10], scale=[0.8, 0.8, 0.8],
+            components=mesh("Rocket_SpaceStation", ["Materials/RocketBody", "Materials/RocketGold"]) + [
+                comp("LocalRotate")]),
+        obj("GalaxySpot", position=[3.8, 6.2, 14]),
+        obj("Galaxy", position=[14, 12, 14], rotation=[-70, 0, 25], scale=[2.6, 0.05, 1.2],
+            components=mesh("Sphere", ["Materials/Neptune"])),
+        obj("Glide", components=[comp("testscri", Milkyway="Backdrop/Galaxy", bruhhhhhh="Backdrop/GalaxySpot",
+                                      speed=0.8)]),
+    ])
+
+
 def rocket_shop():
     texts, models, buys, selects = [], [], [], []
     list_fields = {}
     for key, shown, mesh_name, materials in ROCKETS:
         model = obj("", rotation=[-15, 90, 0], scale=[1.2, 1.2, 1.2], components=[
-            comp("BoxCollider", size=[1.6, 1.6, 3.4]), comp("Rotater")] + mesh(mesh_name, materials))
+            comp("BoxCollider", size=[1.6, 1.6, 3.4]), comp("Rotater")] + mesh(mesh_name, materials) + [
+            comp("Outline", **ROCKET_OUTLINE)])
         name_text, model = carousel_item("RocketText", "Rocket", key, shown, model)
         texts.append(name_text)
         models.append(model)
@@ -244,6 +278,7 @@ def rocket_shop():
         obj("Texts", children=texts),
         obj("Models", children=models),
         obj("Buttons", children=buys + selects + [launch_button()]),
+        rocket_shop_backdrop(),
         arrow("LeftArrow", "Aleft", -2.2),
         arrow("RightArrow", "Aright", 2.2),
         menu_button3d(3.0, "ALL ROCKETS"),
@@ -255,14 +290,24 @@ def rocket_shop():
 # ---- planet shop ---------------------------------------------------------------------------------------
 
 def planet_shop():
-    texts, models, buys, selects = [], [], [], []
+    texts, models, buys, selects, moons = [], [], [], [], []
     list_fields = {}
     for key, shown, material, ringed in PLANETS:
-        ring = [obj("Ring", scale=[1.6, 0.12, 1.6], components=mesh("Torus", [material]))] \
-            if ringed else None
-        model = obj("", rotation=[18, 0, 0], scale=[2.3, 2.3, 2.3], components=[
-            comp("SphereCollider", radius=0.5), comp("Rotater")] + mesh("Sphere", [material]), children=ring)
         short = "Default" if key == "DefaultMars" else key
+        # The ring spins about its own forward axis, which the flat torus inside it is turned to face.
+        ring = [obj("Ring", rotation=[-90, 0, 0], components=[comp("RingRotate")], children=[
+            obj("Band", rotation=[90, 0, 0], scale=[1.6, 0.12, 1.6], components=mesh("Torus", [material]))])] \
+            if ringed else []
+        # A root object of its own, not the planet's child, so the planet's spin does not carry it off its orbit.
+        moons.append(obj("Moon" + short, scale=[0.3, 0.3, 0.3], components=mesh("Sphere", ["Materials/MoonRock"]) + [
+            comp("Orbit", xSpread=1.9, zSpread=1.9, yOffset=0.35, centerPoint="Models/Planet" + short,
+                 rotSpeed=0.9, rotateClockwise=key in ("Saturn", "Neptune")),
+            # The moons share one mesh, which an outline class prepares once: the first moon brings its
+            # normals baked, so the others find the mesh ready and none computes them.
+            comp("OutlineGeneral", **MOON_OUTLINE, precomputeOutline=not moons)]))
+        model = obj("", rotation=[18, 0, 0], scale=[2.3, 2.3, 2.3], components=[
+            comp("SphereCollider", radius=0.5), comp("Rotater")] + mesh("Sphere", [material]) + [
+            comp("Outline", **PLANET_OUTLINE)], children=ring or None)
         name_text, model = carousel_item("PlanetText", "Planet", short, shown, model)
         texts.append(name_text)
         models.append(model)
@@ -290,6 +335,7 @@ def planet_shop():
         spots(),
         obj("Texts", children=texts),
         obj("Models", children=models),
+        obj("Moons", children=moons),
         obj("Buttons", children=buys + selects + [launch_button()]),
         arrow("LeftArrow", "Minus", -2.2),
         arrow("RightArrow", "Plus", 2.2),
@@ -379,9 +425,22 @@ def haptic_test():
         for preset, caption in zip(presets, captions)])
 
 
+def bake(scene):
+    """Stores the outline smooth normals of a written scene with the built orbitsling-bake."""
+    tools = os.path.dirname(os.path.abspath(__file__))
+    candidates = [os.environ.get("ORBIT_BAKE", "")] + [
+        os.path.join(tools, "..", "build", preset, "src", "app", "orbitsling-bake") for preset in ("release", "debug")]
+    program = next((c for c in candidates if c and os.access(c, os.X_OK)), None)
+    if program is None:
+        print(f"warning: no orbitsling-bake built; {scene} ships without baked outline normals", file=sys.stderr)
+        return
+    subprocess.run([program, "--data", ROOT, scene], check=True)
+
+
 def main():
     write("RocketShop", rocket_shop())
     write("PlanetShop", planet_shop())
+    bake("PlanetShop")
     write("Leaderboard", leaderboard())
     write("HapticFB", haptic_fb())
     write("HapticTest", haptic_test())

@@ -106,12 +106,61 @@ def menu_button(name, caption, y, method, color=BLUE):
     return button(name, caption, (0, y), (640, 150), [call(MANAGER, "Btn", method)], color=color, font=60)
 
 
+STAR_GOLD = [1, 0.86, 0.35, 1]
+STAR_PALE = [0.8, 0.88, 1, 1]
+
+
+def star_image(name, position, size, color, components=None, active=None):
+    """A star on the menu; its local scale scales its rectangle, which is how the star animations show."""
+    return obj(name, active=active, components=[
+        rect((0.5, 1), (0.5, 1), position, (size, size)),
+        comp("Image", color=color, sprite="Star", raycastTarget=False)] + (components or []))
+
+
+def star_pair():
+    """Beside the title: a star grows to six times its size (ScaleStar); StarManager then swaps in a second
+    star that jumps to that size and shrinks back (StarShrink), and finally shows the grown star again."""
+    pair = MAIN_PANEL + "/StarPair"
+    return obj("StarPair", components=[full_rect(), comp("StarManager", StarExpand=pair + "/StarExpand",
+                                                         StarDecrease=pair + "/StarDecrease", Reset=0.0)],
+               children=[
+                   star_image("StarExpand", (-430, -250), 22, STAR_GOLD,
+                              [comp("ScaleStar", MyBauble=pair + "/StarExpand")]),
+                   star_image("StarDecrease", (-430, -250), 22, STAR_PALE,
+                              [comp("StarShrink", MyBauble=pair + "/StarDecrease", Manager=pair,
+                                    MouldToSpawn=pair + "/StarExpand")], active=False),
+               ])
+
+
+def blinking_stars():
+    """Small stars that blink (the animator state "StarBlk"): some at once, some after a delay, one never."""
+    blink = {"name": "StarBlk", "loop": True, "speed": 1.0, "length": 1.6, "curves": [
+        {"path": "", "property": "scale", "keys": [
+            {"time": 0, "value": [1, 1, 1]}, {"time": 0.25, "value": [1.8, 1.8, 1]},
+            {"time": 0.5, "value": [0.6, 0.6, 1]}, {"time": 0.8, "value": [1, 1, 1]},
+            {"time": 1.6, "value": [1, 1, 1]}]}]}
+    stars = [
+        # name, position, size, AnimationIndex, DelayTime
+        ("BlinkA", (380, -170), 34, 2.0, 0.0),
+        ("BlinkB", (450, -560), 24, 3.0, 0.6),
+        ("BlinkC", (-470, -640), 28, 3.0, 1.1),
+        ("BlinkD", (300, -660), 20, 2.5, 0.0),  # neither value: it stays still
+    ]
+    return obj("BlinkingStars", components=[full_rect()], children=[
+        star_image(name, position, size, STAR_PALE, [
+            comp("Animator", states=[blink], defaultState=""),
+            comp("StarLook", AnimationIndex=index, DelayTime=delay)])
+        for name, position, size, index, delay in stars])
+
+
 def main_panel():
     counter = crystal_counter("Crystals", MAIN_PANEL + "/Crystals", (190, -90), anchor=(0, 1))
     return obj("MainMenu", components=backdrop((0.02, 0.03, 0.1, 0.97)), children=[
         label("Title", "ORBITSLING", 130, (0, -380), (1000, 220), anchor=(0.5, 1)),
         label("Tagline", "SWING ROUND THE PLANETS", 44, (0, -520), (1000, 80), anchor=(0.5, 1),
               color=(0.7, 0.8, 1, 1)),
+        star_pair(),
+        blinking_stars(),
         counter,
         button("PlayButton", "PLAY", (0, 170), (640, 200), [call(MANAGER, "PlayBtn", "PlayClick")], color=GREEN,
                font=84),

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <string>
 
 namespace orbit::desktop {
@@ -229,6 +231,37 @@ TEST(ScenePlan, WithoutACameraOnlyTheBackgroundIsDrawn) {
     const ScenePlan plan = planScene(world.engine(), kScreen);
     EXPECT_FALSE(plan.hasCamera);
     EXPECT_TRUE(plan.steps.empty());
+}
+
+TEST_F(ScenePlanTest, EachOutlinedObjectsMaskAndFillShareAStencilBitOfTheirOwn) {
+    load(object("Planet", {0, 0, 10}, "Sphere", R"("Materials/Wall")", "") + "," +
+         R"({"name": "Ring", "position": [0, 0, 10], "components": [{"type": "MeshFilter", "mesh": "Torus"},
+             {"type": "MeshRenderer", "materials": ["Materials/Wall"]}]},)" +
+         object("Moon", {2, 0, 12}, "Sphere", R"("Materials/Wall")", ""));
+    // The planet's outline covers two renderers with one material pair; the moon has a pair of its own.
+    MaterialLibrary& library = MaterialLibrary::of(world.engine());
+    auto pair = [&] {
+        return std::pair{std::make_shared<Material>(*library.load("Materials/OutlineMask")),
+                         std::make_shared<Material>(*library.load("Materials/OutlineFill"))};
+    };
+    const auto planet = pair();
+    const auto moon = pair();
+    for (const auto& [name, outline] :
+         {std::pair{"Planet", planet}, std::pair{"Ring", planet}, std::pair{"Moon", moon}}) {
+        auto& materials = world.scene().findObject(name)->getComponent<Renderer>()->materials;
+        materials.push_back(outline.first);
+        materials.push_back(outline.second);
+    }
+
+    std::map<const Material*, std::set<int>> groups;
+    for (const MeshBatch& batch : batches(planScene(world.engine(), kScreen))) {
+        groups[batch.material].insert(batch.outlineGroup);
+    }
+    ASSERT_EQ(groups[planet.first.get()].size(), 1u) << "one bit for every renderer of the planet's outline";
+    EXPECT_EQ(groups[planet.first.get()], groups[planet.second.get()]) << "a fill tests the bit its mask set";
+    EXPECT_EQ(groups[moon.first.get()], groups[moon.second.get()]);
+    EXPECT_NE(groups[planet.first.get()], groups[moon.first.get()])
+        << "so the moon's outline is not kept off the planet";
 }
 
 } // namespace

@@ -74,6 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
             "TallerPhone", {1080, 2340}, {50, 100, 980, 2140}, {810, 2110, 200, 100}, {820, 2120, 180, 80}}),
     [](const ::testing::TestParamInfo<LayoutCase>& param) { return param.param.name; });
 
+class UiLocalScale : public ::testing::Test, protected UiFixture {};
+
+TEST_F(UiLocalScale, AnElementsLocalScaleScalesItsRectangleAboutItsPivotAndWhatLiesInside) {
+    loadScene(kLayoutScene);
+    ASSERT_TRUE(screen().set({1080, 1920}));
+    // The button's pivot is its top-right corner: doubled in width and halved in height, it keeps that
+    // corner where it was, and its label follows.
+    object("Canvas/Panel/Button").transform().setLocalScale({2, 0.5f, 1});
+    expectRect(component<UiRect>("Canvas/Panel/Button").screenRect(), {610, 1740, 400, 50}, "button");
+    expectRect(component<UiRect>("Canvas/Panel/Button/Label").screenRect(), {620, 1750, 380, 30}, "label");
+}
+
 struct ScaleCase {
     Vector2 screen;
     CanvasScaleMode mode;

@@ -129,6 +129,7 @@ Status DesktopApp::start() {
     config.height = options_.height;
     config.hidden = options_.mode == RunMode::Screenshot;
     config.fullscreen = options_.fullscreen && options_.mode == RunMode::Play;
+    config.esOnly = options_.gles;
     config.vsync = options_.mode == RunMode::Play;
     Result<std::unique_ptr<GameWindow>> window = GameWindow::open(config);
     if (!window) {

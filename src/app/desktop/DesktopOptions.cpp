@@ -6,7 +6,7 @@ namespace orbit::desktop {
 
 const char* const kDesktopUsage =
     "usage: orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]\n"
-    "                  [--print-stats] [--ads-fail-init] [--ads-fail-load] [--debug-overlay]\n"
+    "                  [--print-stats] [--ads-fail-init] [--ads-fail-load] [--debug-overlay] [--gles]\n"
     "       orbitsling --screenshot FILE.png --frames N [--script FILE] [--autoplay] [--size WxH] ...\n"
     "       orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...\n";
 
@@ -54,6 +54,10 @@ Result<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args)
         }
         if (flag == "--ads-fail-init" || flag == "--ads-fail-load") {
             (flag == "--ads-fail-init" ? options.adsFailInit : options.adsFailLoad) = true;
+            continue;
+        }
+        if (flag == "--gles") {
+            options.gles = true;
             continue;
         }
         if (flag == "--autoplay") {

@@ -43,6 +43,7 @@ struct DesktopOptions {
     bool adsFailInit = false;   ///< the house adverts' initialisation fails
     bool adsFailLoad = false;   ///< every house advert fails to load
     bool debugOverlay = false;  ///< start with the debug overlay on
+    bool gles = false;          ///< draw through OpenGL ES 3.0 only, as phones do
 };
 
 /// Reads the arguments after the program name; the error says which argument is wrong and why.

@@ -35,6 +35,9 @@ Result<std::unique_ptr<GameWindow>> GameWindow::open(const WindowConfig& config)
     }
     std::string reasons;
     for (const GlslDialect dialect : {GlslDialect::Core330, GlslDialect::Es300}) {
+        if (config.esOnly && dialect != GlslDialect::Es300) {
+            continue;
+        }
         requestContext(dialect);
         // Pixel formats belong to the window on some systems, so each kind of context gets a new window.
         window->context_.reset();

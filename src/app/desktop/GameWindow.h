@@ -21,6 +21,7 @@ struct WindowConfig {
     bool hidden = false;     ///< never shown (pictures drawn off screen)
     bool fullscreen = false; ///< the desktop's full screen
     bool vsync = true;       ///< wait for the display between frames
+    bool esOnly = false;     ///< skip OpenGL 3.3 core and ask for OpenGL ES 3.0, as on phones
 };
 
 class GameWindow {

@@ -5,6 +5,11 @@
 namespace orbit::desktop {
 namespace {
 
+/// Position, normal, first texture coordinates, smooth normal.
+constexpr int kFloatsPerVertex = 11;
+/// The texture-coordinate channel holding smooth normals for outlines.
+constexpr int kSmoothNormalChannel = 3;
+
 /// Per-vertex normals for a mesh that has none: the sum of the faces around each vertex.
 std::vector<Vector3> faceNormals(const Mesh& mesh) {
     std::vector<Vector3> normals(static_cast<std::size_t>(mesh.vertexCount()), Vector3::Zero());
@@ -51,13 +56,17 @@ void GpuMeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     const std::vector<Vector3> computed = mesh.normals().empty() ? faceNormals(mesh) : std::vector<Vector3>{};
     const std::vector<Vector3>& normals = mesh.normals().empty() ? computed : mesh.normals();
     const Mesh::UVChannel& uv = mesh.uv(0);
+    // Outlines push their shell out along the smooth normals of channel 3; a mesh not prepared for them
+    // is pushed along its own normals.
+    const Mesh::UVChannel& smooth = mesh.uv(kSmoothNormalChannel);
     std::vector<float> data;
-    data.reserve(count * 8);
+    data.reserve(count * kFloatsPerVertex);
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3 p = mesh.vertices()[i];
         const Vector3 n = normals[i];
         const Vector3 t = uv.dimension > 0 ? uv.values[i] : Vector3::Zero();
-        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+        const Vector3 s = smooth.dimension > 0 ? smooth.values[i] : n;
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, s.x, s.y, s.z});
     }
     std::vector<std::uint32_t> indices;
     gpu.subMeshes.clear();
@@ -81,7 +90,7 @@ void GpuMeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    constexpr GLsizei stride = 8 * sizeof(float);
+    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(kPosition);
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(kNormal);
@@ -90,6 +99,9 @@ void GpuMeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     glEnableVertexAttribArray(kUV);
     glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(6 * sizeof(float))));
+    glEnableVertexAttribArray(kSmoothNormal);
+    glVertexAttribPointer(kSmoothNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(8 * sizeof(float))));
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(kFirstInstanceColumn + column);
         glVertexAttribDivisor(kFirstInstanceColumn + column, 1);

@@ -1,7 +1,8 @@
 #pragma once
-/// The GPU copies of meshes: a vertex array per mesh with interleaved position, normal and first texture
-/// coordinates (locations 0, 1, 2) and one index buffer holding every sub-mesh. A mesh is uploaded on
-/// first use and again whenever its version changes; copies of meshes nobody holds any more are freed by
+/// The GPU copies of meshes: a vertex array per mesh with interleaved position, normal, first texture
+/// coordinates and smooth normal (locations 0, 1, 2, 7; the smooth normal is texture-coordinate channel 3,
+/// or the normal when that channel is unused) and one index buffer holding every sub-mesh. A mesh is uploaded
+/// on first use and again whenever its version changes; copies of meshes nobody holds any more are freed by
 /// sweep(). Meshes without normals get face normals worked out at upload, so lighting never reads zero
 /// vectors. Needs a current GL context for its whole life.
 
@@ -33,6 +34,7 @@ public:
     static constexpr GLuint kNormal = 1;
     static constexpr GLuint kUV = 2;
     static constexpr GLuint kFirstInstanceColumn = 3; ///< model matrix columns at 3, 4, 5 and 6
+    static constexpr GLuint kSmoothNormal = 7;        ///< what outline shells are pushed out along
 
     /// The GPU copy of a mesh, uploading it if it is new or changed.
     const GpuMesh& get(const std::shared_ptr<Mesh>& mesh);

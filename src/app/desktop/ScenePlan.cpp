@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace orbit::desktop {
 namespace {
@@ -105,8 +106,37 @@ bool sameBatch(const MeshBatch& a, const MeshBatch& b) {
     return a.mesh == b.mesh && a.subMesh == b.subMesh && a.material == b.material && a.mirrored == b.mirrored;
 }
 
+/// Hands out the outline stencil bits: one per mask material, shared with the fill that follows it.
+class OutlineGroups {
+public:
+    static constexpr int kBits = 8;
+
+    /// The group of a material in a renderer's list, read in list order.
+    int groupOf(const Material& material) {
+        if (material.shader() == "OutlineMask") {
+            const auto [at, added] = groups_.try_emplace(&material, static_cast<int>(groups_.size()) % kBits);
+            lastMask_ = at->second;
+            return lastMask_;
+        }
+        if (material.shader() == "OutlineFill") {
+            if (lastMask_ >= 0) {
+                return lastMask_;
+            }
+            return groups_.try_emplace(&material, static_cast<int>(groups_.size()) % kBits).first->second;
+        }
+        return 0;
+    }
+    /// A new renderer's list begins.
+    void nextRenderer() { lastMask_ = -1; }
+
+private:
+    std::map<const Material*, int> groups_;
+    int lastMask_ = -1;
+};
+
 void addRenderers(RenderRegistry& registry, const std::array<Plane, 6>& planes, Vector3 eye,
                   std::vector<Item>& items, ScenePlan& plan) {
+    OutlineGroups outlineGroups;
     for (Renderer* renderer : registry.renderers().items()) {
         if (!renderer->isActiveAndEnabled() || !renderer->gameObject().activeInHierarchy()) {
             continue;
@@ -126,6 +156,7 @@ void addRenderers(RenderRegistry& registry, const std::array<Plane, 6>& planes, 
         }
         const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
         const float distance = Vector3::Distance(center, eye);
+        outlineGroups.nextRenderer();
         for (std::size_t i = 0; i < renderer->materials.size(); ++i) {
             const int sub = Renderer::subMeshForMaterial(static_cast<int>(i), mesh->subMeshCount());
             if (sub < 0 || mesh->triangles(sub).empty()) {
@@ -136,7 +167,7 @@ void addRenderers(RenderRegistry& registry, const std::array<Plane, 6>& planes, 
             Item item;
             item.queue = material->renderQueue();
             item.distance = distance;
-            item.step = MeshBatch{mesh, sub, material, mirrored, 0, 1};
+            item.step = MeshBatch{mesh, sub, material, mirrored, 0, 1, outlineGroups.groupOf(*material)};
             item.instance = model;
             items.push_back(std::move(item));
         }

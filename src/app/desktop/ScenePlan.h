@@ -9,7 +9,9 @@
 /// null entry draws with the default material. Steps come in render-queue order. Opaque queues (up to
 /// 2500) group equal mesh, sub-mesh, material and handedness into one instanced batch; later queues draw
 /// back to front, and only neighbours that are equal share a batch. Lines, particle systems and 3D texts
-/// take part in the back-to-front order with the queue of their material (3000 without one).
+/// take part in the back-to-front order with the queue of their material (3000 without one). Each outline
+/// mask material, with the fill that follows it in a renderer's list, gets one of eight stencil bits, in
+/// the order first met, so that up to eight outlined objects keep out of their own outlines only.
 
 #include "app/desktop/RenderMath.h"
 #include "platform/Color.h"
@@ -39,6 +41,7 @@ struct MeshBatch {
     bool mirrored = false;              ///< the instances have an odd number of negative scales
     std::size_t firstInstance = 0;      ///< into ScenePlan::instances
     std::size_t instanceCount = 0;
+    int outlineGroup = 0; ///< outline passes: the stencil bit (0..7) a mask shares with the fill after it
 };
 
 /// A vertex of a line ribbon, already in world space and facing the camera.

@@ -13,8 +13,6 @@ namespace {
 
 /// Pixel size 3D texts are rasterised at: sharp at phone resolutions without huge textures.
 constexpr int kTextMeshPixels = 64;
-/// Outline widths are given in pixels of a 720-pixel-tall screen.
-constexpr float kOutlineReferenceHeight = 720.0f;
 
 const void* offsetOf(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
@@ -157,7 +155,6 @@ void SceneRenderer::buildStars() {
 
 void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double seconds, DrawStats& stats) {
     glViewport(0, 0, width, height);
-    viewportHeight_ = height;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -263,17 +260,21 @@ void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
     glDepthMask(blended || pass == Pass::OutlineMask ? GL_FALSE : GL_TRUE);
     float extrude = 0.0f;
     Color color = colorOr(material, "_Color", Color::White());
+    // Each outline pair owns one stencil bit: the mask sets it where its depth test passes, the fill
+    // draws only where it is clear, so an outline keeps off its own object but not off another's.
+    const auto outlineBit = static_cast<GLuint>(1u << (batch.outlineGroup & 7));
     if (pass == Pass::OutlineMask) {
         glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilMask(outlineBit);
+        glStencilFunc(GL_ALWAYS, 0xFF, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     } else if (pass == Pass::OutlineFill) {
         glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilMask(0);
+        glStencilFunc(GL_NOTEQUAL, static_cast<GLint>(outlineBit), outlineBit);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        extrude = material.getFloat("_OutlineWidth") * static_cast<float>(viewportHeight_) /
-                  kOutlineReferenceHeight;
+        extrude = material.getFloat("_OutlineWidth");
         color = colorOr(material, "_OutlineColor", Color::White());
     } else {
         glDisable(GL_STENCIL_TEST);
@@ -301,6 +302,7 @@ void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
 
     if (pass != Pass::Normal) {
         glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
 }

@@ -2,9 +2,12 @@
 /// Draws a ScenePlan with OpenGL: the clear colour, opaque meshes as instanced batches, a starfield behind
 /// them, then blended meshes, line ribbons, additive particles and 3D texts, all with distance fog towards
 /// the clear colour so the track ahead fades into space. The outline shaders work in pairs over the
-/// stencil buffer: "OutlineMask" marks an object's pixels, "OutlineFill" draws the object pushed outwards
-/// by _OutlineWidth pixels in _OutlineColor wherever nothing is marked. Needs a current context for its
-/// whole life and a framebuffer with depth and stencil.
+/// stencil buffer, after everything else: "OutlineMask" marks an object's pixels that pass its _ZTest,
+/// "OutlineFill" draws the object pushed outwards along its smooth normals by _OutlineWidth screen pixels,
+/// in _OutlineColor, wherever nothing is marked and its own _ZTest passes. The depth codes are 4 (less or
+/// equal), 5 (greater) and 8 (always), so a mask that always marks keeps the fill off the whole object,
+/// and a mask that marks only what is seen lets the fill show the hidden part as a silhouette. Needs a
+/// current context for its whole life and a framebuffer with depth and stencil.
 
 #include "app/desktop/DrawStats.h"
 #include "app/desktop/GpuMeshCache.h"
@@ -74,7 +77,6 @@ private:
     std::unique_ptr<TexturedBatch> lines_;
     std::unique_ptr<TexturedBatch> texts_;
     bool meshProgramReady_ = false;
-    int viewportHeight_ = 0;
 };
 
 } // namespace orbit::desktop

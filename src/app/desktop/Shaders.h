@@ -9,7 +9,8 @@ namespace orbit::desktop::shaders {
 
 /// Meshes drawn with a model matrix per instance (locations 3..6). uShading: 0 lit (diffuse and
 /// specular from one light, a rim from the ambient), 1 unlit (colour plus emission), 2 flat colour
-/// (outline passes). uExtrude pushes the surface outwards by that many pixels on screen (outline fill).
+/// (outline passes). uExtrude pushes the surface outwards by that many pixels on screen along the smooth
+/// normal (outline fill), which stays joined at hard edges where the shading normals split.
 /// Distance fog blends towards uFogColor, or fades additive surfaces to nothing.
 inline constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -19,6 +20,7 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aSmoothNormal;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
 uniform float uExtrude;
@@ -34,7 +36,8 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 clip = uViewProj * world;
     if (uExtrude > 0.0) {
-        vec2 direction = (uViewProj * vec4(normal, 0.0)).xy;
+        vec3 smoothNormal = linear * (aSmoothNormal / max(squared, vec3(1e-12)));
+        vec2 direction = (uViewProj * vec4(smoothNormal, 0.0)).xy;
         float length2 = dot(direction, direction);
         if (length2 > 1e-12) {
             clip.xy += direction * inversesqrt(length2) * (2.0 * uExtrude / uViewport) * clip.w;

@@ -36,7 +36,10 @@ UiLayout uiChildLayout(const UiLayout& parent, const GameObject& child, Vector2 
     const Rect& p = parent.rect;
     const Vector2 anchorLow{p.x + own->anchorMin.x * p.width, p.y + own->anchorMin.y * p.height};
     const Vector2 anchorHigh{p.x + own->anchorMax.x * p.width, p.y + own->anchorMax.y * p.height};
-    const Vector2 size = anchorHigh - anchorLow + own->sizeDelta;
+    // The object's local scale (x, y) scales its rectangle about the pivot, and with it everything laid
+    // out inside (a star that grows, a blink).
+    const Vector3 scale = child.transform().localScale();
+    const Vector2 size = Vector2::Scale(anchorHigh - anchorLow + own->sizeDelta, {scale.x, scale.y});
     const Vector2 pivotPoint =
         anchorLow + Vector2::Scale(anchorHigh - anchorLow, own->pivot) + own->anchoredPosition;
     const Vector2 corner = pivotPoint - Vector2::Scale(size, own->pivot);

@@ -5,7 +5,8 @@
 /// size. `anchoredPosition` moves the pivot away from the point the anchors give it, and the pivot (0..1 of
 /// the element's own size) is the point the element is placed by. Parent rectangles come from the parent
 /// objects' UiRects up to the Canvas, whose rectangle is the whole screen; an object with no UiRect fills
-/// its parent's rectangle. The object's Transform plays no part in the layout.
+/// its parent's rectangle. Of the object's Transform only the local scale takes part: its x and y scale the
+/// rectangle about the pivot (what lies inside follows), so elements can grow, shrink and pulse.
 
 #include "platform/scene/Reflection.h"
 #include "platform/ui/Rect.h"

@@ -1,0 +1,21 @@
+#include "effects/RingRotate.h"
+
+#include "platform/Time.h"
+#include "platform/scene/Transform.h"
+
+namespace orbit {
+namespace {
+
+constexpr float kDegreesPerSecond = 50.0f;
+
+} // namespace
+
+void RingRotate::Update() {
+    Transform& t = transform();
+    t.rotateAround(t.position(), t.forward(), time().deltaTime() * kDegreesPerSecond);
+}
+
+void RingRotate::Describe(TypeBuilder<RingRotate>&) {}
+ORBIT_REGISTER_COMPONENT(RingRotate);
+
+} // namespace orbit
