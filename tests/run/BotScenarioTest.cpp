@@ -50,6 +50,14 @@ struct SimRun {
         throw std::runtime_error("no " + type + " on " + path + " in the dump");
     }
     float score() const { return fields("Rocket", "PointTrigger").at("PointScore").get<float>(); }
+    float pref(const std::string& key) const {
+        for (const json& pref : dump.at("prefs")) {
+            if (pref.at("key") == key) {
+                return pref.at("value").get<float>();
+            }
+        }
+        return 0.0f;
+    }
     bool logHas(const std::string& text) const {
         const json& lines = dump.at("log");
         return std::any_of(lines.begin(), lines.end(),
@@ -93,6 +101,27 @@ TEST(BotScenario, TheBotScoresAtLeast35InTheMedianOfTwentySeededRuns) {
     std::sort(scores.begin(), scores.end());
     const float median = (scores[kRuns / 2 - 1] + scores[kRuns / 2]) / 2.0f;
     EXPECT_GE(median, 35.0f) << "scores: " << all.str();
+}
+
+// Crystals sit off the racing line at turn exits: the bot takes them by swinging wide when it is safe, so
+// every run pays, and none of those swings costs the run.
+TEST(BotScenario, TheBotTakesCrystalsAtTurnExitsInEverySeededRun) {
+    constexpr int kRuns = 5;
+    std::vector<TempDir> folders(kRuns);
+    std::vector<std::future<SimRun>> pending;
+    for (int seed = 1; seed <= kRuns; ++seed) {
+        pending.push_back(std::async(std::launch::async, playMain, folders[seed - 1].path(),
+                                     "--autoplay --seed " + std::to_string(100 + seed)));
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const SimRun run = pending[i].get();
+        ASSERT_EQ(run.exitCode, 0) << "seed " << 101 + i;
+        ASSERT_TRUE(run.dump.is_object()) << "seed " << 101 + i << " wrote no dump";
+        // Ten pickups at 2 crystals each; the bot takes two dozen or more in five minutes.
+        EXPECT_GE(run.pref("Crystal"), 20.0f) << "seed " << 101 + i;
+        EXPECT_FALSE(run.fields("Rocket", "WallTouch").at("shake").get<bool>())
+            << "seed " << 101 + i << " hit a wall at score " << run.score();
+    }
 }
 
 TEST(BotScenario, WithNoGrappleTheRocketFliesIntoTheFirstWallAndTheRunEnds) {

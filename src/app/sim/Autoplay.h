@@ -32,6 +32,13 @@ public:
     /// Where the bot aims when no next turn is in sight: this far down the new leg's centre line (units).
     float aimDistance = 40.0f;
 
+    /// How far past a turn's anchor the bot presses when it swings wide for a crystal at the turn's exit
+    /// (units); a later press swings further out.
+    float wideLate = 3.5f;
+    /// The bot swings wide only when the next turn lies at least this far down the new leg (units), so it
+    /// has room to come back to the centre line.
+    float wideRoom = 16.0f;
+
     /// Looks at the game and feeds a tap, a press or a release before the next frame.
     void beforeFrame(Engine& engine);
 
@@ -45,6 +52,12 @@ private:
     void hold(Engine& engine, Input& input, Vector3 position, float heading);
     /// The heading (yaw, degrees) to leave the current turn on, aimed at the next turn's press point.
     float aimHeading(Engine& engine, Vector3 position) const;
+    /// How far down the leg with the given heading, from `from`, the next turn's anchor lies (infinite when
+    /// none is in sight); `anchor` and `turnSign` are those of the turn that leads onto the leg.
+    float nextTurnAlong(Engine& engine, Vector3 from, Vector3 anchor, float legHeading, float turnSign) const;
+    /// Whether a shown crystal sits at the exit of the turn round `anchor` and the bot can swing wide for it
+    /// safely: from the centre line, with room after the turn.
+    bool worthSwingingWide(Engine& engine, Vector3 anchor, Vector3 leg, float side, float turnSign) const;
 
     State state_ = State::Flying;
     bool startPressed_ = false;
