@@ -47,7 +47,9 @@ void Engine::frame(float deltaSeconds) {
         return;
     }
     // A clock fault that yields NaN would otherwise poison game time for good; count it as no time.
-    const float delta = std::isnan(deltaSeconds) ? 0.0f : std::clamp(deltaSeconds, 0.0f, Time::kMaxFrameTime);
+    const float frameTime =
+        std::isnan(deltaSeconds) ? 0.0f : std::clamp(deltaSeconds, 0.0f, Time::kMaxFrameTime);
+    const float delta = frameTime * time_.timeScale_;
     ++time_.frameCount_;
     time_.deltaTime_ = delta;
     time_.time_ += delta;

@@ -2,6 +2,7 @@
 /// Game time as the frame loop advances it. During a fixed step, deltaTime()
 /// reads the fixed step length and time() the time of that step.
 
+#include <cmath>
 #include <cstdint>
 
 namespace orbit {
@@ -15,6 +16,11 @@ public:
     /// Length of one physics step in seconds (0.02 unless the project settings say otherwise).
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     void setFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0.0f ? seconds : fixedDeltaTime_; }
+    /// How fast game time runs against the frame clock: 1 normal, 0 paused. Frames still run at a scale of
+    /// 0, but game time, fixed steps and timed waits stand still.
+    float timeScale() const { return timeScale_; }
+    /// Sets the time scale; values that are negative or not finite are refused (false) and change nothing.
+    bool setTimeScale(float scale);
     /// Game time of the last fixed step.
     double fixedTime() const { return fixedTime_; }
     /// Number of frames begun so far (the first frame is 1).
@@ -30,8 +36,17 @@ private:
     double fixedTime_ = 0;
     float deltaTime_ = 0;
     float fixedDeltaTime_ = 0.02f;
+    float timeScale_ = 1.0f;
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
 };
+
+inline bool Time::setTimeScale(float scale) {
+    if (!(scale >= 0.0f) || !std::isfinite(scale)) {
+        return false;
+    }
+    timeScale_ = scale;
+    return true;
+}
 
 } // namespace orbit

@@ -1,11 +1,13 @@
 #include "platform/headless/HeadlessRunner.h"
 
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/NumberText.h"
 #include "platform/Reflection.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/InputActions.h"
 #include "platform/services/ServiceActions.h"
 
@@ -245,6 +247,13 @@ void HeadlessRunner::addBuiltinActions() {
         }
         return {};
     });
+    addAction("time_scale", [](HeadlessRunner& runner, const json& line) -> Status {
+        if (!line.contains("value") || !line["value"].is_number() ||
+            !runner.engine().time().setTimeScale(line["value"].get<float>())) {
+            return Error{"\"value\" must be a time scale of 0 or more"};
+        }
+        return {};
+    });
     addAction("dump", [](HeadlessRunner& runner, const json&) -> Status {
         runner.addOutput(json::parse(runner.dump()));
         return {};
@@ -290,6 +299,18 @@ json objectJson(GameObject& object) {
             {"components", components}};
 }
 
+/// The engine's own state that components act on and that no component field holds.
+json engineJson(Engine& engine) {
+    json cameras = json::array();
+    for (const Camera* camera : Camera::allCameras(engine)) {
+        cameras.push_back({{"path", camera->gameObject().path()}, {"fieldOfView", camera->fieldOfView}});
+    }
+    return {{"masterVolume", Audio::of(engine).masterVolume()},
+            {"timeScale", engine.time().timeScale()},
+            {"fixedDeltaTime", engine.time().fixedDeltaTime()},
+            {"cameras", cameras}};
+}
+
 } // namespace
 
 std::string HeadlessRunner::dump() const {
@@ -331,6 +352,7 @@ std::string HeadlessRunner::dump() const {
     json state = {{"frame", frame_},
                   {"time", engine_.time().time()},
                   {"scene", engine_.scenes().activeSceneName()},
+                  {"engine", engineJson(engine_)},
                   {"prefs", prefs},
                   {"objects", objects},
                   {"templates", templates},
