@@ -322,7 +322,9 @@ def main_scene():
     ])
 
     game_manager = obj("GameManager", components=[
-        comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore")])
+        comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore"),
+        # Owns the Stinger for every run that holds a score of exactly 25.
+        comp("PointReward")])
     online = obj("PlayerManager", components=[
         comp("LeaderBoard"),
         comp("PlayerManager", leaderboard="PlayerManager", ScriptHolder="Rocket"),

@@ -282,18 +282,36 @@ def planet_shop():
 
 # ---- leaderboard ---------------------------------------------------------------------------------------
 
+def arrival():
+    """A ringed planet that sweeps in behind the title as the screen opens. LsceneManag shows it on the way
+    in from the menu and keeps it hidden when REFRESH reloads the screen, so a refresh only redraws the
+    board."""
+    sweep = {"name": "SweepIn", "loop": False, "speed": 1.0, "length": 0.9, "curves": [
+        {"path": "Planet", "property": "position", "keys": [
+            {"time": 0, "value": [-16, 6, 22]}, {"time": 0.9, "value": [5, 6, 22]}]}]}
+    return obj("Arrival", components=[comp("Animator", states=[sweep], defaultState="SweepIn")], children=[
+        obj("Planet", position=[5, 6, 22], rotation=[18, 0, 0], scale=[4, 4, 4],
+            components=mesh("Sphere", ["Materials/Saturn"]), children=[
+                obj("Ring", scale=[1.6, 0.12, 1.6], components=mesh("Torus", ["Materials/Saturn"]))]),
+        obj("Sun", position=[0, 10, -10], rotation=[40, -30, 0], components=[
+            comp("Light", lightType="Directional", color=[1, 0.97, 0.92, 1], intensity=1.15)]),
+    ])
+
+
 def leaderboard():
     board = "Canvas/Board"
     field = "Canvas/NameField"
     return {"objects": [
         obj("Main Camera", tag="MainCamera", components=[
             comp("Camera", isMain=True, clearColor=[0.02, 0.02, 0.07, 1])]),
+        arrival(),
         obj("PlayerManager", components=[
             comp("LeaderBoard", PlayerNames=board + "/Names", PlayerScores=board + "/Scores"),
             # No run here, so there is no score holder: the manager only signs in, lists the top 10 and
             # sets the name.
             comp("PlayerManager", leaderboard="PlayerManager", PlayerInputField=field, ScriptHolder=None),
-            comp("CloseBtn"),
+            # REFRESH reloads the screen (signing in and listing again) and CLOSE goes back to "Main".
+            comp("LsceneManag", TransitionObj="Arrival"),
             settings_apply(),
         ]),
         obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
@@ -317,7 +335,9 @@ def leaderboard():
                 obj("Placeholder", components=[rect((0, 0), (1, 1), (0, 0), (-40, 0)),
                                                text("TAP TO TYPE", 52, (1, 1, 1, 0.4))]),
             ]),
-            button("CloseButton", "CLOSE", (0, 220), (560, 160), [call("PlayerManager", "CloseBtn", "CloseButton")],
+            button("RefreshButton", "REFRESH", (-150, 220), (400, 160),
+                   [call("PlayerManager", "LsceneManag", "restartScene")], anchor=(0.5, 0), font=56),
+            button("CloseButton", "CLOSE", (250, 220), (360, 160), [call("PlayerManager", "LsceneManag", "CloseBtn")],
                    anchor=(0.5, 0), color=GREY, font=60),
         ]),
     ]}
