@@ -52,6 +52,7 @@ void Engine::frame(float deltaSeconds) {
     const float delta = frameTime * time_.timeScale_;
     ++time_.frameCount_;
     time_.deltaTime_ = delta;
+    time_.unscaledDeltaTime_ = frameTime;
     time_.time_ += delta;
 
     scenes_->applyPending();

@@ -13,6 +13,8 @@ public:
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
     /// Seconds the current frame advanced game time by (the fixed step length inside a fixed step).
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    /// Seconds the current frame took on the frame clock, whatever the time scale (interface motion uses it).
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     /// Length of one physics step in seconds (0.02 unless the project settings say otherwise).
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     void setFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0.0f ? seconds : fixedDeltaTime_; }
@@ -37,6 +39,7 @@ private:
     float deltaTime_ = 0;
     float fixedDeltaTime_ = 0.02f;
     float timeScale_ = 1.0f;
+    float unscaledDeltaTime_ = 0;
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
 };

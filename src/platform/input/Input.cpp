@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UiTree.h"
 
 #include <algorithm>
@@ -89,6 +90,12 @@ void Input::pointerReleased(Vector2 pixel, int button) {
     up_[b] = true;
     if (button == 0) {
         pending_.push_back({false, pixel});
+    }
+}
+
+void Input::wheelScrolled(float notches) {
+    if (std::isfinite(notches)) {
+        wheel_ += notches;
     }
 }
 
@@ -249,6 +256,32 @@ Behaviour* Input::pointerHandlerFor(const UiElement& element) const {
     return nullptr;
 }
 
+ScrollView* Input::scrollViewFor(const UiElement& element) const {
+    for (const Transform* t = &element.gameObject().transform(); t != nullptr; t = t->parent()) {
+        const GameObject& object = t->gameObject();
+        if (auto* view = object.getComponent<ScrollView>(); view != nullptr && view->isActiveAndEnabled()) {
+            return view;
+        }
+        for (const Canvas* canvas : object.getComponents<Canvas>()) {
+            if (canvas->enabled()) {
+                return nullptr;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Input::dragScrollView(Vector2 pixel) {
+    ScrollView* view = pressedScroll_.get();
+    if (view == nullptr || !view->pointerHeldAt(pixel)) {
+        return;
+    }
+    if (Button* button = pressedButton_.get()) {
+        button->pressed_ = false;
+        pressedButton_ = Ref<Button>();
+    }
+}
+
 void Input::sendToObject(GameObject& object, void (Behaviour::*call)()) {
     // Handlers may add or remove components (or the object), so the targets are fixed first and
     // re-checked before each call.
@@ -282,6 +315,10 @@ void Input::handlePress(Vector2 pixel) {
         field->endEdit();
     }
     if (hit != nullptr) {
+        if (ScrollView* view = scrollViewFor(*hit)) {
+            pressedScroll_ = view->ref<ScrollView>();
+            view->pointerDown(pixel);
+        }
         // The end-edit handler above may have removed the element; the press still belongs to the interface.
         if (Behaviour* live = handlerRef.get()) {
             if (auto* button = dynamic_cast<Button*>(live); button != nullptr && button->interactable) {
@@ -307,6 +344,11 @@ void Input::handlePress(Vector2 pixel) {
 }
 
 void Input::handleRelease(Vector2 pixel) {
+    dragScrollView(pixel);
+    if (ScrollView* view = pressedScroll_.get()) {
+        view->pointerUp();
+    }
+    pressedScroll_ = Ref<ScrollView>();
     if (Button* button = pressedButton_.get()) {
         pressedButton_ = Ref<Button>();
         button->pressed_ = false;
@@ -352,6 +394,16 @@ void Input::pointerEvents(Engine&) {
         } else {
             handleRelease(event.position);
         }
+    }
+    if (held_[0]) {
+        dragScrollView(position_);
+    }
+    if (wheel_ != 0.0f) {
+        UiElement* hit = elementAt(position_);
+        if (ScrollView* view = hit != nullptr ? scrollViewFor(*hit) : nullptr) {
+            view->wheel(wheel_);
+        }
+        wheel_ = 0.0f;
     }
     updateHover();
 }

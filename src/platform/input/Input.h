@@ -17,7 +17,10 @@
 /// never reaches colliders; a release over the armed button clicks it. Otherwise the press is aimed through
 /// the main camera, and the first collider the physics world's pointer pick finds (any layer, triggers
 /// included, out to the camera's farClip) gets OnPointerDown on its object's enabled components; the release
-/// sends OnPointerUp to that same object wherever the pointer is then. Any press not on the focused
+/// sends OnPointerUp to that same object wherever the pointer is then. A press inside a ScrollView also
+/// arms the view, which is told where the pointer is in every frame it stays down; once the view takes the
+/// press as a drag, the armed button is let go and the release clicks nothing. The wheel scrolls the
+/// ScrollView under the pointer. Any press not on the focused
 /// InputField ends its edit. With a focused field, typed text goes to it, "backspace" deletes and "return"
 /// ends the edit.
 ///
@@ -48,6 +51,7 @@ class Canvas;
 class Engine;
 class GameObject;
 class InputField;
+class ScrollView;
 class UiElement;
 
 class Input final : public EngineSystem {
@@ -79,6 +83,9 @@ public:
     void pointerPressed(Vector2 pixel, int button = 0);
     /// A mouse button went up at a pixel.
     void pointerReleased(Vector2 pixel, int button = 0);
+    /// The mouse wheel turned by `notches` (positive: away from the user); delivered with the next frame's
+    /// pointer events.
+    void wheelScrolled(float notches);
     /// A finger touched the screen; only the first finger down drives the primary pointer.
     void touchBegan(std::int64_t finger, Vector2 pixel);
     /// A finger moved; moves the pointer only when it is the finger driving it.
@@ -161,6 +168,10 @@ private:
     /// The Button or InputField that takes presses on an element: on its object or the nearest ancestor
     /// within its canvas.
     Behaviour* pointerHandlerFor(const UiElement& element) const;
+    /// The enabled ScrollView that holds an element: on its object or the nearest ancestor within its canvas.
+    ScrollView* scrollViewFor(const UiElement& element) const;
+    /// Tells the armed scroll view where the pointer is; once that makes a drag, lets the armed button go.
+    void dragScrollView(Vector2 pixel);
     void sendToObject(GameObject& object, void (Behaviour::*call)());
     GameObject* pickObject(Vector3 origin, Vector3 direction, float maxDistance) const;
     static bool validButton(int button) { return button >= 0 && button < kButtonCount; }
@@ -179,6 +190,8 @@ private:
     ColliderPicker picker_;
     Ref<GameObject> pressedObject_;
     Ref<Button> pressedButton_;
+    Ref<ScrollView> pressedScroll_;
+    float wheel_ = 0.0f;
     Ref<Button> hoveredButton_;
     Ref<InputField> focused_;
     std::vector<Camera*> cameras_;
