@@ -134,14 +134,34 @@ def arrow(name, component, x):
     ], children=[obj("Tip", rotation=pointing, scale=[0.8, 0.8, 0.8], components=mesh("Cone", ["Materials/Crystal"]))])
 
 
+# The quick-pick lists: entries a finger can hit (ENTRY_HEIGHT tall, one every ENTRY_PITCH), in a scroll view
+# that shows at most LIST_VIEW reference pixels of them; a longer list scrolls.
+ENTRY_HEIGHT = 170
+ENTRY_PITCH = 190
+LIST_VIEW = 1000
+
+
+def quick_pick_list(entries, manager, menu_component):
+    """The scrolling part of a quick-pick list: a viewport with a ScrollView over the entries' column."""
+    path = "Canvas/ScrollMenu/List"
+    content_height = ENTRY_PITCH * len(entries)
+    rows = [button(key + "Entry", caption, (0, -ENTRY_PITCH / 2 - i * ENTRY_PITCH), (700, ENTRY_HEIGHT),
+                   [call(manager, menu_component, method)], anchor=(0.5, 1), font=56)
+            for i, (key, caption, method) in enumerate(entries)]
+    view = min(LIST_VIEW, content_height)
+    return obj("List", components=[
+        rect((0.5, 1), (0.5, 1), (0, -230), (760, view), pivot=(0.5, 1)),
+        # Catches presses between the entries too, so a drag can start anywhere in the list.
+        comp("Image", color=[0, 0, 0, 0], sprite="White", raycastTarget=True),
+        comp("ScrollView", content=path + "/Content"),
+    ], children=[obj("Content", components=[
+        rect((0, 1), (1, 1), (0, 0), (0, content_height), pivot=(0.5, 1))], children=rows)])
+
+
 def shop_canvas(list_title, entries, menu_component):
     """The on-screen part of a shop: crystal counter, X button and the quick-pick list with its backdrop."""
     manager = "ShopManager"
-    menu = "Canvas/ScrollMenu"
-    rows = []
-    for i, (key, caption, method) in enumerate(entries):
-        rows.append(button(key + "Entry", caption, (0, -260 - i * 150), (700, 130),
-                           [call(manager, menu_component, method)], anchor=(0.5, 1), font=56))
+    view = min(LIST_VIEW, ENTRY_PITCH * len(entries))
     return obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
         crystal_counter("GemsIcon", "Canvas/GemsIcon", (190, -90), anchor=(0, 1)),
         button("Xbutton", "X", (-110, -100), (140, 140), [call(manager, "ShopBtn", "MainSceneClick")],
@@ -152,12 +172,13 @@ def shop_canvas(list_title, entries, menu_component):
         obj("ScrollBlocker", active=False, components=[
             full_rect(), comp("Image", color=[0, 0, 0, 0], sprite="White", raycastTarget=True)]),
         obj("ScrollMenu", active=False, components=[
-            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (820, 260 + 150 * len(entries))),
+            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (820, 270 + view)),
             comp("Image", color=[0.08, 0.1, 0.22, 1], sprite="UISprite")], children=[
             label("Title", list_title, 72, (0, -110), (700, 120), anchor=(0.5, 1)),
             button("CloseList", "X", (-80, -80), (110, 110), [call(manager, menu_component, "MenuInactive")],
                    anchor=(1, 1), color=GREY, font=60),
-        ] + rows),
+            quick_pick_list(entries, manager, menu_component),
+        ]),
     ])
 
 
