@@ -309,9 +309,9 @@ def arrival():
     board."""
     sweep = {"name": "SweepIn", "loop": False, "speed": 1.0, "length": 0.9, "curves": [
         {"path": "Planet", "property": "position", "keys": [
-            {"time": 0, "value": [-16, 6, 22]}, {"time": 0.9, "value": [5, 6, 22]}]}]}
+            {"time": 0, "value": [-16, 10.5, 22]}, {"time": 0.9, "value": [5.5, 10.5, 22]}]}]}
     return obj("Arrival", components=[comp("Animator", states=[sweep], defaultState="SweepIn")], children=[
-        obj("Planet", position=[5, 6, 22], rotation=[18, 0, 0], scale=[4, 4, 4],
+        obj("Planet", position=[5.5, 10.5, 22], rotation=[18, 0, 0], scale=[2.2, 2.2, 2.2],
             components=mesh("Sphere", ["Materials/Saturn"]), children=[
                 obj("Ring", scale=[1.6, 0.12, 1.6], components=mesh("Torus", ["Materials/Saturn"]))]),
         obj("Sun", position=[0, 10, -10], rotation=[40, -30, 0], components=[
