@@ -2,8 +2,10 @@
 /// The bot that plays a run in the headless runner. It plays as a player would, through the same taps:
 /// it taps its way to the start button and taps it, then holds the screen as the rocket comes abeam of a
 /// turn's anchor planet and lets go when the rocket heads down the next leg, aimed so that it reaches the
-/// next turn on the corridor's centre line. It uses only what a player sees: the screen, the rocket's
-/// pose and the anchor planets; it never moves an object.
+/// next turn on the corridor's centre line. When a crystal waits at a turn's exit, outside the centre line,
+/// and the next turn is far enough on, it presses late and swings wide through it. It uses only what a
+/// player sees: the screen, the rocket's pose, the anchor planets and the shown crystals; it never moves an
+/// object.
 ///
 /// The track only runs along +Z, +X and -X, and every turn's anchor sits `swingRadius` from the centre
 /// lines of both legs it joins, on the inside of the turn; that is where the bot expects the corridors.
