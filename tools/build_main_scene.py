@@ -86,6 +86,30 @@ def cross(a, b):
     return a[1] * b[0] - a[0] * b[1]
 
 
+# Crystals sit off the racing line, at a turn's exit on its outside: a swing that holds the centre line
+# passes CRYSTAL_OFFSET - (crystal radius + rocket radius) short of one, while a rocket that presses late
+# swings wide round the planet, comes out of the turn about 2.5 units outside the centre line and takes
+# it. The wider swing runs closer to the outer wall, which is the risk; the leg after the turn must be at
+# least CRYSTAL_LEG long, so there is room to get back to the centre line before the next turn.
+CRYSTAL_OFFSET = 3.5  # from the new leg's centre line, towards the outside of the turn
+CRYSTAL_PAST = 3.0    # down the new leg from the point abeam of the turn's anchor
+CRYSTAL_LEG = 28
+
+
+def crystal_slot(tile_name, slot_name, leg_start, direction, right, turn):
+    # The turn ends SWING down the new leg, abeam of its anchor; the anchor lies on the inside, so the
+    # outside is the right hand side after a left turn and the left hand side after a right one.
+    outside = -1.0 if turn > 0 else 1.0
+    along = SWING + CRYSTAL_PAST
+    x = leg_start[0] + direction[0] * along + right[0] * outside * CRYSTAL_OFFSET
+    z = leg_start[1] + direction[1] * along + right[1] * outside * CRYSTAL_OFFSET
+    return obj(slot_name, position=[x, 0, z],
+               components=[comp("CrystalSpawn", CrystalObj=f"{tile_name}/{slot_name}/Crystal")],
+               children=[obj("Crystal", tag="PlusCrystal", components=[
+                   comp("SphereCollider", isTrigger=True, radius=1.4), comp("CrystalDelete")]
+                   + mesh("Crystal", "Materials/Crystal"))])
+
+
 def tile(name, legs, coin_every=8.0):
     points = [(0.0, 0.0)]
     for d, length in legs:
@@ -127,14 +151,10 @@ def tile(name, legs, coin_every=8.0):
             coins.append(obj(f"Coin{len(coins)}", tag="PlusCoin", position=[px, 0, pz], rotation=[90, 0, 0],
                              components=[comp("SphereCollider", isTrigger=True, radius=1.2), comp("PtriggerRemove")]
                              + mesh("Coin", "Materials/Coin")))
-        # a crystal slot in the middle of each long leg, off the coin line
-        if length >= 30:
-            mx, mz = (a[0] + b[0]) / 2 + right[0] * 4, (a[1] + b[1]) / 2 + right[1] * 4
-            slot_name = f"CrystalSlot{len(slots)}"
-            slots.append(obj(slot_name, position=[mx, 0, mz], components=[comp("CrystalSpawn", CrystalObj=f"{name}/{slot_name}/Crystal")],
-                             children=[obj("Crystal", tag="PlusCrystal", components=[
-                                 comp("SphereCollider", isTrigger=True, radius=1.4), comp("CrystalDelete")]
-                                 + mesh("Crystal", "Materials/Crystal"))]))
+        # A crystal slot at the exit of the turn that starts this leg, when the leg is long enough to get
+        # back to its centre line afterwards (see crystal_slot()).
+        if prev_turn != 0 and length >= CRYSTAL_LEG:
+            slots.append(crystal_slot(name, f"CrystalSlot{len(slots)}", a, direction, right, prev_turn))
         # an anchor planet on the inside of the turn at the end of this leg
         if next_turn != 0:
             # The inside of a right turn is the right hand side, of a left turn the left hand side.
@@ -329,7 +349,9 @@ def main_scene():
         comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore"),
         # Active from the scene's first frame, so the offer's draw, the end of its cool-down and the reset at
         # quit happen whether or not the run has ended yet.
-        comp("RewardRandomizer", RewardButton=OFFER)])
+        comp("RewardRandomizer", RewardButton=OFFER),
+        # Owns the Stinger for every run that holds a score of exactly 25.
+        comp("PointReward")])
     ads = obj("AdsManager", components=[comp("sdk", _androidGameId=ADS_GAME_IDS["android"],
                                              _iOSGameId=ADS_GAME_IDS["ios"])])
     online = obj("PlayerManager", components=[

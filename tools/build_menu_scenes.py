@@ -163,14 +163,34 @@ def apollo_advert():
     ])
 
 
+# The quick-pick lists: entries a finger can hit (ENTRY_HEIGHT tall, one every ENTRY_PITCH), in a scroll view
+# that shows at most LIST_VIEW reference pixels of them; a longer list scrolls.
+ENTRY_HEIGHT = 170
+ENTRY_PITCH = 190
+LIST_VIEW = 1000
+
+
+def quick_pick_list(entries, manager, menu_component):
+    """The scrolling part of a quick-pick list: a viewport with a ScrollView over the entries' column."""
+    path = "Canvas/ScrollMenu/List"
+    content_height = ENTRY_PITCH * len(entries)
+    rows = [button(key + "Entry", caption, (0, -ENTRY_PITCH / 2 - i * ENTRY_PITCH), (700, ENTRY_HEIGHT),
+                   [call(manager, menu_component, method)], anchor=(0.5, 1), font=56)
+            for i, (key, caption, method) in enumerate(entries)]
+    view = min(LIST_VIEW, content_height)
+    return obj("List", components=[
+        rect((0.5, 1), (0.5, 1), (0, -230), (760, view), pivot=(0.5, 1)),
+        # Catches presses between the entries too, so a drag can start anywhere in the list.
+        comp("Image", color=[0, 0, 0, 0], sprite="White", raycastTarget=True),
+        comp("ScrollView", content=path + "/Content"),
+    ], children=[obj("Content", components=[
+        rect((0, 1), (1, 1), (0, 0), (0, content_height), pivot=(0.5, 1))], children=rows)])
+
+
 def shop_canvas(list_title, entries, menu_component, extra=None):
     """The on-screen part of a shop: crystal counter, X button and the quick-pick list with its backdrop."""
     manager = "ShopManager"
-    menu = "Canvas/ScrollMenu"
-    rows = []
-    for i, (key, caption, method) in enumerate(entries):
-        rows.append(button(key + "Entry", caption, (0, -260 - i * 150), (700, 130),
-                           [call(manager, menu_component, method)], anchor=(0.5, 1), font=56))
+    view = min(LIST_VIEW, ENTRY_PITCH * len(entries))
     return obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
         crystal_counter("GemsIcon", "Canvas/GemsIcon", (190, -90), anchor=(0, 1)),
         button("Xbutton", "X", (-110, -100), (140, 140), [call(manager, "ShopBtn", "MainSceneClick")],
@@ -182,12 +202,13 @@ def shop_canvas(list_title, entries, menu_component, extra=None):
         obj("ScrollBlocker", active=False, components=[
             full_rect(), comp("Image", color=[0, 0, 0, 0], sprite="White", raycastTarget=True)]),
         obj("ScrollMenu", active=False, components=[
-            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (820, 260 + 150 * len(entries))),
+            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (820, 270 + view)),
             comp("Image", color=[0.08, 0.1, 0.22, 1], sprite="UISprite")], children=[
             label("Title", list_title, 72, (0, -110), (700, 120), anchor=(0.5, 1)),
             button("CloseList", "X", (-80, -80), (110, 110), [call(manager, menu_component, "MenuInactive")],
                    anchor=(1, 1), color=GREY, font=60),
-        ] + rows),
+            quick_pick_list(entries, manager, menu_component),
+        ]),
     ])
 
 
@@ -347,18 +368,36 @@ def planet_shop():
 
 # ---- leaderboard ---------------------------------------------------------------------------------------
 
+def arrival():
+    """A ringed planet that sweeps in behind the title as the screen opens. LsceneManag shows it on the way
+    in from the menu and keeps it hidden when REFRESH reloads the screen, so a refresh only redraws the
+    board."""
+    sweep = {"name": "SweepIn", "loop": False, "speed": 1.0, "length": 0.9, "curves": [
+        {"path": "Planet", "property": "position", "keys": [
+            {"time": 0, "value": [-16, 10.5, 22]}, {"time": 0.9, "value": [5.5, 10.5, 22]}]}]}
+    return obj("Arrival", components=[comp("Animator", states=[sweep], defaultState="SweepIn")], children=[
+        obj("Planet", position=[5.5, 10.5, 22], rotation=[18, 0, 0], scale=[2.2, 2.2, 2.2],
+            components=mesh("Sphere", ["Materials/Saturn"]), children=[
+                obj("Ring", scale=[1.6, 0.12, 1.6], components=mesh("Torus", ["Materials/Saturn"]))]),
+        obj("Sun", position=[0, 10, -10], rotation=[40, -30, 0], components=[
+            comp("Light", lightType="Directional", color=[1, 0.97, 0.92, 1], intensity=1.15)]),
+    ])
+
+
 def leaderboard():
     board = "Canvas/Board"
     field = "Canvas/NameField"
     return {"objects": [
         obj("Main Camera", tag="MainCamera", components=[
             comp("Camera", isMain=True, clearColor=[0.02, 0.02, 0.07, 1])]),
+        arrival(),
         obj("PlayerManager", components=[
             comp("LeaderBoard", PlayerNames=board + "/Names", PlayerScores=board + "/Scores"),
             # No run here, so there is no score holder: the manager only signs in, lists the top 10 and
             # sets the name.
             comp("PlayerManager", leaderboard="PlayerManager", PlayerInputField=field, ScriptHolder=None),
-            comp("CloseBtn"),
+            # REFRESH reloads the screen (signing in and listing again) and CLOSE goes back to "Main".
+            comp("LsceneManag", TransitionObj="Arrival"),
             settings_apply(),
         ]),
         obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
@@ -382,7 +421,9 @@ def leaderboard():
                 obj("Placeholder", components=[rect((0, 0), (1, 1), (0, 0), (-40, 0)),
                                                text("TAP TO TYPE", 52, (1, 1, 1, 0.4))]),
             ]),
-            button("CloseButton", "CLOSE", (0, 220), (560, 160), [call("PlayerManager", "CloseBtn", "CloseButton")],
+            button("RefreshButton", "REFRESH", (-150, 220), (400, 160),
+                   [call("PlayerManager", "LsceneManag", "restartScene")], anchor=(0.5, 0), font=56),
+            button("CloseButton", "CLOSE", (250, 220), (360, 160), [call("PlayerManager", "LsceneManag", "CloseBtn")],
                    anchor=(0.5, 0), color=GREY, font=60),
         ]),
     ]}

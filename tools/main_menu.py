@@ -146,10 +146,13 @@ def blinking_stars():
         ("BlinkC", (-470, -640), 28, 3.0, 1.1),
         ("BlinkD", (300, -660), 20, 2.5, 0.0),  # neither value: it stays still
     ]
+    # The still star also carries the stand-alone star driver, left idle (StarID 0): any driving value
+    # starts a new routine every frame.
+    idle_driver = {"BlinkD": [comp("StarScale", StartStar=MAIN_PANEL + "/BlinkingStars/BlinkD", StarID=0.0)]}
     return obj("BlinkingStars", components=[full_rect()], children=[
         star_image(name, position, size, STAR_PALE, [
             comp("Animator", states=[blink], defaultState=""),
-            comp("StarLook", AnimationIndex=index, DelayTime=delay)])
+            comp("StarLook", AnimationIndex=index, DelayTime=delay)] + idle_driver.get(name, []))
         for name, position, size, index, delay in stars])
 
 

@@ -158,6 +158,8 @@ TEST_F(SimTest, BadScriptLineStopsTheRunWithExitCode3NamingTheLine) {
          "script line 2 (set_pref): give one of", true},
         {"unknown scene", "{\"at\": 3, \"do\": \"load_scene\", \"name\": \"Nowhere\"}\n",
          "script line 1 (load_scene): unknown scene 'Nowhere'", true},
+        {"negative time scale", "{\"at\": 1, \"do\": \"time_scale\", \"value\": -1}\n",
+         "script line 1 (time_scale): \"value\" must be a time scale of 0 or more", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +169,24 @@ TEST_F(SimTest, BadScriptLineStopsTheRunWithExitCode3NamingTheLine) {
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
         EXPECT_EQ(std::filesystem::exists(dumpFile()), c.dumped);
     }
+}
+
+TEST_F(SimTest, TheTimeScaleSlowsGameTimeAndTheDumpShowsItWithThePhysicsStepAndMasterVolume) {
+    const SimRun result = run(R"({"at": 0, "do": "dump"}
+{"at": 10, "do": "time_scale", "value": 0.5}
+{"at": 16, "do": "time_scale", "value": 0}
+)");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const json dump = json::parse(readFile(dumpFile()));
+
+    const json& before = dump.at("outputs").at(0).at("engine");
+    EXPECT_EQ(before.at("timeScale"), 1.0);
+    EXPECT_NEAR(before.at("fixedDeltaTime").get<double>(), 0.02, 1e-7);
+    EXPECT_EQ(before.at("masterVolume"), 1.0);
+    EXPECT_TRUE(before.at("cameras").empty()) << "the test scene has no camera";
+    // Ten frames at full speed, six at half speed, then four with time standing still.
+    EXPECT_NEAR(dump.at("time").get<double>(), (10 + 6 * 0.5) / 60.0, 1e-6);
+    EXPECT_EQ(dump.at("engine").at("timeScale"), 0.0);
 }
 
 TEST_F(SimTest, UnknownStartSceneExitsWithCode1) {

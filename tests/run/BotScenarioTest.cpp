@@ -2,18 +2,14 @@
 // well (the swing is tuned so that holding by a planet turns the rocket round it and letting go sends it
 // straight on), and a rocket nobody steers must fly into the first wall and end the run there.
 
-#include "support/EngineFixture.h"
+#include "support/ShippedSim.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace orbit::test {
@@ -28,49 +24,10 @@ std::string quoted(const std::filesystem::path& path) {
     return "'" + path.string() + "'";
 }
 
-/// One run of "Main" through the sim, ending at the first wall contact; the end state read from its dump.
-struct SimRun {
-    int exitCode = -1;
-    json dump;
-
-    const json& object(const std::string& path) const {
-        for (const json& object : dump.at("objects")) {
-            if (object.at("path") == path) {
-                return object;
-            }
-        }
-        throw std::runtime_error("no object " + path + " in the dump");
-    }
-    const json& fields(const std::string& path, const std::string& type) const {
-        for (const json& component : object(path).at("components")) {
-            if (component.at("type") == type) {
-                return component.at("fields");
-            }
-        }
-        throw std::runtime_error("no " + type + " on " + path + " in the dump");
-    }
-    float score() const { return fields("Rocket", "PointTrigger").at("PointScore").get<float>(); }
-    bool logHas(const std::string& text) const {
-        const json& lines = dump.at("log");
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const json& line) { return line.at("text") == text; });
-    }
-};
-
-SimRun playMain(const std::filesystem::path& folder, const std::string& options) {
-    const std::filesystem::path dumpFile = folder / "dump.json";
-    const std::string command = quoted(ORBIT_SIM_PATH) + " --data " + quoted(ORBIT_DATA_DIR) +
-                                " --scene Main --until-death --frames " + std::to_string(kFiveMinutes) +
-                                " --dump " + quoted(dumpFile) + " " + options + " 2> " +
-                                quoted(folder / "stderr.txt");
-    const int status = std::system(command.c_str());
-    SimRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(dumpFile);
-    if (in) {
-        run.dump = json::parse(in, nullptr, false);
-    }
-    return run;
+/// One run of "Main" through the sim, ending at the first wall contact or after five minutes.
+SimRun playMain(const TempDir* folder, const std::string& options) {
+    return runShippedSim(*folder, "--scene Main --until-death --frames " + std::to_string(kFiveMinutes) +
+                                      " " + options);
 }
 
 TEST(BotScenario, TheBotScoresAtLeast35InTheMedianOfTwentySeededRuns) {
@@ -78,7 +35,7 @@ TEST(BotScenario, TheBotScoresAtLeast35InTheMedianOfTwentySeededRuns) {
     std::vector<TempDir> folders(kRuns);
     std::vector<std::future<SimRun>> pending;
     for (int seed = 1; seed <= kRuns; ++seed) {
-        pending.push_back(std::async(std::launch::async, playMain, folders[seed - 1].path(),
+        pending.push_back(std::async(std::launch::async, playMain, &folders[seed - 1],
                                      "--autoplay --seed " + std::to_string(seed)));
     }
     std::vector<float> scores;
@@ -95,12 +52,33 @@ TEST(BotScenario, TheBotScoresAtLeast35InTheMedianOfTwentySeededRuns) {
     EXPECT_GE(median, 35.0f) << "scores: " << all.str();
 }
 
+// Crystals sit off the racing line at turn exits: the bot takes them by swinging wide when it is safe, so
+// every run pays, and none of those swings costs the run.
+TEST(BotScenario, TheBotTakesCrystalsAtTurnExitsInEverySeededRun) {
+    constexpr int kRuns = 5;
+    std::vector<TempDir> folders(kRuns);
+    std::vector<std::future<SimRun>> pending;
+    for (int seed = 1; seed <= kRuns; ++seed) {
+        pending.push_back(std::async(std::launch::async, playMain, &folders[seed - 1],
+                                     "--autoplay --seed " + std::to_string(100 + seed)));
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const SimRun run = pending[i].get();
+        ASSERT_EQ(run.exitCode, 0) << "seed " << 101 + i;
+        ASSERT_TRUE(run.dump.is_object()) << "seed " << 101 + i << " wrote no dump";
+        // Ten pickups at 2 crystals each; the bot takes two dozen or more in five minutes.
+        EXPECT_GE(run.pref("Crystal"), 20.0f) << "seed " << 101 + i;
+        EXPECT_FALSE(run.fields("Rocket", "WallTouch").at("shake").get<bool>())
+            << "seed " << 101 + i << " hit a wall at score " << run.score();
+    }
+}
+
 TEST(BotScenario, WithNoGrappleTheRocketFliesIntoTheFirstWallAndTheRunEnds) {
     TempDir folder;
     folder.write("script.jsonl", R"({"at": 5, "do": "click", "object": "Canvas/StartScreen/StartButton"})"
                                  "\n");
     const SimRun run =
-        playMain(folder.path(), "--offline --seed 1 --script " + quoted(folder.path() / "script.jsonl"));
+        playMain(&folder, "--offline --seed 1 --script " + quoted(folder.path() / "script.jsonl"));
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_TRUE(run.dump.is_object());
 

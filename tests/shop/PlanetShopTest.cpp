@@ -102,7 +102,7 @@ TEST_F(PlanetShopTest, AQuickPickOpensFromTheViewAndJumpsToThePlanet) {
     frames(1);
     EXPECT_TRUE(object("Canvas/ScrollMenu").activeSelf());
     EXPECT_FALSE(object("Canvas/Xbutton").activeSelf());
-    ASSERT_TRUE(click("Canvas/ScrollMenu/NeptuneEntry"));
+    ASSERT_TRUE(click("Canvas/ScrollMenu/List/Content/NeptuneEntry"));
     settle();
     EXPECT_EQ(carousel().PlusNummerB, 3.0f);
     EXPECT_FALSE(object("Canvas/ScrollMenu").activeSelf());

@@ -222,7 +222,7 @@ TEST_F(RocketShopTest, AQuickPickJumpsStraightToTheRocketWithoutSoundOrPreferenc
     EXPECT_FALSE(object("Canvas/Xbutton").activeSelf());
     const std::map<std::string, float> before = floatPrefs();
 
-    ASSERT_TRUE(click("Canvas/ScrollMenu/MoonLanderEntry"));
+    ASSERT_TRUE(click("Canvas/ScrollMenu/List/Content/MoonLanderEntry"));
     EXPECT_EQ(carousel().PlusNummer, 7.0f);
     settle();
     EXPECT_FALSE(object("Canvas/ScrollMenu").activeSelf());
@@ -242,7 +242,7 @@ TEST_F(RocketShopTest, PickingTheRocketOnShowOnlyClosesTheList) {
     show(4);
     tap("MenuButton");
     frames(1);
-    ASSERT_TRUE(click("Canvas/ScrollMenu/SpaceStationEntry"));
+    ASSERT_TRUE(click("Canvas/ScrollMenu/List/Content/SpaceStationEntry"));
     frames(1);
     EXPECT_EQ(carousel().PlusNummer, 4.0f);
     EXPECT_FALSE(object("Canvas/ScrollMenu").activeSelf());

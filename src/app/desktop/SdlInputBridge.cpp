@@ -100,6 +100,15 @@ bool SdlInputBridge::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
         input_.textEntered(event.text.text);
         return true;
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+            return true;
+        }
+        // Some systems report the wheel turned the other way round ("natural" scrolling).
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        input_.wheelScrolled(event.wheel.preciseY * flip);
+        return true;
+    }
     default:
         return false;
     }

@@ -1,5 +1,7 @@
 #include "app/desktop/TexturedBatch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace orbit::desktop {
@@ -35,17 +37,18 @@ void TexturedBatch::addAppended(GLuint texture, std::size_t first) {
     if (count == 0) {
         return;
     }
-    if (!runs_.empty() && runs_.back().texture == texture &&
+    if (!runs_.empty() && runs_.back().texture == texture && runs_.back().clip == clip_ &&
         runs_.back().first + runs_.back().count == first) {
         runs_.back().count += count;
         return;
     }
-    runs_.push_back({texture, first, count});
+    runs_.push_back({texture, first, count, clip_});
 }
 
 void TexturedBatch::clear() {
     vertices_.clear();
     runs_.clear();
+    clip_.reset();
 }
 
 int TexturedBatch::draw() {
@@ -60,10 +63,22 @@ int TexturedBatch::draw() {
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
     for (const Run& run : runs_) {
+        if (run.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            const auto x = static_cast<GLint>(std::floor(run.clip->x));
+            const auto y = static_cast<GLint>(std::floor(run.clip->y));
+            glScissor(
+                x, y,
+                static_cast<GLsizei>(std::max(0.0f, std::ceil(run.clip->xMax()) - static_cast<float>(x))),
+                static_cast<GLsizei>(std::max(0.0f, std::ceil(run.clip->yMax()) - static_cast<float>(y))));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++calls;
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     return calls;
 }

@@ -1,11 +1,14 @@
 #pragma once
 /// A list of textured, coloured triangles with the texture each run of them uses, drawn in the order they
 /// were added. Neighbouring runs on the same texture merge, so shapes on the shared white texture cost a
-/// single draw call between two text lines. One vertex buffer, refilled every time it is drawn.
+/// single draw call between two text lines. One vertex buffer, refilled every time it is drawn. Runs added
+/// while a clip rectangle is set draw cut to it (a scissor in window pixels).
 
 #include "app/desktop/GlHandles.h"
 #include "app/desktop/TexturedVertex.h"
+#include "platform/ui/Rect.h"
 
+#include <optional>
 #include <vector>
 
 namespace orbit::desktop {
@@ -20,6 +23,9 @@ public:
     /// Adds the triangles in vertices()[first..] (appended by the caller) drawn with `texture`.
     void addAppended(GLuint texture, std::size_t first);
     std::vector<TexturedVertex>& vertices() { return vertices_; }
+    /// The rectangle (window pixels, origin bottom-left) that triangles added from now on are cut to; none
+    /// draws them whole.
+    void setClip(const std::optional<Rect>& clip) { clip_ = clip; }
     bool empty() const { return runs_.empty(); }
     /// Forgets everything added.
     void clear();
@@ -31,11 +37,13 @@ private:
         GLuint texture = 0;
         std::size_t first = 0;
         std::size_t count = 0;
+        std::optional<Rect> clip;
     };
     GlVertexArray vertexArray_;
     GlBuffer buffer_;
     std::vector<TexturedVertex> vertices_;
     std::vector<Run> runs_;
+    std::optional<Rect> clip_;
 };
 
 } // namespace orbit::desktop

@@ -43,12 +43,14 @@ TextBlock layoutOf(const Text& text, const Rect& rect, Fonts& fonts, std::string
 void UiRenderer::build(const UiState& ui, double seconds, TexturedBatch& batch) {
     batch.clear();
     for (const UiDrawItem& item : ui.drawList()) {
+        batch.setClip(item.clip);
         if (const auto* image = dynamic_cast<const Image*>(item.element)) {
             addImage(*image, item.screenRect, batch);
         } else if (const auto* text = dynamic_cast<const Text*>(item.element)) {
             addText(*text, item.screenRect, batch);
         }
     }
+    batch.setClip(std::nullopt);
     if (const InputField* field = ui.focusedField(); field != nullptr && caretVisible(seconds)) {
         addCaret(*field, batch);
     }

@@ -2,7 +2,8 @@
 /// The on-screen interface as triangles: every element of the interface's draw list, bottom to top. Images
 /// draw their picture (or a plain rectangle), tinted by their control's state, cut by their fill amount.
 /// Texts draw in DejaVu Sans at their font size times their canvas's scale, aligned in their rectangle. A
-/// focused input field gets a blinking caret after its text, above everything else. Buttons and input fields
+/// focused input field gets a blinking caret after its text, above everything else. Elements in a scroll view
+/// are cut to its viewport. Buttons and input fields
 /// draw nothing themselves: the Image on their object is their look.
 
 #include "app/desktop/SpriteTextures.h"

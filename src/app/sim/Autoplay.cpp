@@ -159,14 +159,21 @@ void Autoplay::fly(Engine& engine, Input& input, Vector3 position, float heading
     const Vector3 toAnchor = anchor - position;
     const float ahead = Vector3::Dot(toAnchor, leg);
     const float side = Vector3::Dot(toAnchor, rightOf(leg));
-    if (ahead > pressAhead || ahead < -swingRadius || std::abs(side) > 2.5f * swingRadius) {
+    if (ahead < -swingRadius || std::abs(side) > 2.5f * swingRadius) {
+        return;
+    }
+    const float turnSign = side > 0 ? 1.0f : -1.0f;
+    // A crystal at the turn's exit is worth a wide swing when there is room for it: pressing late swings
+    // the rocket round the planet further out.
+    const float pressAt = worthSwingingWide(engine, anchor, leg, side, turnSign) ? -wideLate : pressAhead;
+    if (ahead > pressAt) {
         return;
     }
     input.pointerPressed(ScreenSize::pixelsOf(engine) * 0.5f);
     state_ = State::Holding;
     anchor_ = anchor;
     haveAnchor_ = true;
-    turnSign_ = side > 0 ? 1.0f : -1.0f;
+    turnSign_ = turnSign;
     targetHeading_ = snapToTrack(yawOf(leg) + 90.0f * turnSign_);
     turnPerStep_ = 0;
 }
@@ -200,20 +207,53 @@ float Autoplay::aimHeading(Engine& engine, Vector3 position) const {
     const Vector3 right = rightOf(leg);
     // The new leg's centre line runs swingRadius from the anchor, on the outside of the turn.
     const float offCentre = Vector3::Dot(position - anchor_, right) + turnSign_ * swingRadius;
-    // The next turn's anchor lies down the new leg, swingRadius to one side of its centre line; the bot
-    // aims at the point of that line abeam of it, where it will press next.
+    // The bot aims at the point of the centre line abeam of the next turn's anchor, where it will press next.
+    const float toNextTurn = nextTurnAlong(engine, position, anchor_, targetHeading_, turnSign_);
+    const float distance = std::isfinite(toNextTurn) ? toNextTurn : aimDistance;
+    const float aim = std::clamp(-std::atan2(offCentre, distance) * Mathf::Rad2Deg, -maxAim, maxAim);
+    return targetHeading_ + aim;
+}
+
+float Autoplay::nextTurnAlong(Engine& engine, Vector3 from, Vector3 anchor, float legHeading,
+                              float turnSign) const {
+    const Vector3 leg = directionOf(legHeading);
+    const Vector3 right = rightOf(leg);
+    // The next turn's anchor lies down the new leg, swingRadius to one side of its centre line.
     float toNextTurn = std::numeric_limits<float>::infinity();
     for (Enemy* enemy : engine.scene().findObjectsOfType<Enemy>()) {
         const Vector3 next = flat(enemy->transform().position());
-        const float along = Vector3::Dot(next - position, leg);
-        const float beside = Vector3::Dot(next - anchor_, right) + turnSign_ * swingRadius;
+        const float along = Vector3::Dot(next - from, leg);
+        const float beside = Vector3::Dot(next - anchor, right) + turnSign * swingRadius;
         if (along > swingRadius && std::abs(std::abs(beside) - swingRadius) < 1.0f) {
             toNextTurn = std::min(toNextTurn, along);
         }
     }
-    const float distance = std::isfinite(toNextTurn) ? toNextTurn : aimDistance;
-    const float aim = std::clamp(-std::atan2(offCentre, distance) * Mathf::Rad2Deg, -maxAim, maxAim);
-    return targetHeading_ + aim;
+    return toNextTurn;
+}
+
+bool Autoplay::worthSwingingWide(Engine& engine, Vector3 anchor, Vector3 leg, float side,
+                                 float turnSign) const {
+    // Only from the centre line, where a late press gives a known wide swing.
+    if (std::abs(std::abs(side) - swingRadius) > 1.0f) {
+        return false;
+    }
+    const float newHeading = snapToTrack(yawOf(leg) + 90.0f * turnSign);
+    const Vector3 newLeg = directionOf(newHeading);
+    // Where the turn ends on the new leg's centre line: abeam of the anchor, on the side the rocket came
+    // from.
+    const Vector3 turnEnd = anchor + leg * swingRadius;
+    if (nextTurnAlong(engine, turnEnd, anchor, newHeading, turnSign) < wideRoom) {
+        return false;
+    }
+    for (GameObject* crystal : engine.scene().findAllWithTag("PlusCrystal")) {
+        const Vector3 offset = flat(crystal->transform().position()) - turnEnd;
+        const float along = Vector3::Dot(offset, newLeg);
+        const float outside = Vector3::Dot(offset, leg);
+        if (along >= 0.0f && along <= 2.0f * wideLate && outside >= 1.0f && outside <= 4.5f) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace orbit::sim

@@ -99,6 +99,13 @@ void addBuiltinActions(HeadlessRunner& target) {
         }
         return {};
     });
+    target.addAction("time_scale", [](HeadlessRunner& runner, const json& line) -> Status {
+        if (!line.contains("value") || !line["value"].is_number() ||
+            !runner.engine().time().setTimeScale(line["value"].get<float>())) {
+            return Error{"\"value\" must be a time scale of 0 or more"};
+        }
+        return {};
+    });
     target.addAction("dump", [](HeadlessRunner& runner, const json&) -> Status {
         runner.addOutput(runner.dumpState());
         return {};

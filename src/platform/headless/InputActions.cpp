@@ -126,6 +126,25 @@ void addInputActions(HeadlessRunner& target) {
                      pointerAction([](Input& input, Vector2 pixel) { input.pointerReleased(pixel); }));
     target.addAction("pointer_move",
                      pointerAction([](Input& input, Vector2 pixel) { input.pointerMoved(pixel); }));
+    target.addAction("wheel", [](HeadlessRunner& runner, const json& line) -> Status {
+        if (!line.contains("notches") || !line["notches"].is_number()) {
+            return Error{"\"notches\" must be the wheel's turn (positive: away from the user)"};
+        }
+        Result<Input*> input = inputOf(runner);
+        if (!input) {
+            return Error{input.error()};
+        }
+        // The wheel scrolls what is under the pointer; a line may move the pointer there first.
+        if (line.contains("object") || line.contains("x")) {
+            Result<Vector2> pixel = pointerPixel(runner, line);
+            if (!pixel) {
+                return Error{pixel.error()};
+            }
+            input.value()->pointerMoved(pixel.value());
+        }
+        input.value()->wheelScrolled(line["notches"].get<float>());
+        return {};
+    });
     target.addAction("key_down", keyAction(&Input::keyDown));
     target.addAction("key_up", keyAction(&Input::keyUp));
     target.addAction("click", [](HeadlessRunner& runner, const json& line) -> Status {

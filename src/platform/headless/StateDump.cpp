@@ -1,5 +1,7 @@
 #include "platform/headless/StateDump.h"
 
+#include "platform/audio/Audio.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldJson.h"
 #include "platform/scene/Reflection.h"
@@ -47,6 +49,18 @@ json objectJson(GameObject& object) {
             {"components", components}};
 }
 
+/// The engine's own state that components act on and that no component field holds.
+json engineJson(Engine& engine) {
+    json cameras = json::array();
+    for (const Camera* camera : Camera::allCameras(engine)) {
+        cameras.push_back({{"path", camera->gameObject().path()}, {"fieldOfView", camera->fieldOfView}});
+    }
+    return {{"masterVolume", Audio::of(engine).masterVolume()},
+            {"timeScale", engine.time().timeScale()},
+            {"fixedDeltaTime", engine.time().fixedDeltaTime()},
+            {"cameras", cameras}};
+}
+
 } // namespace
 
 json stateDump(Engine& engine, std::uint64_t frame, const std::vector<json>& outputs) {
@@ -84,6 +98,7 @@ json stateDump(Engine& engine, std::uint64_t frame, const std::vector<json>& out
     return {{"frame", frame},
             {"time", engine.time().time()},
             {"scene", engine.scenes().activeSceneName()},
+            {"engine", engineJson(engine)},
             {"prefs", prefs},
             {"objects", objects},
             {"templates", templates},

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <utility>
 
 namespace orbit {
 
@@ -58,6 +60,12 @@ void Input::pointerReleased(Vector2 pixel, int button) {
     up_[b] = true;
     if (button == 0) {
         pending_.push_back({false, pixel});
+    }
+}
+
+void Input::wheelScrolled(float notches) {
+    if (std::isfinite(notches)) {
+        wheel_ += notches;
     }
 }
 
@@ -139,6 +147,10 @@ std::vector<PointerEvent> Input::takePointerEvents() {
     std::vector<PointerEvent> events;
     events.swap(pending_);
     return events;
+}
+
+float Input::takeWheel() {
+    return std::exchange(wheel_, 0.0f);
 }
 
 void Input::frameEnd(Engine&) {

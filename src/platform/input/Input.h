@@ -55,6 +55,9 @@ public:
     void pointerPressed(Vector2 pixel, int button = 0);
     /// A mouse button went up at a pixel.
     void pointerReleased(Vector2 pixel, int button = 0);
+    /// The mouse wheel turned by `notches` (positive: away from the user); handed over with the next
+    /// frame's pointer events.
+    void wheelScrolled(float notches);
     /// A finger touched the screen; only the first finger down drives the primary pointer.
     void touchBegan(std::int64_t finger, Vector2 pixel);
     /// A finger moved; moves the pointer only when it is the finger driving it.
@@ -86,6 +89,8 @@ public:
 
     /// Hands over the primary presses and releases queued since the last call, in the order fed.
     std::vector<PointerEvent> takePointerEvents();
+    /// Hands over the wheel's turn (notches) since the last call.
+    float takeWheel();
     /// Sets who hears typed text and key presses (nullptr: nobody); it must outlive this system.
     void setKeyboardListener(KeyboardListener* listener) { keyboard_ = listener; }
 
@@ -109,6 +114,7 @@ private:
     KeySet keysDown_;
     KeySet keysUp_;
     std::vector<PointerEvent> pending_;
+    float wheel_ = 0.0f;
     KeyboardListener* keyboard_ = nullptr;
 };
 

@@ -88,6 +88,12 @@ void PointerDispatcher::pointerEvents(Engine&) {
         }
     }
     if (UiState* ui = UiState::of(engine_)) {
+        if (input->getMouseButton(0)) {
+            ui->pointerHeld(input->mousePosition());
+        }
+        if (const float notches = input->takeWheel(); notches != 0.0f) {
+            ui->wheel(input->mousePosition(), notches);
+        }
         ui->updateHover();
     }
 }

@@ -45,10 +45,12 @@ void Engine::frame(float deltaSeconds) {
         return;
     }
     // A clock fault that yields NaN would otherwise poison game time for good; count it as no time.
-    const float delta =
+    const float frameTime =
         std::isnan(deltaSeconds) || timePaused_ ? 0.0f : std::clamp(deltaSeconds, 0.0f, Time::kMaxFrameTime);
+    const float delta = frameTime * time_.timeScale_;
     ++time_.frameCount_;
     time_.deltaTime_ = delta;
+    time_.unscaledDeltaTime_ = frameTime;
     time_.time_ += delta;
 
     scenes_->applyPending();

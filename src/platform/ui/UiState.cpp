@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 
@@ -92,6 +93,39 @@ Behaviour* UiState::pointerHandlerFor(const UiElement& element) const {
     return nullptr;
 }
 
+ScrollView* UiState::scrollViewFor(const UiElement& element) const {
+    for (const Transform* t = &element.gameObject().transform(); t != nullptr; t = t->parent()) {
+        const GameObject& object = t->gameObject();
+        if (auto* view = object.getComponent<ScrollView>(); view != nullptr && view->isActiveAndEnabled()) {
+            return view;
+        }
+        for (const Canvas* canvas : object.getComponents<Canvas>()) {
+            if (canvas->enabled()) {
+                return nullptr;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void UiState::pointerHeld(Vector2 pixel) {
+    ScrollView* view = pressedScroll_.get();
+    if (view == nullptr || !view->pointerHeldAt(pixel)) {
+        return;
+    }
+    if (Button* button = pressedButton_.get()) {
+        button->pressed_ = false;
+        pressedButton_ = Ref<Button>();
+    }
+}
+
+void UiState::wheel(Vector2 pixel, float notches) {
+    UiElement* hit = elementAt(pixel);
+    if (ScrollView* view = hit != nullptr ? scrollViewFor(*hit) : nullptr) {
+        view->wheel(notches);
+    }
+}
+
 bool UiState::press(Vector2 pixel) {
     UiElement* hit = elementAt(pixel);
     Behaviour* handler = hit != nullptr ? pointerHandlerFor(*hit) : nullptr;
@@ -101,6 +135,10 @@ bool UiState::press(Vector2 pixel) {
     }
     if (hit == nullptr) {
         return false;
+    }
+    if (ScrollView* view = scrollViewFor(*hit)) {
+        pressedScroll_ = view->ref<ScrollView>();
+        view->pointerDown(pixel);
     }
     // The end-edit handler above may have removed the element; the press still belongs to the interface.
     if (Behaviour* live = handlerRef.get()) {
@@ -115,6 +153,11 @@ bool UiState::press(Vector2 pixel) {
 }
 
 void UiState::release(Vector2 pixel) {
+    pointerHeld(pixel);
+    if (ScrollView* view = pressedScroll_.get()) {
+        view->pointerUp();
+    }
+    pressedScroll_ = Ref<ScrollView>();
     Button* button = pressedButton_.get();
     if (button == nullptr) {
         return;

@@ -5,7 +5,9 @@
 ///
 /// A press over an on-screen element (see UiTree) belongs to the interface: it arms the Button under it, or
 /// focuses the InputField under it, and never reaches colliders; a release over the armed button clicks it.
-/// Any press not on the focused InputField ends its edit. With a focused field, typed text goes to it,
+/// A press inside a ScrollView also arms the view, which is told where the pointer is in every frame it stays
+/// down; once the view takes the press as a drag, the armed button is let go and the release clicks nothing.
+/// The wheel scrolls the ScrollView under the pointer. Any press not on the focused InputField ends its edit. With a focused field, typed text goes to it,
 /// "backspace" deletes and "return" ends the edit.
 
 #include "platform/Ref.h"
@@ -23,6 +25,7 @@ class Button;
 class Canvas;
 class Engine;
 class InputField;
+class ScrollView;
 class UiElement;
 
 class UiState final : public EngineSystem, public KeyboardListener {
@@ -63,6 +66,10 @@ public:
     void release(Vector2 pixel);
     /// Marks the button under the pointer as hovered.
     void updateHover();
+    /// The primary button is still held with the pointer at `pixel`: moves the armed scroll view.
+    void pointerHeld(Vector2 pixel);
+    /// The wheel turned by `notches` with the pointer at `pixel`: scrolls the scroll view under it.
+    void wheel(Vector2 pixel, float notches);
 
     void textEntered(std::string_view utf8) override;
     void keyPressed(std::string_view key) override;
@@ -71,10 +78,13 @@ private:
     /// The Button or InputField that takes presses on an element: on its object or the nearest ancestor
     /// within its canvas.
     Behaviour* pointerHandlerFor(const UiElement& element) const;
+    /// The enabled ScrollView that holds an element: on its object or the nearest ancestor within its canvas.
+    ScrollView* scrollViewFor(const UiElement& element) const;
     Vector2 screenSize() const;
 
     Engine& engine_;
     Ref<Button> pressedButton_;
+    Ref<ScrollView> pressedScroll_;
     Ref<Button> hoveredButton_;
     Ref<InputField> focused_;
     std::vector<Canvas*> canvases_;

@@ -2,6 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiRect.h"
 
@@ -31,21 +32,37 @@ bool startsOwnStack(const GameObject& object) {
     return false;
 }
 
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x = std::max(a.x, b.x);
+    const float y = std::max(a.y, b.y);
+    return {x, y, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x),
+            std::max(0.0f, std::min(a.yMax(), b.yMax()) - y)};
+}
+
+bool clipsChildren(const GameObject& object) {
+    const auto* view = object.getComponent<ScrollView>();
+    return view != nullptr && view->isActiveAndEnabled();
+}
+
 /// Walks down from an object whose layout is known, so each rectangle is resolved once.
 void collect(const GameObject& object, const UiLayout& layout, Vector2 screenSize,
-             std::vector<UiDrawItem>& out) {
+             const std::optional<Rect>& clip, std::vector<UiDrawItem>& out) {
     const Rect screenRect = layout.screenRect();
     for (const auto& component : object.components()) {
         auto* element = dynamic_cast<UiElement*>(component.get());
         if (element != nullptr && element->isActiveAndEnabled()) {
-            out.push_back({element, screenRect});
+            out.push_back({element, screenRect, clip});
         }
+    }
+    std::optional<Rect> childClip = clip;
+    if (clipsChildren(object)) {
+        childClip = clip ? intersection(*clip, screenRect) : screenRect;
     }
     const Transform& transform = object.transform();
     for (int i = 0; i < transform.childCount(); ++i) {
         const GameObject& child = transform.child(i).gameObject();
         if (child.activeInHierarchy() && !startsOwnStack(child)) {
-            collect(child, uiChildLayout(layout, child, screenSize), screenSize, out);
+            collect(child, uiChildLayout(layout, child, screenSize), screenSize, childClip, out);
         }
     }
 }
@@ -79,7 +96,7 @@ std::vector<UiDrawItem> uiDrawList(const std::vector<Canvas*>& canvases, Vector2
     for (Canvas* canvas : canvasesInDrawOrder(canvases)) {
         if (canvas->isActiveAndEnabled()) {
             const GameObject& root = canvas->gameObject();
-            collect(root, uiLayoutOf(root, screenSize), screenSize, items);
+            collect(root, uiLayoutOf(root, screenSize), screenSize, std::nullopt, items);
         }
     }
     return items;
@@ -88,7 +105,8 @@ std::vector<UiDrawItem> uiDrawList(const std::vector<Canvas*>& canvases, Vector2
 UiElement* uiElementAt(const std::vector<Canvas*>& canvases, Vector2 screenSize, Vector2 pixel) {
     const std::vector<UiDrawItem> items = uiDrawList(canvases, screenSize);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->element->isRaycastTarget() && it->screenRect.contains(pixel)) {
+        if (it->element->isRaycastTarget() && it->screenRect.contains(pixel) &&
+            (!it->clip || it->clip->contains(pixel))) {
             return it->element;
         }
     }

@@ -3,11 +3,13 @@
 /// sortingOrder (higher on top; at equal order the later one in the hierarchy is on top). Within a canvas,
 /// elements draw in hierarchy order: an object's elements in component order, then its children in order,
 /// so later siblings are on top of earlier ones. Only enabled elements on active objects take part; an
-/// enabled Canvas below another starts a stack of its own and is left out of its parent's walk.
+/// enabled Canvas below another starts a stack of its own and is left out of its parent's walk. An enabled
+/// ScrollView clips everything below its object to its rectangle: drawn cut to it, and hit only inside it.
 
 #include "platform/Vector2.h"
 #include "platform/ui/Rect.h"
 
+#include <optional>
 #include <vector>
 
 namespace orbit {
@@ -19,6 +21,7 @@ class UiElement;
 struct UiDrawItem {
     UiElement* element = nullptr; ///< valid until the scene changes
     Rect screenRect;              ///< screen pixels, origin bottom-left
+    std::optional<Rect> clip;     ///< screen pixels the element is cut to, when a scroll view holds it
 };
 
 /// The canvases from the bottom of the stack to the top.
