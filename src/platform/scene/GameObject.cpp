@@ -57,7 +57,8 @@ Behaviour& GameObject::attach(std::unique_ptr<Behaviour> component, const Compon
         component->type_ = type;
         component->phases_ = type->phases;
     } else {
-        component->type_ = ComponentTypes::find(typeid(*component));
+        const Behaviour& created = *component;
+        component->type_ = ComponentTypes::find(typeid(created));
     }
     Behaviour& added = *component;
     components_.push_back(std::move(component));
