@@ -1,0 +1,50 @@
+#pragma once
+/// The embedded storage: one SQLite file in write-ahead-log mode. Writes go through one connection in
+/// turn; reads use a small pool of their own connections, so top lists are served while a submission
+/// commits. Every statement is prepared once per connection and only bound afterwards.
+
+#include "server/Storage.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace orbit::server {
+
+/// One player the benchmark seeder writes in bulk.
+struct SeedPlayer {
+    std::string deviceDigest;
+    std::string publicUid;
+    std::int32_t score = 0;
+};
+
+class SqliteStorage final : public Storage {
+public:
+    /// Opens or creates the file (and its folder) and its tables. Throws StorageError.
+    /// `readers` is the number of read connections.
+    explicit SqliteStorage(const std::filesystem::path& file, int readers = 4);
+    ~SqliteStorage() override;
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
+
+    std::string kind() const override { return "sqlite"; }
+    void ping() override;
+    PlayerRecord playerForDevice(const std::string& deviceDigest, const std::string& newPublicUid) override;
+    void addSession(const std::string& tokenDigest, const SessionRecord& session) override;
+    std::optional<SessionRecord> findSession(const std::string& tokenDigest) override;
+    void dropSessionsExpiredBefore(std::int64_t unixSeconds) override;
+    void setPlayerName(std::int32_t playerId, const std::string& name) override;
+    bool leaderboardExists(std::int32_t leaderboardId) override;
+    RankedScore submitScore(std::int32_t leaderboardId, std::int32_t playerId, std::int32_t score) override;
+    std::vector<LeaderboardEntry> top(std::int32_t leaderboardId, int count) override;
+    RankedScore rankOf(std::int32_t leaderboardId, std::int32_t playerId) override;
+
+    /// Adds many players with one score each in a single transaction, for benchmarks; answers their ids
+    /// in the order given.
+    std::vector<std::int32_t> seed(std::int32_t leaderboardId, const std::vector<SeedPlayer>& players);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace orbit::server
