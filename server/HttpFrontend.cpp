@@ -162,4 +162,6 @@ bool HttpFrontend::tls() const {
     return impl_->tls;
 }
 
+bool HttpFrontend::running() const { return impl_->server->is_running(); }
+
 } // namespace orbit::server

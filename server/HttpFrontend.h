@@ -38,6 +38,8 @@ public:
     /// From any thread (the signal watcher): stop accepting, finish what is in flight.
     void stop();
     bool tls() const;
+    /// True once run() accepts connections, until stop(); a stop() before then has no effect.
+    bool running() const;
 
 private:
     struct Impl;

@@ -7,6 +7,8 @@
 #include "server/ServerOptions.h"
 #include "server/SqliteStorage.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -74,16 +76,23 @@ int main(int argc, char** argv) {
         logLine(std::string("listening on ") + (frontend.tls() ? "https" : "http") + "://" + options.host +
                 ":" + std::to_string(port) + " with " + storageDescription);
 
+        std::atomic<bool> runEnded{false};
         std::thread watcher([&] {
             int received = 0;
             sigwait(&stopSignals, &received);
-            if (received == SIGTERM || received == SIGINT) {
-                logLine(std::string("stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT") +
-                        ": finishing requests in flight");
+            if (received == SIGUSR1) {
+                return;
+            }
+            logLine(std::string("stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT") +
+                    ": finishing requests in flight");
+            // A signal that comes before the server accepts would otherwise be lost.
+            while (!frontend.running() && !runEnded) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             frontend.stop();
         });
         frontend.run();
+        runEnded = true;
         // When the server ended by itself the watcher still waits: wake it.
         pthread_kill(watcher.native_handle(), SIGUSR1);
         watcher.join();
