@@ -302,10 +302,10 @@ TEST_F(ApiLimitsTest, EachRequestLogsOneLineWithoutSecrets) {
     server.request("POST", "/v1/leaderboards/9904/scores", R"({"score":3,"member_id":""})", token);
     server.request("GET", "/v1/leaderboards/9904/top?count=10");
     server.request("GET", "/no/such/route");
-    const std::vector<std::string> lines = server.logLines();
     const std::vector<std::string> expected = {"POST /v1/session 200",
                                                "POST /v1/leaderboards/9904/scores 200",
                                                "GET /v1/leaderboards/9904/top 200", "GET /no/such/route 404"};
+    const std::vector<std::string> lines = server.logLines(expected.size());
     // Lines of requests served one after another may still be written in either order.
     ASSERT_EQ(lines.size(), expected.size());
     for (const std::string& request : expected) {
