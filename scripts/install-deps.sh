@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libepoxy-dev libcpp-httplib-dev libsqlite3-dev libstb-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
+  postgresql libpq-dev openssl wrk
 )
 
 missing=()

@@ -1,8 +1,10 @@
 #include "server/ServerOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace orbit::server {
 namespace {
@@ -60,9 +62,14 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
             options.allowTestClock = true;
             continue;
         }
+        static constexpr std::string_view kTakingValues[] = {
+            "--host",    "--port",          "--db",          "--postgres",    "--cert", "--key",
+            "--threads", "--session-hours", "--submit-rate", "--submit-burst"};
+        if (std::find(std::begin(kTakingValues), std::end(kTakingValues), name) == std::end(kTakingValues)) {
+            return {std::nullopt, "unknown option " + name};
+        }
         if (i + 1 >= arguments.size()) {
-            return {std::nullopt,
-                    name.starts_with("--") ? name + " needs a value" : "unknown argument " + name};
+            return {std::nullopt, name + " needs a value"};
         }
         const std::string& value = arguments[++i];
         bool good = true;
