@@ -86,6 +86,8 @@ HttpFrontend::HttpFrontend(GameApi& api, HttpSettings settings, LogLine log)
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_payload_max_length(impl.settings.maxBodyBytes);
     server.set_keep_alive_max_count(10000);
+    // Small answers go out at once instead of waiting for the client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
 
@@ -162,6 +164,8 @@ bool HttpFrontend::tls() const {
     return impl_->tls;
 }
 
-bool HttpFrontend::running() const { return impl_->server->is_running(); }
+bool HttpFrontend::running() const {
+    return impl_->server->is_running();
+}
 
 } // namespace orbit::server

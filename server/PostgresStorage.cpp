@@ -72,12 +72,8 @@ constexpr Prepared kStatements[] = {
                  " DO UPDATE SET players = rank_counts.players + EXCLUDED.players"},
     {"ties", "SELECT COUNT(*) FROM scores WHERE leaderboard_id = $1 AND score = $2"
              " AND (reached < $3 OR (reached = $3 AND player_id < $4))"},
-    {"above", "SELECT (SELECT COALESCE(SUM(players), 0) FROM rank_counts"
-              "        WHERE leaderboard_id = $1 AND level = 0 AND bucket > $2 AND bucket < $3)"
-              "     + (SELECT COALESCE(SUM(players), 0) FROM rank_counts"
-              "        WHERE leaderboard_id = $1 AND level = 1 AND bucket > $4 AND bucket < $5)"
-              "     + (SELECT COALESCE(SUM(players), 0) FROM rank_counts"
-              "        WHERE leaderboard_id = $1 AND level = 2 AND bucket > $6)"},
+    {"above", "SELECT COALESCE(SUM(players), 0) FROM rank_counts"
+              " WHERE leaderboard_id = $1 AND level = $2 AND bucket > $3 AND bucket < $4"},
     {"top", "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id"
             " WHERE s.leaderboard_id = $1 ORDER BY s.score DESC, s.reached, s.player_id LIMIT $2"},
 };
@@ -227,11 +223,13 @@ RankedScore rankWithin(Connection& db, std::int32_t leaderboardId, std::int32_t 
     const auto score = static_cast<std::int32_t>(integerAt(held, 0, 0));
     const std::string reached = PQgetvalue(held.get(), 0, 1);
     const ResultHandle ties = db.run("ties", {text(leaderboardId), text(score), reached, text(playerId)});
-    const auto spans = bucketsAbove(score);
-    const ResultHandle above =
-        db.run("above", {text(leaderboardId), text(spans[0].after), text(spans[0].before),
-                         text(spans[1].after), text(spans[1].before), text(spans[2].after)});
-    return {score, 1 + integerAt(above, 0, 0) + integerAt(ties, 0, 0)};
+    std::int64_t above = 0;
+    for (const BucketSpan& span : bucketsAbove(score)) {
+        const ResultHandle counted =
+            db.run("above", {text(leaderboardId), text(span.level), text(span.after), text(span.before)});
+        above += integerAt(counted, 0, 0);
+    }
+    return {score, 1 + above + integerAt(ties, 0, 0)};
 }
 
 } // namespace

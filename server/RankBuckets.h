@@ -1,8 +1,8 @@
 #pragma once
 /// Counting the players ahead of a score without walking them: each board keeps how many players hold
-/// each exact score (level 0), each block of 2^10 scores (level 1) and each block of 2^20 scores (level 2).
-/// The players strictly above a score are then the sum over at most about 3 × 1024 counters, however many
-/// players the board has. Scores are never negative, so the shifts are plain divisions.
+/// each exact score (level 0) and each aligned block of 2^4, 2^8, ... 2^28 scores (levels 1 to 7). The
+/// players strictly above a score are then the sum of at most 15 counters per level, about a hundred in
+/// all, however many players the board has. Scores are never negative, so the shifts are divisions.
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,8 @@
 
 namespace orbit::server {
 
-inline constexpr std::array<int, 3> kRankLevelShifts = {0, 10, 20};
+inline constexpr std::array<int, 8> kRankLevelShifts = {0, 4, 8, 12, 16, 20, 24, 28};
+inline constexpr int kRankLevels = static_cast<int>(kRankLevelShifts.size());
 
 inline std::int64_t rankBucket(std::int32_t score, int level) {
     return static_cast<std::int64_t>(score) >> kRankLevelShifts[static_cast<std::size_t>(level)];
@@ -27,14 +28,23 @@ struct BucketSpan {
     std::int64_t before = 0;
 };
 
-/// The three spans that together cover every score strictly greater than `score`, each exactly once.
-inline std::array<BucketSpan, 3> bucketsAbove(std::int32_t score) {
-    const std::int64_t exact = score;
-    const std::int64_t block = rankBucket(score, 1);
-    const std::int64_t superBlock = rankBucket(score, 2);
-    return {{{0, exact, (block + 1) << 10},
-             {1, block, (superBlock + 1) << 10},
-             {2, superBlock, std::numeric_limits<std::int64_t>::max()}}};
+/// One span per level that together cover every score strictly greater than `score`, each exactly
+/// once: at each level, the buckets after the score's own within the same bucket of the level above.
+inline std::array<BucketSpan, kRankLevels> bucketsAbove(std::int32_t score) {
+    std::array<BucketSpan, kRankLevels> spans{};
+    for (int level = 0; level < kRankLevels; ++level) {
+        BucketSpan& span = spans[static_cast<std::size_t>(level)];
+        span.level = level;
+        span.after = rankBucket(score, level);
+        if (level + 1 < kRankLevels) {
+            const int fanOut = kRankLevelShifts[static_cast<std::size_t>(level) + 1] -
+                               kRankLevelShifts[static_cast<std::size_t>(level)];
+            span.before = (rankBucket(score, level + 1) + 1) << fanOut;
+        } else {
+            span.before = std::numeric_limits<std::int64_t>::max();
+        }
+    }
+    return spans;
 }
 
 struct BucketChange {
@@ -48,7 +58,7 @@ struct BucketChange {
 /// counter rows in the same order and cannot deadlock.
 inline std::vector<BucketChange> bucketChanges(std::optional<std::int32_t> from, std::int32_t to) {
     std::vector<BucketChange> changes;
-    for (int level = 0; level < static_cast<int>(kRankLevelShifts.size()); ++level) {
+    for (int level = 0; level < kRankLevels; ++level) {
         const std::int64_t added = rankBucket(to, level);
         if (from && rankBucket(*from, level) == added) {
             continue;

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
+#include <future>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace orbit::server {
 namespace {
@@ -207,21 +210,18 @@ std::optional<PlayerRecord> findPlayer(Connection& db, const std::string& device
 }
 
 std::int64_t playersAbove(Connection& db, std::int32_t leaderboardId, std::int32_t score) {
-    Query q(db.statement("SELECT (SELECT COALESCE(SUM(players), 0) FROM rank_counts"
-                         "        WHERE leaderboard_id = ?1 AND level = 0 AND bucket > ?2 AND bucket < ?3)"
-                         "     + (SELECT COALESCE(SUM(players), 0) FROM rank_counts"
-                         "        WHERE leaderboard_id = ?1 AND level = 1 AND bucket > ?4 AND bucket < ?5)"
-                         "     + (SELECT COALESCE(SUM(players), 0) FROM rank_counts"
-                         "        WHERE leaderboard_id = ?1 AND level = 2 AND bucket > ?6)"));
-    const auto spans = bucketsAbove(score);
-    q->bind(1, leaderboardId);
-    q->bind(2, spans[0].after);
-    q->bind(3, spans[0].before);
-    q->bind(4, spans[1].after);
-    q->bind(5, spans[1].before);
-    q->bind(6, spans[2].after);
-    q->step();
-    return q->integer(0);
+    std::int64_t above = 0;
+    for (const BucketSpan& span : bucketsAbove(score)) {
+        Query q(db.statement("SELECT COALESCE(SUM(players), 0) FROM rank_counts"
+                             " WHERE leaderboard_id = ?1 AND level = ?2 AND bucket > ?3 AND bucket < ?4"));
+        q->bind(1, leaderboardId);
+        q->bind(2, span.level);
+        q->bind(3, span.after);
+        q->bind(4, span.before);
+        q->step();
+        above += q->integer(0);
+    }
+    return above;
 }
 
 RankedScore rankWithin(Connection& db, std::int32_t leaderboardId, std::int32_t playerId) {
@@ -268,11 +268,105 @@ std::int64_t nextReached(Connection& db) {
     return q->integer(0);
 }
 
+RankedScore applySubmission(Connection& db, std::int32_t leaderboardId, std::int32_t playerId,
+                            std::int32_t score) {
+    std::optional<std::int32_t> held;
+    {
+        Query q(db.statement("SELECT score FROM scores WHERE leaderboard_id = ?1 AND player_id = ?2"));
+        q->bind(1, leaderboardId);
+        q->bind(2, playerId);
+        if (q->step()) {
+            held = static_cast<std::int32_t>(q->integer(0));
+        }
+    }
+    if (!held || score > *held) {
+        const std::int64_t reached = nextReached(db);
+        {
+            Query q(db.statement(
+                "INSERT INTO scores(leaderboard_id, player_id, score, reached) VALUES (?1, ?2, ?3, ?4)"
+                " ON CONFLICT(leaderboard_id, player_id)"
+                " DO UPDATE SET score = excluded.score, reached = excluded.reached"));
+            q->bind(1, leaderboardId);
+            q->bind(2, playerId);
+            q->bind(3, score);
+            q->bind(4, reached);
+            q->step();
+        }
+        moveInRankCounts(db, leaderboardId, held, score);
+    }
+    return rankWithin(db, leaderboardId, playerId);
+}
+
 } // namespace
 
 struct SqliteStorage::Impl {
     std::mutex writeMutex;
     std::unique_ptr<Connection> writer;
+
+    // Submissions are committed in groups: each commit waits for the disk (synchronous=FULL), so every
+    // submission that arrived during one commit goes into the next, and all of them are answered only
+    // once that commit is on disk.
+    struct PendingSubmission {
+        std::int32_t leaderboardId;
+        std::int32_t playerId;
+        std::int32_t score;
+        std::promise<RankedScore> done;
+    };
+    std::mutex queueMutex;
+    std::condition_variable queueFilled;
+    std::vector<PendingSubmission*> queue;
+    bool stopping = false;
+    std::thread committer;
+
+    void commitLoop() {
+        while (true) {
+            std::vector<PendingSubmission*> group;
+            {
+                std::unique_lock lock(queueMutex);
+                queueFilled.wait(lock, [&] { return stopping || !queue.empty(); });
+                if (queue.empty()) {
+                    return;
+                }
+                group.swap(queue);
+            }
+            commitGroup(group);
+        }
+    }
+
+    void commitGroup(const std::vector<PendingSubmission*>& group) {
+        std::lock_guard lock(writeMutex);
+        Connection& db = *writer;
+        std::vector<std::optional<RankedScore>> answers(group.size());
+        std::vector<std::exception_ptr> failures(group.size());
+        try {
+            Transaction transaction(db);
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                // One bad submission must not take the others of its group with it.
+                Query(db.statement("SAVEPOINT submission"))->step();
+                try {
+                    answers[i] =
+                        applySubmission(db, group[i]->leaderboardId, group[i]->playerId, group[i]->score);
+                } catch (const StorageError&) {
+                    failures[i] = std::current_exception();
+                    Query(db.statement("ROLLBACK TO submission"))->step();
+                }
+                Query(db.statement("RELEASE submission"))->step();
+            }
+            transaction.commit();
+        } catch (const StorageError&) {
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                group[i]->done.set_exception(std::current_exception());
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            if (failures[i]) {
+                group[i]->done.set_exception(failures[i]);
+            } else {
+                group[i]->done.set_value(*answers[i]);
+            }
+        }
+    }
 
     std::mutex readMutex;
     std::condition_variable readerFree;
@@ -322,9 +416,17 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, int readers)
     for (int i = 0; i < std::max(1, readers); ++i) {
         impl_->idleReaders.push_back(std::make_unique<Connection>(file));
     }
+    impl_->committer = std::thread([impl = impl_.get()] { impl->commitLoop(); });
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(impl_->queueMutex);
+        impl_->stopping = true;
+    }
+    impl_->queueFilled.notify_one();
+    impl_->committer.join();
+}
 
 void SqliteStorage::ping() {
     Impl::ReadLease db(*impl_);
@@ -402,36 +504,14 @@ bool SqliteStorage::leaderboardExists(std::int32_t leaderboardId) {
 
 RankedScore SqliteStorage::submitScore(std::int32_t leaderboardId, std::int32_t playerId,
                                        std::int32_t score) {
-    std::lock_guard lock(impl_->writeMutex);
-    Connection& db = *impl_->writer;
-    Transaction transaction(db);
-    std::optional<std::int32_t> held;
+    Impl::PendingSubmission mine{leaderboardId, playerId, score, {}};
+    std::future<RankedScore> answer = mine.done.get_future();
     {
-        Query q(db.statement("SELECT score FROM scores WHERE leaderboard_id = ?1 AND player_id = ?2"));
-        q->bind(1, leaderboardId);
-        q->bind(2, playerId);
-        if (q->step()) {
-            held = static_cast<std::int32_t>(q->integer(0));
-        }
+        std::lock_guard lock(impl_->queueMutex);
+        impl_->queue.push_back(&mine);
     }
-    if (!held || score > *held) {
-        const std::int64_t reached = nextReached(db);
-        {
-            Query q(db.statement(
-                "INSERT INTO scores(leaderboard_id, player_id, score, reached) VALUES (?1, ?2, ?3, ?4)"
-                " ON CONFLICT(leaderboard_id, player_id)"
-                " DO UPDATE SET score = excluded.score, reached = excluded.reached"));
-            q->bind(1, leaderboardId);
-            q->bind(2, playerId);
-            q->bind(3, score);
-            q->bind(4, reached);
-            q->step();
-        }
-        moveInRankCounts(db, leaderboardId, held, score);
-    }
-    const RankedScore ranked = rankWithin(db, leaderboardId, playerId);
-    transaction.commit();
-    return ranked;
+    impl_->queueFilled.notify_one();
+    return answer.get();
 }
 
 std::vector<LeaderboardEntry> SqliteStorage::top(std::int32_t leaderboardId, int count) {
@@ -461,6 +541,8 @@ std::vector<std::int32_t> SqliteStorage::seed(std::int32_t leaderboardId,
                                               const std::vector<SeedPlayer>& players) {
     std::lock_guard lock(impl_->writeMutex);
     Connection& db = *impl_->writer;
+    // A million rows touch far more pages than the default cache holds; spilling them costs minutes.
+    db.execute("PRAGMA cache_size=-524288");
     Transaction transaction(db);
     std::vector<std::int32_t> ids;
     ids.reserve(players.size());
@@ -473,6 +555,14 @@ std::vector<std::int32_t> SqliteStorage::seed(std::int32_t leaderboardId,
             q->bind(2, player.publicUid);
             q->step();
             id = checkedPlayerId(q->integer(0));
+        }
+        if (!player.sessionDigest.empty()) {
+            Query q(db.statement(
+                "INSERT INTO sessions(token_digest, player_id, expires_at) VALUES (?1, ?2, ?3)"));
+            q->bind(1, player.sessionDigest);
+            q->bind(2, id);
+            q->bind(3, player.sessionExpiresAt);
+            q->step();
         }
         const std::int64_t reached = nextReached(db);
         Query q(db.statement(
@@ -489,7 +579,7 @@ std::vector<std::int32_t> SqliteStorage::seed(std::int32_t leaderboardId,
         clear->bind(1, leaderboardId);
         clear->step();
     }
-    for (int level = 0; level < static_cast<int>(kRankLevelShifts.size()); ++level) {
+    for (int level = 0; level < kRankLevels; ++level) {
         Query q(db.statement("INSERT INTO rank_counts(leaderboard_id, level, bucket, players)"
                              " SELECT ?1, ?2, score >> ?3, COUNT(*) FROM scores WHERE leaderboard_id = ?1"
                              " GROUP BY score >> ?3"));

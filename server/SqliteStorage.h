@@ -15,6 +15,8 @@ struct SeedPlayer {
     std::string deviceDigest;
     std::string publicUid;
     std::int32_t score = 0;
+    std::string sessionDigest; ///< when not empty, a session for the player is added too
+    std::int64_t sessionExpiresAt = 0;
 };
 
 class SqliteStorage final : public Storage {
@@ -38,8 +40,8 @@ public:
     std::vector<LeaderboardEntry> top(std::int32_t leaderboardId, int count) override;
     RankedScore rankOf(std::int32_t leaderboardId, std::int32_t playerId) override;
 
-    /// Adds many players with one score each in a single transaction, for benchmarks; answers their ids
-    /// in the order given.
+    /// Adds many players with one score (and maybe a session) each in a single transaction, for
+    /// benchmarks; answers their ids in the order given.
     std::vector<std::int32_t> seed(std::int32_t leaderboardId, const std::vector<SeedPlayer>& players);
 
 private:

@@ -51,22 +51,30 @@ int main(int argc, char** argv) {
         SqliteStorage storage(database, 1);
         std::mt19937 random(seed);
         std::uniform_int_distribution<std::int32_t> score(0, static_cast<std::int32_t>(maxScore));
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
         std::vector<SeedPlayer> batch;
+        std::vector<std::string> tokens;
         batch.reserve(static_cast<std::size_t>(players));
         for (long i = 0; i < players; ++i) {
             // Seeded players are not real devices: their digests only need to be unique.
-            batch.push_back({digestHex("seed-device-" + std::to_string(seed) + "-" + std::to_string(i)),
-                             randomHex(8), score(random)});
+            SeedPlayer player{digestHex("seed-device-" + std::to_string(seed) + "-" + std::to_string(i)),
+                              randomHex(8),
+                              score(random),
+                              {},
+                              0};
+            if (i < sessions) {
+                tokens.push_back(randomHex(32));
+                player.sessionDigest = digestHex(tokens.back());
+                player.sessionExpiresAt = now + 7 * 24 * 3600;
+            }
+            batch.push_back(std::move(player));
         }
-        const std::vector<std::int32_t> ids = storage.seed(kMainLeaderboardId, batch);
-        if (sessions > 0) {
+        storage.seed(kMainLeaderboardId, batch);
+        if (!tokens.empty()) {
             std::ofstream out(tokensFile);
-            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
-            for (long i = 0; i < sessions; ++i) {
-                const std::string token = randomHex(32);
-                storage.addSession(digestHex(token), {ids[static_cast<std::size_t>(i)], now + 7 * 24 * 3600});
+            for (const std::string& token : tokens) {
                 out << token << '\n';
             }
         }

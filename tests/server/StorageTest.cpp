@@ -110,9 +110,28 @@ TEST_P(StorageTest, TiesGoToWhoReachedTheScoreFirst) {
 // Ranks are counted from per-score and per-block counters; scores on and around the block edges, and
 // players moving across them, must still be ranked exactly as the top list orders them.
 TEST_P(StorageTest, RanksMatchTheListAcrossScoreBlocks) {
-    const std::vector<std::int32_t> scores = {
-        0,       1,       1023,      1024,        1025,          2047, 2048, 1048575,
-        1048576, 1048577, 5'000'000, 999'999'999, 1'000'000'000, 1024, 0,    1048576};
+    const std::vector<std::int32_t> scores = {0,
+                                              1,
+                                              15,
+                                              16,
+                                              17,
+                                              255,
+                                              256,
+                                              4095,
+                                              4096,
+                                              65535,
+                                              65536,
+                                              1048575,
+                                              1048576,
+                                              1048577,
+                                              5'000'000,
+                                              268'435'455,
+                                              268'435'456,
+                                              999'999'999,
+                                              1'000'000'000,
+                                              16,
+                                              0,
+                                              1048576};
     std::vector<std::int32_t> players;
     for (std::size_t i = 0; i < scores.size(); ++i) {
         players.push_back(player("p" + std::to_string(i)));
