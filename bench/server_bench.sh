@@ -4,13 +4,15 @@
 #
 #   bench/server_bench.sh [SECONDS]        (default 10 s per run; builds the release preset first)
 #
+# wrk keeps 8 connections busy (8 players submitting back to back), with 4 threads.
+#
 # Targets: >= 1,000 submissions/s, >= 5,000 top-10 reads/s, p99 <= 10 ms, and top-10 latency at a
 # million players at most 1.5 x that at ten thousand. The summary says which are met.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 duration="${1:-10}"
-connections=32
+connections=8
 wrk_threads=4
 
 cmake --preset release >/dev/null

@@ -28,6 +28,9 @@ std::string serverUsage() {
            "  --postgres CONNINFO  use PostgreSQL instead, e.g. \"host=db.local dbname=orbitsling "
            "user=game\";\n"
            "                       keep the password in PGPASSWORD or ~/.pgpass, not on the command line\n"
+           "  --sync normal|full   SQLite: normal keeps every answered score when the server is killed;\n"
+           "                       full also when the machine loses power, at a disk sync per commit\n"
+           "                       (default normal)\n"
            "  --cert FILE          TLS certificate (PEM); with --key the server speaks HTTPS only\n"
            "  --key FILE           TLS private key (PEM)\n"
            "  --threads N          requests (and keep-alive connections) served at once (default 32)\n"
@@ -63,8 +66,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
             continue;
         }
         static constexpr std::string_view kTakingValues[] = {
-            "--host",    "--port",          "--db",          "--postgres",    "--cert", "--key",
-            "--threads", "--session-hours", "--submit-rate", "--submit-burst"};
+            "--host",    "--port",          "--db",          "--postgres",     "--cert", "--key",
+            "--threads", "--session-hours", "--submit-rate", "--submit-burst", "--sync"};
         if (std::find(std::begin(kTakingValues), std::end(kTakingValues), name) == std::end(kTakingValues)) {
             return {std::nullopt, "unknown option " + name};
         }
@@ -79,6 +82,9 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
             good = readNumber(value, options.port) && options.port >= 0 && options.port <= 65535;
         } else if (name == "--db") {
             options.database = value;
+        } else if (name == "--sync") {
+            good = value == "normal" || value == "full";
+            options.syncFull = value == "full";
         } else if (name == "--postgres") {
             options.postgres = value;
         } else if (name == "--cert") {

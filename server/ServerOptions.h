@@ -10,8 +10,9 @@ namespace orbit::server {
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8765;
-    std::string database; ///< SQLite file; empty: the default file in the user's data folder
-    std::string postgres; ///< libpq connection string; when set, PostgreSQL instead of SQLite
+    std::string database;  ///< SQLite file; empty: the default file in the user's data folder
+    std::string postgres;  ///< libpq connection string; when set, PostgreSQL instead of SQLite
+    bool syncFull = false; ///< SQLite: sync every commit to disk ("--sync full")
     std::string certFile;
     std::string keyFile;
     bool allowTestClock = false;

@@ -3,6 +3,7 @@
 #include "server/RankBuckets.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <future>
@@ -119,7 +120,7 @@ private:
 
 class Connection {
 public:
-    explicit Connection(const std::filesystem::path& file) {
+    Connection(const std::filesystem::path& file, SqliteSync sync) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string message = "cannot open " + file.string();
@@ -128,8 +129,9 @@ public:
             throw StorageError("sqlite: " + message);
         }
         sqlite3_busy_timeout(db_, 5000);
-        // FULL: a score the server acknowledged survives a crash of the machine, not only of the process.
-        execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+        execute(sync == SqliteSync::Full
+                    ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
+                    : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     }
     ~Connection() {
         statements_.clear();
@@ -303,9 +305,9 @@ struct SqliteStorage::Impl {
     std::mutex writeMutex;
     std::unique_ptr<Connection> writer;
 
-    // Submissions are committed in groups: each commit waits for the disk (synchronous=FULL), so every
-    // submission that arrived during one commit goes into the next, and all of them are answered only
-    // once that commit is on disk.
+    // Submissions are committed in groups: every submission that arrived during one commit goes into the
+    // next, and all of them are answered once that commit is done. With SqliteSync::Full a group shares
+    // one disk sync.
     struct PendingSubmission {
         std::int32_t leaderboardId;
         std::int32_t playerId;
@@ -317,6 +319,26 @@ struct SqliteStorage::Impl {
     std::vector<PendingSubmission*> queue;
     bool stopping = false;
     std::thread committer;
+
+    // The log is copied back into the database file by a thread of its own, so that no submission waits
+    // for a checkpoint inside its commit. PASSIVE never blocks the writer or the readers.
+    std::unique_ptr<Connection> checkpointConnection;
+    std::thread checkpointer;
+    std::condition_variable checkpointWake;
+
+    void checkpointLoop() {
+        std::unique_lock lock(queueMutex);
+        while (!stopping) {
+            checkpointWake.wait_for(lock, std::chrono::milliseconds(500));
+            lock.unlock();
+            try {
+                checkpointConnection->execute("PRAGMA wal_checkpoint(PASSIVE)");
+            } catch (const StorageError&) {
+                // Busy or failed this time; the next round copies what is left.
+            }
+            lock.lock();
+        }
+    }
 
     void commitLoop() {
         while (true) {
@@ -398,13 +420,13 @@ struct SqliteStorage::Impl {
     };
 };
 
-SqliteStorage::SqliteStorage(const std::filesystem::path& file, int readers)
+SqliteStorage::SqliteStorage(const std::filesystem::path& file, int readers, SqliteSync sync)
     : impl_(std::make_unique<Impl>()) {
     std::error_code ignored;
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    impl_->writer = std::make_unique<Connection>(file);
+    impl_->writer = std::make_unique<Connection>(file, sync);
     impl_->writer->execute("BEGIN IMMEDIATE");
     try {
         impl_->writer->execute(kSchema);
@@ -414,9 +436,12 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, int readers)
         throw;
     }
     for (int i = 0; i < std::max(1, readers); ++i) {
-        impl_->idleReaders.push_back(std::make_unique<Connection>(file));
+        impl_->idleReaders.push_back(std::make_unique<Connection>(file, sync));
     }
+    impl_->writer->execute("PRAGMA wal_autocheckpoint=0");
+    impl_->checkpointConnection = std::make_unique<Connection>(file, sync);
     impl_->committer = std::thread([impl = impl_.get()] { impl->commitLoop(); });
+    impl_->checkpointer = std::thread([impl = impl_.get()] { impl->checkpointLoop(); });
 }
 
 SqliteStorage::~SqliteStorage() {
@@ -425,7 +450,9 @@ SqliteStorage::~SqliteStorage() {
         impl_->stopping = true;
     }
     impl_->queueFilled.notify_one();
+    impl_->checkpointWake.notify_one();
     impl_->committer.join();
+    impl_->checkpointer.join();
 }
 
 void SqliteStorage::ping() {

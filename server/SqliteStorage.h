@@ -19,11 +19,17 @@ struct SeedPlayer {
     std::int64_t sessionExpiresAt = 0;
 };
 
+/// When a commit counts as done. Normal: once it is in the write-ahead log, which survives the server
+/// being killed but not the machine losing power; Full: once the log is synced to the disk too, which
+/// costs a disk sync per commit (submissions are grouped to share it).
+enum class SqliteSync { Normal, Full };
+
 class SqliteStorage final : public Storage {
 public:
     /// Opens or creates the file (and its folder) and its tables. Throws StorageError.
     /// `readers` is the number of read connections.
-    explicit SqliteStorage(const std::filesystem::path& file, int readers = 4);
+    explicit SqliteStorage(const std::filesystem::path& file, int readers = 4,
+                           SqliteSync sync = SqliteSync::Normal);
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;

@@ -25,7 +25,9 @@ std::unique_ptr<Storage> openStorage(const ServerOptions& options, std::string& 
     }
     const std::string file = options.database.empty() ? defaultDatabasePath() : options.database;
     description = "sqlite " + file;
-    return std::make_unique<SqliteStorage>(file, std::max(2, options.threads / 4));
+    description += options.syncFull ? " (sync full)" : " (sync normal)";
+    return std::make_unique<SqliteStorage>(file, std::max(2, options.threads / 4),
+                                           options.syncFull ? SqliteSync::Full : SqliteSync::Normal);
 }
 
 } // namespace

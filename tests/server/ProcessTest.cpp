@@ -26,7 +26,7 @@ TEST(ServerCommandLine, HelpListsEveryOptionAndBadOptionsAreRefused) {
     EXPECT_EQ(help.waitForExit(10), 0);
     for (const char* option :
          {"--host", "--port", "--db", "--postgres", "--cert", "--key", "--threads", "--session-hours",
-          "--submit-rate", "--submit-burst", "--allow-test-clock", "--help"}) {
+          "--submit-rate", "--submit-burst", "--sync", "--allow-test-clock", "--help"}) {
         EXPECT_NE(help.standardOutput().find(option), std::string::npos) << option;
     }
     struct Bad {
@@ -37,6 +37,7 @@ TEST(ServerCommandLine, HelpListsEveryOptionAndBadOptionsAreRefused) {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--port", "70000"}, "bad value for --port"},
         {{"--port"}, "--port needs a value"},
+        {{"--sync", "sometimes"}, "bad value for --sync"},
         {{"--db", "a.db", "--postgres", "dbname=x"}, "exclude each other"},
         {{"--cert", "c.pem"}, "--cert and --key go together"},
     };
