@@ -1,7 +1,9 @@
 #pragma once
-/// The embedded storage: one SQLite file in write-ahead-log mode. Writes go through one connection in
-/// turn; reads use a small pool of their own connections, so top lists are served while a submission
-/// commits. Every statement is prepared once per connection and only bound afterwards.
+/// The embedded storage: one SQLite file in write-ahead-log mode. Writes go through one connection:
+/// score submissions are queued to a thread that commits whatever has gathered as one transaction, and
+/// the log is checkpointed by another thread, so no submission waits for a checkpoint. Reads use a small
+/// pool of their own connections, so top lists are served while a submission commits. Every statement is
+/// prepared once per connection and only bound afterwards.
 
 #include "server/Storage.h"
 
