@@ -3,6 +3,7 @@
 # submissions and top-10 reads per second and their 99th-percentile latency.
 #
 #   bench/server_bench.sh [SECONDS]        (default 10 s per run; builds the release preset first)
+#   SYNC=full bench/server_bench.sh        (SQLite syncs every commit to disk; default normal)
 #
 # wrk keeps 8 connections busy (8 players submitting back to back), with 4 threads.
 #
@@ -49,7 +50,11 @@ for players in 10000 1000000; do
   echo "== $players players: seeding"
   "$seeder" --db "$db" --players "$players" --sessions "$sessions" --tokens "$work/tokens-$players.txt"
 
-  "$server" --db "$db" --port 0 --threads $(( connections * 2 )) 2>"$work/server-$players.log" &
+  # Each benchmark session submits far faster than a player can, so the per-session limit is lifted:
+  # what is measured is the server and its storage, not 429 answers.
+  "$server" --db "$db" --port 0 --threads $(( connections * 2 )) --submit-rate 100000 --submit-burst 100000 \
+    --sync "${SYNC:-normal}" \
+    2>"$work/server-$players.log" &
   server_pid=$!
   port=""
   for _ in $(seq 1 200); do
