@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 clang-format clang-tidy
+  postgresql libpq-dev openssl wrk
 )
 
 missing=()

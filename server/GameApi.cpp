@@ -1,0 +1,355 @@
+#include "server/GameApi.h"
+
+#include "server/NameRules.h"
+#include "server/Secrets.h"
+#include "server/TimeText.h"
+
+#include <charconv>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace orbit::server {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kMinDeviceIdBytes = 10;
+constexpr std::size_t kMaxDeviceIdBytes = 128;
+constexpr std::int64_t kMaxScore = 1'000'000'000;
+constexpr int kMaxTopCount = 100;
+constexpr int kTokenBytes = 32;
+constexpr int kPublicUidBytes = 8;
+// Expired sessions are kept a while, so a late client hears "session_expired" and starts anew rather
+// than "invalid_session"; every so many new sessions the older ones are dropped.
+constexpr std::int64_t kExpiredSessionGraceSeconds = 30 * 24 * 60 * 60;
+constexpr std::uint64_t kSessionsBetweenCleanups = 1000;
+
+/// A refused request; handle() turns it into the error answer.
+struct ApiFailure {
+    int status;
+    std::string code;
+    std::string message;
+};
+
+ApiResponse jsonAnswer(const json& body) {
+    return {200, "application/json", body.dump(), {}};
+}
+
+ApiResponse errorAnswer(int status, std::string_view code, std::string_view message) {
+    return {status, "application/json", errorBody(code, message), {}};
+}
+
+json parseObject(const std::string& body) {
+    json parsed = json::parse(body, nullptr, false);
+    if (parsed.is_discarded()) {
+        throw ApiFailure{400, "invalid_json", "the request body is not valid JSON"};
+    }
+    if (!parsed.is_object()) {
+        throw ApiFailure{400, "invalid_json", "the request body must be a JSON object"};
+    }
+    return parsed;
+}
+
+const json& requiredField(const json& object, const char* name) {
+    const auto found = object.find(name);
+    if (found == object.end()) {
+        throw ApiFailure{400, "missing_field", std::string("the field \"") + name + "\" is missing"};
+    }
+    return *found;
+}
+
+std::optional<std::int32_t> parseInt32(std::string_view text) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::string> bearerToken(const std::string& authorization) {
+    static constexpr std::string_view kScheme = "Bearer ";
+    if (authorization.size() <= kScheme.size() || authorization.compare(0, kScheme.size(), kScheme) != 0) {
+        return std::nullopt;
+    }
+    return authorization.substr(kScheme.size());
+}
+
+json nameValue(const std::optional<std::string>& name) {
+    return name ? json(*name) : json(nullptr);
+}
+
+} // namespace
+
+std::string errorBody(std::string_view code, std::string_view message) {
+    return json{{"error", {{"code", code}, {"message", message}}}}.dump();
+}
+
+struct GameApi::Route {
+    enum class Kind { Session, Name, Scores, Top, Me, Time, Health, TestClock };
+    Kind kind;
+    const char* method;
+    std::int32_t leaderboardId = 0;
+};
+
+GameApi::GameApi(Storage& storage, ServerClock& clock, ApiSettings settings, LogLine log)
+    : storage_(storage), clock_(clock), settings_(settings), log_(std::move(log)),
+      submitLimiter_(settings.submitsPerSecond, settings.submitBurst) {}
+
+ApiResponse GameApi::handle(const ApiRequest& request) {
+    try {
+        return dispatch(request);
+    } catch (const ApiFailure& failure) {
+        return errorAnswer(failure.status, failure.code, failure.message);
+    } catch (const StorageError& error) {
+        log_(std::string("storage error: ") + error.what());
+        return errorAnswer(500, "storage_error", "the server could not use its storage; try again later");
+    } catch (const std::exception& error) {
+        log_(std::string("internal error: ") + error.what());
+        return errorAnswer(500, "internal_error", "the server failed to handle the request");
+    }
+}
+
+ApiResponse GameApi::dispatch(const ApiRequest& request) {
+    using Kind = Route::Kind;
+    std::optional<Route> route;
+    const std::string& path = request.path;
+    static constexpr std::string_view kBoards = "/v1/leaderboards/";
+    if (path == "/v1/session") {
+        route = Route{Kind::Session, "POST"};
+    } else if (path == "/v1/player/name") {
+        route = Route{Kind::Name, "POST"};
+    } else if (path == "/Time.php") {
+        route = Route{Kind::Time, "GET"};
+    } else if (path == "/health") {
+        route = Route{Kind::Health, "GET"};
+    } else if (path == "/test/clock" && settings_.allowTestClock) {
+        route = Route{Kind::TestClock, "POST"};
+    } else if (path.starts_with(kBoards)) {
+        const std::string_view rest = std::string_view(path).substr(kBoards.size());
+        const std::size_t slash = rest.find('/');
+        if (slash != std::string_view::npos) {
+            const std::string_view action = rest.substr(slash + 1);
+            std::optional<Route> board;
+            if (action == "scores") {
+                board = Route{Kind::Scores, "POST"};
+            } else if (action == "top") {
+                board = Route{Kind::Top, "GET"};
+            } else if (action == "me") {
+                board = Route{Kind::Me, "GET"};
+            }
+            if (board) {
+                const auto id = parseInt32(rest.substr(0, slash));
+                if (!id || *id <= 0) {
+                    throw ApiFailure{404, "unknown_leaderboard",
+                                     "there is no leaderboard \"" + std::string(rest.substr(0, slash)) +
+                                         "\""};
+                }
+                board->leaderboardId = *id;
+                route = board;
+            }
+        }
+    }
+    if (!route) {
+        throw ApiFailure{404, "not_found", "there is no route " + path};
+    }
+    const bool getLike = std::string_view(route->method) == "GET" && request.method == "HEAD";
+    if (request.method != route->method && !getLike) {
+        ApiResponse refused = errorAnswer(405, "method_not_allowed",
+                                          path + " takes " + route->method + ", not " + request.method);
+        refused.allow = route->method;
+        return refused;
+    }
+    switch (route->kind) {
+    case Kind::Session:
+        return startSession(request);
+    case Kind::Name:
+        return setName(request);
+    case Kind::Scores:
+        return submitScore(request, route->leaderboardId);
+    case Kind::Top:
+        return topScores(request, route->leaderboardId);
+    case Kind::Me:
+        return ownRank(request, route->leaderboardId);
+    case Kind::Time:
+        return serverTime();
+    case Kind::Health:
+        return health();
+    case Kind::TestClock:
+        return setTestClock(request);
+    }
+    throw ApiFailure{404, "not_found", "there is no route " + path};
+}
+
+namespace {
+
+struct Caller {
+    std::int32_t playerId;
+    std::string tokenDigest;
+};
+
+Caller authenticate(Storage& storage, const ServerClock& clock, const ApiRequest& request) {
+    const auto token = bearerToken(request.authorization);
+    if (!token) {
+        throw ApiFailure{401, "missing_session",
+                         "this request needs the header \"Authorization: Bearer <token>\" with a token from "
+                         "POST /v1/session"};
+    }
+    std::string digest = digestHex(*token);
+    const auto session = storage.findSession(digest);
+    if (!session) {
+        throw ApiFailure{401, "invalid_session", "the session token is not known; start a new session"};
+    }
+    if (clock.now() >= session->expiresAt) {
+        throw ApiFailure{401, "session_expired", "the session has expired; start a new session"};
+    }
+    return {session->playerId, std::move(digest)};
+}
+
+void requireLeaderboard(Storage& storage, std::int32_t leaderboardId) {
+    if (!storage.leaderboardExists(leaderboardId)) {
+        throw ApiFailure{404, "unknown_leaderboard",
+                         "there is no leaderboard " + std::to_string(leaderboardId)};
+    }
+}
+
+} // namespace
+
+ApiResponse GameApi::startSession(const ApiRequest& request) {
+    const json body = parseObject(request.body);
+    const json& deviceId = requiredField(body, "device_id");
+    if (!deviceId.is_string()) {
+        throw ApiFailure{400, "invalid_field", "the field \"device_id\" must be text"};
+    }
+    const auto& device = deviceId.get_ref<const std::string&>();
+    if (device.size() < kMinDeviceIdBytes || device.size() > kMaxDeviceIdBytes) {
+        throw ApiFailure{400, "invalid_field",
+                         "the field \"device_id\" must be 10 to 128 bytes long, not " +
+                             std::to_string(device.size())};
+    }
+    const PlayerRecord player = storage_.playerForDevice(digestHex(device), randomHex(kPublicUidBytes));
+    const std::string token = randomHex(kTokenBytes);
+    const std::int64_t now = clock_.now();
+    const std::int64_t expiresAt = now + settings_.sessionSeconds;
+    storage_.addSession(digestHex(token), {player.playerId, expiresAt});
+
+    if (++sessionsStarted_ % kSessionsBetweenCleanups == 0) {
+        storage_.dropSessionsExpiredBefore(now - kExpiredSessionGraceSeconds);
+    }
+    return jsonAnswer({{"player_id", player.playerId},
+                       {"public_uid", player.publicUid},
+                       {"token", token},
+                       {"expires_at", expiresAt},
+                       {"name", nameValue(player.name)}});
+}
+
+ApiResponse GameApi::setName(const ApiRequest& request) {
+    const Caller caller = authenticate(storage_, clock_, request);
+    const json body = parseObject(request.body);
+    const json& name = requiredField(body, "name");
+    if (!name.is_string()) {
+        throw ApiFailure{400, "invalid_field", "the field \"name\" must be text"};
+    }
+    const auto& text = name.get_ref<const std::string&>();
+    if (const auto refusal = checkName(text)) {
+        throw ApiFailure{422, refusal->code, refusal->message};
+    }
+    storage_.setPlayerName(caller.playerId, text);
+    return jsonAnswer({{"name", text}});
+}
+
+ApiResponse GameApi::submitScore(const ApiRequest& request, std::int32_t leaderboardId) {
+    const Caller caller = authenticate(storage_, clock_, request);
+    if (!submitLimiter_.allow(caller.tokenDigest)) {
+        throw ApiFailure{429, "rate_limited", "too many score submissions from this session; wait a moment"};
+    }
+    const json body = parseObject(request.body);
+    const json& score = requiredField(body, "score");
+    if (!score.is_number_integer()) {
+        throw ApiFailure{400, "invalid_field", "the field \"score\" must be a whole number"};
+    }
+    const std::string ownId = std::to_string(caller.playerId);
+    if (const auto member = body.find("member_id"); member != body.end()) {
+        if (!member->is_string()) {
+            throw ApiFailure{400, "invalid_field", "the field \"member_id\" must be text"};
+        }
+        const auto& memberId = member->get_ref<const std::string&>();
+        if (!memberId.empty() && memberId != ownId) {
+            throw ApiFailure{403, "member_not_allowed",
+                             "member_id \"" + memberId + "\" is not this session's player " + ownId};
+        }
+    }
+    const bool negative = score.is_number_unsigned() ? false : score.get<std::int64_t>() < 0;
+    if (negative || score.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxScore)) {
+        throw ApiFailure{422, "score_out_of_range",
+                         "the score must be from 0 to " + std::to_string(kMaxScore) + ", not " +
+                             score.dump()};
+    }
+    requireLeaderboard(storage_, leaderboardId);
+    const RankedScore held = storage_.submitScore(leaderboardId, caller.playerId,
+                                                  static_cast<std::int32_t>(score.get<std::int64_t>()));
+    return jsonAnswer({{"member_id", ownId}, {"score", held.score}, {"rank", held.rank}});
+}
+
+ApiResponse GameApi::topScores(const ApiRequest& request, std::int32_t leaderboardId) {
+    int count = 10;
+    if (const auto found = request.query.find("count"); found != request.query.end()) {
+        const auto parsed = parseInt32(found->second);
+        if (!parsed || *parsed < 1 || *parsed > kMaxTopCount) {
+            throw ApiFailure{400, "invalid_field", "count must be a whole number from 1 to 100"};
+        }
+        count = *parsed;
+    }
+    requireLeaderboard(storage_, leaderboardId);
+    json entries = json::array();
+    for (const LeaderboardEntry& entry : storage_.top(leaderboardId, count)) {
+        entries.push_back({{"rank", entry.rank},
+                           {"player_id", entry.playerId},
+                           {"member_id", std::to_string(entry.playerId)},
+                           {"name", nameValue(entry.name)},
+                           {"score", entry.score}});
+    }
+    return jsonAnswer({{"entries", std::move(entries)}});
+}
+
+ApiResponse GameApi::ownRank(const ApiRequest& request, std::int32_t leaderboardId) {
+    const Caller caller = authenticate(storage_, clock_, request);
+    requireLeaderboard(storage_, leaderboardId);
+    const RankedScore held = storage_.rankOf(leaderboardId, caller.playerId);
+    return jsonAnswer({{"rank", held.rank}, {"score", held.score}});
+}
+
+ApiResponse GameApi::serverTime() {
+    return {200, "text/plain", formatTimeText(clock_.now()), {}};
+}
+
+ApiResponse GameApi::health() {
+    try {
+        storage_.ping();
+    } catch (const StorageError& error) {
+        log_(std::string("health check: ") + error.what());
+        return errorAnswer(503, "storage_unavailable",
+                           "the server's " + storage_.kind() + " storage does not answer");
+    }
+    return jsonAnswer({{"status", "ok"}, {"storage", storage_.kind()}});
+}
+
+ApiResponse GameApi::setTestClock(const ApiRequest& request) {
+    const json body = parseObject(request.body);
+    const json& time = requiredField(body, "time");
+    if (time.is_null()) {
+        clock_.fix(std::nullopt);
+        log_("warning: test clock released; the server follows the real clock again");
+        return jsonAnswer({{"time", nullptr}});
+    }
+    const auto moment = time.is_string() ? parseTimeText(time.get_ref<const std::string&>()) : std::nullopt;
+    if (!moment) {
+        throw ApiFailure{400, "invalid_field", "the field \"time\" must be \"YYYY-MM-DD/HH:MM:SS\" or null"};
+    }
+    clock_.fix(*moment);
+    log_("warning: test clock fixed at " + formatTimeText(*moment) + "; this server is not for players");
+    return jsonAnswer({{"time", formatTimeText(*moment)}});
+}
+
+} // namespace orbit::server

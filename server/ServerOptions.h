@@ -1,0 +1,40 @@
+#pragma once
+/// The command line of orbitsling-server.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbit::server {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8765;
+    std::string database;  ///< SQLite file; empty: the default file in the user's data folder
+    std::string postgres;  ///< libpq connection string; when set, PostgreSQL instead of SQLite
+    bool syncFull = false; ///< SQLite: sync every commit to disk ("--sync full")
+    std::string certFile;
+    std::string keyFile;
+    bool allowTestClock = false;
+    double submitsPerSecond = 1.0;
+    double submitBurst = 10.0;
+    int sessionHours = 24;
+    int threads = 32;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    std::optional<ServerOptions> options;
+    std::string error; ///< when options is empty
+};
+
+ParsedOptions parseServerOptions(const std::vector<std::string>& arguments);
+
+/// The --help text.
+std::string serverUsage();
+
+/// $XDG_DATA_HOME/Orbitsling/Orbitsling/server.db, else under ~/.local/share, beside the game's
+/// preferences; a relative "orbitsling-server.db" when neither is known.
+std::string defaultDatabasePath();
+
+} // namespace orbit::server

@@ -1,0 +1,622 @@
+#include "server/SqliteStorage.h"
+
+#include "server/RankBuckets.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <future>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
+
+namespace orbit::server {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS players (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    device_digest TEXT NOT NULL UNIQUE,
+    public_uid TEXT NOT NULL UNIQUE,
+    name TEXT
+);
+CREATE TABLE IF NOT EXISTS sessions (
+    token_digest TEXT PRIMARY KEY,
+    player_id INTEGER NOT NULL REFERENCES players(id),
+    expires_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires_at);
+CREATE TABLE IF NOT EXISTS leaderboards (id INTEGER PRIMARY KEY);
+INSERT OR IGNORE INTO leaderboards(id) VALUES (9904);
+CREATE TABLE IF NOT EXISTS scores (
+    leaderboard_id INTEGER NOT NULL REFERENCES leaderboards(id),
+    player_id INTEGER NOT NULL REFERENCES players(id),
+    score INTEGER NOT NULL,
+    reached INTEGER NOT NULL,
+    PRIMARY KEY (leaderboard_id, player_id)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(leaderboard_id, score DESC, reached, player_id);
+CREATE TABLE IF NOT EXISTS rank_counts (
+    leaderboard_id INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    bucket INTEGER NOT NULL,
+    players INTEGER NOT NULL,
+    PRIMARY KEY (leaderboard_id, level, bucket)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
+INSERT OR IGNORE INTO counters(name, value) VALUES ('reached', 0);
+)sql";
+
+[[noreturn]] void fail(sqlite3* db, const std::string& what) {
+    throw StorageError("sqlite: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql) : db_(db) {
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) !=
+            SQLITE_OK) {
+            fail(db, "prepare");
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(int index, std::int64_t value) { check(sqlite3_bind_int64(stmt_, index, value)); }
+    void bind(int index, const std::string& value) {
+        check(
+            sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
+    }
+    /// True while a row is there to read.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            fail(db_, "step");
+        }
+        return false;
+    }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    std::optional<std::string> text(int column) const {
+        if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) {
+            return std::nullopt;
+        }
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
+private:
+    void check(int rc) const {
+        if (rc != SQLITE_OK) {
+            fail(db_, "bind");
+        }
+    }
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+/// A cached statement in use; resets it when the use ends, so the next caller finds it clean.
+class Query {
+public:
+    explicit Query(Statement& statement) : statement_(statement) {}
+    ~Query() { statement_.reset(); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    Statement* operator->() { return &statement_; }
+
+private:
+    Statement& statement_;
+};
+
+class Connection {
+public:
+    Connection(const std::filesystem::path& file, SqliteSync sync) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            const std::string message = "cannot open " + file.string();
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw StorageError("sqlite: " + message);
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        execute(sync == SqliteSync::Full
+                    ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
+                    : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    }
+    ~Connection() {
+        statements_.clear();
+        sqlite3_close(db_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /// Fixed statements only (schema, pragmas): nothing from outside is ever part of this text.
+    void execute(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string message = error ? error : "unknown error";
+            sqlite3_free(error);
+            throw StorageError("sqlite: " + message);
+        }
+    }
+
+    Statement& statement(const std::string& sql) {
+        auto found = statements_.find(sql);
+        if (found == statements_.end()) {
+            found = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
+        }
+        return *found->second;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
+};
+
+/// A writing transaction takes the write lock at once (BEGIN IMMEDIATE), so two writers never deadlock
+/// upgrading a read lock; a reading one only pins a snapshot, so several queries see the same board.
+class Transaction {
+public:
+    enum class Kind { Write, Read };
+    explicit Transaction(Connection& connection, Kind kind = Kind::Write) : connection_(connection) {
+        Query begin(connection_.statement(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED"));
+        begin->step();
+    }
+    ~Transaction() {
+        if (!done_) {
+            try {
+                Query rollback(connection_.statement("ROLLBACK"));
+                rollback->step();
+            } catch (const StorageError&) {
+                // The failed statement already ended the transaction.
+            }
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        Query commit(connection_.statement("COMMIT"));
+        commit->step();
+        done_ = true;
+    }
+
+private:
+    Connection& connection_;
+    bool done_ = false;
+};
+
+std::int32_t checkedPlayerId(std::int64_t id) {
+    if (id <= 0 || id > std::numeric_limits<std::int32_t>::max()) {
+        throw StorageError("sqlite: player id out of range");
+    }
+    return static_cast<std::int32_t>(id);
+}
+
+std::optional<PlayerRecord> findPlayer(Connection& db, const std::string& deviceDigest) {
+    Query q(db.statement("SELECT id, public_uid, name FROM players WHERE device_digest = ?1"));
+    q->bind(1, deviceDigest);
+    if (!q->step()) {
+        return std::nullopt;
+    }
+    return PlayerRecord{checkedPlayerId(q->integer(0)), q->text(1).value_or(""), q->text(2)};
+}
+
+std::int64_t playersAbove(Connection& db, std::int32_t leaderboardId, std::int32_t score) {
+    std::int64_t above = 0;
+    for (const BucketSpan& span : bucketsAbove(score)) {
+        Query q(db.statement("SELECT COALESCE(SUM(players), 0) FROM rank_counts"
+                             " WHERE leaderboard_id = ?1 AND level = ?2 AND bucket > ?3 AND bucket < ?4"));
+        q->bind(1, leaderboardId);
+        q->bind(2, span.level);
+        q->bind(3, span.after);
+        q->bind(4, span.before);
+        q->step();
+        above += q->integer(0);
+    }
+    return above;
+}
+
+RankedScore rankWithin(Connection& db, std::int32_t leaderboardId, std::int32_t playerId) {
+    std::int32_t score = 0;
+    std::int64_t reached = 0;
+    {
+        Query q(
+            db.statement("SELECT score, reached FROM scores WHERE leaderboard_id = ?1 AND player_id = ?2"));
+        q->bind(1, leaderboardId);
+        q->bind(2, playerId);
+        if (!q->step()) {
+            return {};
+        }
+        score = static_cast<std::int32_t>(q->integer(0));
+        reached = q->integer(1);
+    }
+    Query ties(db.statement("SELECT COUNT(*) FROM scores WHERE leaderboard_id = ?1 AND score = ?2"
+                            " AND (reached < ?3 OR (reached = ?3 AND player_id < ?4))"));
+    ties->bind(1, leaderboardId);
+    ties->bind(2, score);
+    ties->bind(3, reached);
+    ties->bind(4, playerId);
+    ties->step();
+    return {score, 1 + playersAbove(db, leaderboardId, score) + ties->integer(0)};
+}
+
+void moveInRankCounts(Connection& db, std::int32_t leaderboardId, std::optional<std::int32_t> from,
+                      std::int32_t to) {
+    for (const BucketChange& change : bucketChanges(from, to)) {
+        Query q(db.statement(
+            "INSERT INTO rank_counts(leaderboard_id, level, bucket, players) VALUES (?1, ?2, ?3, ?4)"
+            " ON CONFLICT(leaderboard_id, level, bucket) DO UPDATE SET players = players + ?4"));
+        q->bind(1, leaderboardId);
+        q->bind(2, change.level);
+        q->bind(3, change.bucket);
+        q->bind(4, change.players);
+        q->step();
+    }
+}
+
+std::int64_t nextReached(Connection& db) {
+    Query q(db.statement("UPDATE counters SET value = value + 1 WHERE name = 'reached' RETURNING value"));
+    q->step();
+    return q->integer(0);
+}
+
+RankedScore applySubmission(Connection& db, std::int32_t leaderboardId, std::int32_t playerId,
+                            std::int32_t score) {
+    std::optional<std::int32_t> held;
+    {
+        Query q(db.statement("SELECT score FROM scores WHERE leaderboard_id = ?1 AND player_id = ?2"));
+        q->bind(1, leaderboardId);
+        q->bind(2, playerId);
+        if (q->step()) {
+            held = static_cast<std::int32_t>(q->integer(0));
+        }
+    }
+    if (!held || score > *held) {
+        const std::int64_t reached = nextReached(db);
+        {
+            Query q(db.statement(
+                "INSERT INTO scores(leaderboard_id, player_id, score, reached) VALUES (?1, ?2, ?3, ?4)"
+                " ON CONFLICT(leaderboard_id, player_id)"
+                " DO UPDATE SET score = excluded.score, reached = excluded.reached"));
+            q->bind(1, leaderboardId);
+            q->bind(2, playerId);
+            q->bind(3, score);
+            q->bind(4, reached);
+            q->step();
+        }
+        moveInRankCounts(db, leaderboardId, held, score);
+    }
+    return rankWithin(db, leaderboardId, playerId);
+}
+
+} // namespace
+
+struct SqliteStorage::Impl {
+    std::mutex writeMutex;
+    std::unique_ptr<Connection> writer;
+
+    // Submissions are committed in groups: every submission that arrived during one commit goes into the
+    // next, and all of them are answered once that commit is done. With SqliteSync::Full a group shares
+    // one disk sync.
+    struct PendingSubmission {
+        std::int32_t leaderboardId;
+        std::int32_t playerId;
+        std::int32_t score;
+        std::promise<RankedScore> done;
+    };
+    std::mutex queueMutex;
+    std::condition_variable queueFilled;
+    std::vector<PendingSubmission*> queue;
+    bool stopping = false;
+    std::thread committer;
+
+    // The log is copied back into the database file by a thread of its own, so that no submission waits
+    // for a checkpoint inside its commit. PASSIVE never blocks the writer or the readers.
+    std::unique_ptr<Connection> checkpointConnection;
+    std::thread checkpointer;
+    std::condition_variable checkpointWake;
+
+    void checkpointLoop() {
+        std::unique_lock lock(queueMutex);
+        while (!stopping) {
+            checkpointWake.wait_for(lock, std::chrono::milliseconds(500));
+            lock.unlock();
+            try {
+                checkpointConnection->execute("PRAGMA wal_checkpoint(PASSIVE)");
+            } catch (const StorageError&) {
+                // Busy or failed this time; the next round copies what is left.
+            }
+            lock.lock();
+        }
+    }
+
+    void commitLoop() {
+        while (true) {
+            std::vector<PendingSubmission*> group;
+            {
+                std::unique_lock lock(queueMutex);
+                queueFilled.wait(lock, [&] { return stopping || !queue.empty(); });
+                if (queue.empty()) {
+                    return;
+                }
+                group.swap(queue);
+            }
+            commitGroup(group);
+        }
+    }
+
+    void commitGroup(const std::vector<PendingSubmission*>& group) {
+        std::lock_guard lock(writeMutex);
+        Connection& db = *writer;
+        std::vector<std::optional<RankedScore>> answers(group.size());
+        std::vector<std::exception_ptr> failures(group.size());
+        try {
+            Transaction transaction(db);
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                // One bad submission must not take the others of its group with it.
+                Query(db.statement("SAVEPOINT submission"))->step();
+                try {
+                    answers[i] =
+                        applySubmission(db, group[i]->leaderboardId, group[i]->playerId, group[i]->score);
+                } catch (const StorageError&) {
+                    failures[i] = std::current_exception();
+                    Query(db.statement("ROLLBACK TO submission"))->step();
+                }
+                Query(db.statement("RELEASE submission"))->step();
+            }
+            transaction.commit();
+        } catch (const StorageError&) {
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                group[i]->done.set_exception(std::current_exception());
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            if (failures[i]) {
+                group[i]->done.set_exception(failures[i]);
+            } else {
+                group[i]->done.set_value(*answers[i]);
+            }
+        }
+    }
+
+    std::mutex readMutex;
+    std::condition_variable readerFree;
+    std::vector<std::unique_ptr<Connection>> idleReaders;
+
+    /// A read connection for the length of one call.
+    class ReadLease {
+    public:
+        explicit ReadLease(Impl& impl) : impl_(impl) {
+            std::unique_lock lock(impl_.readMutex);
+            impl_.readerFree.wait(lock, [&] { return !impl_.idleReaders.empty(); });
+            connection_ = std::move(impl_.idleReaders.back());
+            impl_.idleReaders.pop_back();
+        }
+        ~ReadLease() {
+            {
+                std::lock_guard lock(impl_.readMutex);
+                impl_.idleReaders.push_back(std::move(connection_));
+            }
+            impl_.readerFree.notify_one();
+        }
+        ReadLease(const ReadLease&) = delete;
+        ReadLease& operator=(const ReadLease&) = delete;
+        Connection& operator*() { return *connection_; }
+
+    private:
+        Impl& impl_;
+        std::unique_ptr<Connection> connection_;
+    };
+};
+
+SqliteStorage::SqliteStorage(const std::filesystem::path& file, int readers, SqliteSync sync)
+    : impl_(std::make_unique<Impl>()) {
+    std::error_code ignored;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ignored);
+    }
+    impl_->writer = std::make_unique<Connection>(file, sync);
+    impl_->writer->execute("BEGIN IMMEDIATE");
+    try {
+        impl_->writer->execute(kSchema);
+        impl_->writer->execute("COMMIT");
+    } catch (const StorageError&) {
+        impl_->writer->execute("ROLLBACK");
+        throw;
+    }
+    for (int i = 0; i < std::max(1, readers); ++i) {
+        impl_->idleReaders.push_back(std::make_unique<Connection>(file, sync));
+    }
+    impl_->writer->execute("PRAGMA wal_autocheckpoint=0");
+    impl_->checkpointConnection = std::make_unique<Connection>(file, sync);
+    impl_->committer = std::thread([impl = impl_.get()] { impl->commitLoop(); });
+    impl_->checkpointer = std::thread([impl = impl_.get()] { impl->checkpointLoop(); });
+}
+
+SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(impl_->queueMutex);
+        impl_->stopping = true;
+    }
+    impl_->queueFilled.notify_one();
+    impl_->checkpointWake.notify_one();
+    impl_->committer.join();
+    impl_->checkpointer.join();
+}
+
+void SqliteStorage::ping() {
+    Impl::ReadLease db(*impl_);
+    Query q((*db).statement("SELECT 1"));
+    q->step();
+}
+
+PlayerRecord SqliteStorage::playerForDevice(const std::string& deviceDigest,
+                                            const std::string& newPublicUid) {
+    {
+        Impl::ReadLease db(*impl_);
+        if (auto player = findPlayer(*db, deviceDigest)) {
+            return *player;
+        }
+    }
+    std::lock_guard lock(impl_->writeMutex);
+    Connection& db = *impl_->writer;
+    Transaction transaction(db);
+    if (auto player = findPlayer(db, deviceDigest)) {
+        return *player;
+    }
+    {
+        Query q(db.statement("INSERT INTO players(device_digest, public_uid) VALUES (?1, ?2) RETURNING id"));
+        q->bind(1, deviceDigest);
+        q->bind(2, newPublicUid);
+        q->step();
+        checkedPlayerId(q->integer(0));
+    }
+    auto player = findPlayer(db, deviceDigest);
+    transaction.commit();
+    return *player;
+}
+
+void SqliteStorage::addSession(const std::string& tokenDigest, const SessionRecord& session) {
+    std::lock_guard lock(impl_->writeMutex);
+    Query q(impl_->writer->statement(
+        "INSERT INTO sessions(token_digest, player_id, expires_at) VALUES (?1, ?2, ?3)"));
+    q->bind(1, tokenDigest);
+    q->bind(2, session.playerId);
+    q->bind(3, session.expiresAt);
+    q->step();
+}
+
+std::optional<SessionRecord> SqliteStorage::findSession(const std::string& tokenDigest) {
+    Impl::ReadLease db(*impl_);
+    Query q((*db).statement("SELECT player_id, expires_at FROM sessions WHERE token_digest = ?1"));
+    q->bind(1, tokenDigest);
+    if (!q->step()) {
+        return std::nullopt;
+    }
+    return SessionRecord{checkedPlayerId(q->integer(0)), q->integer(1)};
+}
+
+void SqliteStorage::dropSessionsExpiredBefore(std::int64_t unixSeconds) {
+    std::lock_guard lock(impl_->writeMutex);
+    Query q(impl_->writer->statement("DELETE FROM sessions WHERE expires_at < ?1"));
+    q->bind(1, unixSeconds);
+    q->step();
+}
+
+void SqliteStorage::setPlayerName(std::int32_t playerId, const std::string& name) {
+    std::lock_guard lock(impl_->writeMutex);
+    Query q(impl_->writer->statement("UPDATE players SET name = ?2 WHERE id = ?1"));
+    q->bind(1, playerId);
+    q->bind(2, name);
+    q->step();
+}
+
+bool SqliteStorage::leaderboardExists(std::int32_t leaderboardId) {
+    Impl::ReadLease db(*impl_);
+    Query q((*db).statement("SELECT 1 FROM leaderboards WHERE id = ?1"));
+    q->bind(1, leaderboardId);
+    return q->step();
+}
+
+RankedScore SqliteStorage::submitScore(std::int32_t leaderboardId, std::int32_t playerId,
+                                       std::int32_t score) {
+    Impl::PendingSubmission mine{leaderboardId, playerId, score, {}};
+    std::future<RankedScore> answer = mine.done.get_future();
+    {
+        std::lock_guard lock(impl_->queueMutex);
+        impl_->queue.push_back(&mine);
+    }
+    impl_->queueFilled.notify_one();
+    return answer.get();
+}
+
+std::vector<LeaderboardEntry> SqliteStorage::top(std::int32_t leaderboardId, int count) {
+    Impl::ReadLease db(*impl_);
+    Query q((*db).statement(
+        "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id"
+        " WHERE s.leaderboard_id = ?1 ORDER BY s.score DESC, s.reached, s.player_id LIMIT ?2"));
+    q->bind(1, leaderboardId);
+    q->bind(2, count);
+    std::vector<LeaderboardEntry> entries;
+    while (q->step()) {
+        entries.push_back({static_cast<std::int64_t>(entries.size()) + 1, checkedPlayerId(q->integer(0)),
+                           q->text(1), static_cast<std::int32_t>(q->integer(2))});
+    }
+    return entries;
+}
+
+RankedScore SqliteStorage::rankOf(std::int32_t leaderboardId, std::int32_t playerId) {
+    Impl::ReadLease db(*impl_);
+    Transaction snapshot(*db, Transaction::Kind::Read);
+    const RankedScore ranked = rankWithin(*db, leaderboardId, playerId);
+    snapshot.commit();
+    return ranked;
+}
+
+std::vector<std::int32_t> SqliteStorage::seed(std::int32_t leaderboardId,
+                                              const std::vector<SeedPlayer>& players) {
+    std::lock_guard lock(impl_->writeMutex);
+    Connection& db = *impl_->writer;
+    // A million rows touch far more pages than the default cache holds; spilling them costs minutes.
+    db.execute("PRAGMA cache_size=-524288");
+    Transaction transaction(db);
+    std::vector<std::int32_t> ids;
+    ids.reserve(players.size());
+    for (const SeedPlayer& player : players) {
+        std::int32_t id = 0;
+        {
+            Query q(
+                db.statement("INSERT INTO players(device_digest, public_uid) VALUES (?1, ?2) RETURNING id"));
+            q->bind(1, player.deviceDigest);
+            q->bind(2, player.publicUid);
+            q->step();
+            id = checkedPlayerId(q->integer(0));
+        }
+        if (!player.sessionDigest.empty()) {
+            Query q(db.statement(
+                "INSERT INTO sessions(token_digest, player_id, expires_at) VALUES (?1, ?2, ?3)"));
+            q->bind(1, player.sessionDigest);
+            q->bind(2, id);
+            q->bind(3, player.sessionExpiresAt);
+            q->step();
+        }
+        const std::int64_t reached = nextReached(db);
+        Query q(db.statement(
+            "INSERT INTO scores(leaderboard_id, player_id, score, reached) VALUES (?1, ?2, ?3, ?4)"));
+        q->bind(1, leaderboardId);
+        q->bind(2, id);
+        q->bind(3, player.score);
+        q->bind(4, reached);
+        q->step();
+        ids.push_back(id);
+    }
+    {
+        Query clear(db.statement("DELETE FROM rank_counts WHERE leaderboard_id = ?1"));
+        clear->bind(1, leaderboardId);
+        clear->step();
+    }
+    for (int level = 0; level < kRankLevels; ++level) {
+        Query q(db.statement("INSERT INTO rank_counts(leaderboard_id, level, bucket, players)"
+                             " SELECT ?1, ?2, score >> ?3, COUNT(*) FROM scores WHERE leaderboard_id = ?1"
+                             " GROUP BY score >> ?3"));
+        q->bind(1, leaderboardId);
+        q->bind(2, level);
+        q->bind(3, kRankLevelShifts[static_cast<std::size_t>(level)]);
+        q->step();
+    }
+    transaction.commit();
+    return ids;
+}
+
+} // namespace orbit::server

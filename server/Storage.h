@@ -1,0 +1,75 @@
+#pragma once
+/// Where the game server keeps players, sessions and scores. One interface, two back ends (an embedded
+/// SQLite file and a shared PostgreSQL database); the HTTP layer never sees which one it talks to.
+/// Every call may come from any worker thread at the same time. A call that cannot reach or use the
+/// database throws StorageError; nothing is half-written then.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orbit::server {
+
+/// The leaderboard that exists from the first start.
+inline constexpr std::int32_t kMainLeaderboardId = 9904;
+
+struct StorageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct PlayerRecord {
+    std::int32_t playerId = 0;       ///< > 0, stable for one device
+    std::string publicUid;           ///< random, shown to others in place of the numeric id if wanted
+    std::optional<std::string> name; ///< empty until the player chose one
+};
+
+struct SessionRecord {
+    std::int32_t playerId = 0;
+    std::int64_t expiresAt = 0; ///< unix seconds
+};
+
+struct RankedScore {
+    std::int32_t score = 0; ///< the best score held
+    std::int64_t rank = 0;  ///< 1-based; 0 when the player has no score on the board
+};
+
+struct LeaderboardEntry {
+    std::int64_t rank = 0;
+    std::int32_t playerId = 0;
+    std::optional<std::string> name;
+    std::int32_t score = 0;
+};
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    /// "sqlite" or "postgres", as the health check reports it.
+    virtual std::string kind() const = 0;
+    /// Throws StorageError when the database does not answer.
+    virtual void ping() = 0;
+
+    /// The player registered under this device (by the digest of its id), created on first sight.
+    virtual PlayerRecord playerForDevice(const std::string& deviceDigest,
+                                         const std::string& newPublicUid) = 0;
+    /// Remembers a session by the digest of its token.
+    virtual void addSession(const std::string& tokenDigest, const SessionRecord& session) = 0;
+    virtual std::optional<SessionRecord> findSession(const std::string& tokenDigest) = 0;
+    /// Sessions that expired before this time are forgotten.
+    virtual void dropSessionsExpiredBefore(std::int64_t unixSeconds) = 0;
+
+    virtual void setPlayerName(std::int32_t playerId, const std::string& name) = 0;
+
+    virtual bool leaderboardExists(std::int32_t leaderboardId) = 0;
+    /// Keeps the better of the held and the submitted score (a tie keeps the earlier one) and answers
+    /// the best now held with its rank. `score` is >= 0.
+    virtual RankedScore submitScore(std::int32_t leaderboardId, std::int32_t playerId,
+                                    std::int32_t score) = 0;
+    /// Best first; equal scores in the order they were reached, then by player id.
+    virtual std::vector<LeaderboardEntry> top(std::int32_t leaderboardId, int count) = 0;
+    virtual RankedScore rankOf(std::int32_t leaderboardId, std::int32_t playerId) = 0;
+};
+
+} // namespace orbit::server

@@ -1,0 +1,107 @@
+// orbitsling-server: the game's backend. See docs/server-api.md for the API and --help for the options.
+
+#include "server/GameApi.h"
+#include "server/HttpFrontend.h"
+#include "server/PostgresStorage.h"
+#include "server/ServerLog.h"
+#include "server/ServerOptions.h"
+#include "server/SqliteStorage.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+using namespace orbit::server;
+
+namespace {
+
+std::unique_ptr<Storage> openStorage(const ServerOptions& options, std::string& description) {
+    if (!options.postgres.empty()) {
+        description = "postgres";
+        return std::make_unique<PostgresStorage>(options.postgres, std::max(2, options.threads / 4));
+    }
+    const std::string file = options.database.empty() ? defaultDatabasePath() : options.database;
+    description = "sqlite " + file;
+    description += options.syncFull ? " (sync full)" : " (sync normal)";
+    return std::make_unique<SqliteStorage>(file, std::max(2, options.threads / 4),
+                                           options.syncFull ? SqliteSync::Full : SqliteSync::Normal);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const ParsedOptions parsed = parseServerOptions({argv + 1, argv + argc});
+    if (!parsed.options) {
+        std::fprintf(stderr, "orbitsling-server: %s\n%s", parsed.error.c_str(), serverUsage().c_str());
+        return 2;
+    }
+    const ServerOptions& options = *parsed.options;
+    if (options.help) {
+        std::fputs(serverUsage().c_str(), stdout);
+        return 0;
+    }
+
+    // The signals are taken by one watcher thread; every other thread, the workers too, inherits the block.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        std::string storageDescription;
+        const std::unique_ptr<Storage> storage = openStorage(options, storageDescription);
+        ServerClock clock;
+        ApiSettings apiSettings;
+        apiSettings.sessionSeconds = static_cast<std::int64_t>(options.sessionHours) * 3600;
+        apiSettings.allowTestClock = options.allowTestClock;
+        apiSettings.submitsPerSecond = options.submitsPerSecond;
+        apiSettings.submitBurst = options.submitBurst;
+        GameApi api(*storage, clock, apiSettings, logLine);
+
+        HttpSettings httpSettings;
+        httpSettings.host = options.host;
+        httpSettings.port = options.port;
+        httpSettings.certFile = options.certFile;
+        httpSettings.keyFile = options.keyFile;
+        httpSettings.threads = options.threads;
+        HttpFrontend frontend(api, httpSettings, logLine);
+        const int port = frontend.bind();
+        if (options.allowTestClock) {
+            logLine("warning: the test clock is enabled (POST /test/clock); this server is not for players");
+        }
+        logLine(std::string("listening on ") + (frontend.tls() ? "https" : "http") + "://" + options.host +
+                ":" + std::to_string(port) + " with " + storageDescription);
+
+        std::atomic<bool> runEnded{false};
+        std::thread watcher([&] {
+            int received = 0;
+            sigwait(&stopSignals, &received);
+            if (received == SIGUSR1) {
+                return;
+            }
+            logLine(std::string("stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT") +
+                    ": finishing requests in flight");
+            // A signal that comes before the server accepts would otherwise be lost.
+            while (!frontend.running() && !runEnded) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            frontend.stop();
+        });
+        frontend.run();
+        runEnded = true;
+        // When the server ended by itself the watcher still waits: wake it.
+        pthread_kill(watcher.native_handle(), SIGUSR1);
+        watcher.join();
+        logLine("stopped");
+    } catch (const std::exception& error) {
+        logLine(std::string("orbitsling-server: ") + error.what());
+        return 1;
+    }
+    return 0;
+}

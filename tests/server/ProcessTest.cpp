@@ -1,0 +1,218 @@
+// The built server as players' devices meet it: its command line, a clean stop on SIGTERM with a
+// request in flight, HTTPS, and no acknowledged score lost when the process is killed outright.
+
+#include "ServerProcess.h"
+#include "StorageKinds.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <nlohmann/json.hpp>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace orbit::test {
+namespace {
+
+using nlohmann::json;
+
+TEST(ServerCommandLine, HelpListsEveryOptionAndBadOptionsAreRefused) {
+    TempDir dir;
+    ServerProcess help({"--help"}, dir.path(), false);
+    EXPECT_EQ(help.waitForExit(10), 0);
+    for (const char* option :
+         {"--host", "--port", "--db", "--postgres", "--cert", "--key", "--threads", "--session-hours",
+          "--submit-rate", "--submit-burst", "--sync", "--allow-test-clock", "--help"}) {
+        EXPECT_NE(help.standardOutput().find(option), std::string::npos) << option;
+    }
+    struct Bad {
+        std::vector<std::string> arguments;
+        const char* said;
+    };
+    const Bad bad[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--port", "70000"}, "bad value for --port"},
+        {{"--port"}, "--port needs a value"},
+        {{"--sync", "sometimes"}, "bad value for --sync"},
+        {{"--db", "a.db", "--postgres", "dbname=x"}, "exclude each other"},
+        {{"--cert", "c.pem"}, "--cert and --key go together"},
+    };
+    for (const Bad& refused : bad) {
+        ServerProcess server(refused.arguments, dir.path(), false);
+        EXPECT_EQ(server.waitForExit(10), 2) << refused.said;
+        EXPECT_NE(server.standardError().find(refused.said), std::string::npos) << server.standardError();
+    }
+}
+
+TEST(ServerCommandLine, AStorageThatCannotOpenEndsTheServerWithAnError) {
+    TempDir dir;
+    dir.write("folder/placeholder", "");
+    // A folder where the database file should be.
+    ServerProcess server({"--db", (dir.path() / "folder").string()}, dir.path(), false);
+    EXPECT_EQ(server.waitForExit(10), 1);
+    EXPECT_NE(server.standardError().find("sqlite"), std::string::npos) << server.standardError();
+}
+
+int connectTo(int port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+void sendAll(int socket, const std::string& text) {
+    for (std::size_t sent = 0; sent < text.size();) {
+        const ssize_t n = send(socket, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        ASSERT_GT(n, 0);
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+std::string receiveAll(int socket) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = recv(socket, buffer, sizeof buffer, 0)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+TEST(ServerStop, SigtermFinishesTheRequestInFlightAndExitsCleanly) {
+    TempDir dir;
+    ServerProcess server({"--db", (dir.path() / "server.db").string()}, dir.path());
+    const int socket = connectTo(server.port());
+    ASSERT_GE(socket, 0);
+    const std::string body = R"({"device_id":"device-in-flight"})";
+    sendAll(socket, "POST /v1/session HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                    "Content-Type: application/json\r\nContent-Length: " +
+                        std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    server.signal(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sendAll(socket, body.substr(5));
+    const std::string answer = receiveAll(socket);
+    close(socket);
+    EXPECT_NE(answer.find("HTTP/1.1 200"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("\"player_id\""), std::string::npos) << answer;
+    EXPECT_EQ(server.waitForExit(10), 0);
+    EXPECT_NE(server.standardError().find("stopping on SIGTERM"), std::string::npos);
+    EXPECT_NE(server.standardError().find("stopped"), std::string::npos);
+    EXPECT_EQ(connectTo(server.port()), -1);
+}
+
+TEST(ServerTls, ServesHttpsWithTheGivenCertificate) {
+    TempDir dir;
+    const std::string cert = (dir.path() / "cert.pem").string();
+    const std::string key = (dir.path() / "key.pem").string();
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                             " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                             key + "' -out '" + cert + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a test certificate";
+    ServerProcess server({"--db", (dir.path() / "server.db").string(), "--cert", cert, "--key", key},
+                         dir.path());
+    EXPECT_NE(server.standardError().find("listening on https://"), std::string::npos);
+
+    httplib::SSLClient verified("127.0.0.1", server.port());
+    verified.set_ca_cert_path(cert.c_str());
+    verified.enable_server_certificate_verification(true);
+    const auto health = verified.Get("/health");
+    ASSERT_TRUE(health) << httplib::to_string(health.error());
+    EXPECT_EQ(health->status, 200);
+
+    httplib::Client plain("127.0.0.1", server.port());
+    plain.set_read_timeout(2, 0);
+    const auto refused = plain.Get("/health");
+    EXPECT_FALSE(refused && refused->status == 200);
+}
+
+class ServerCrashTest : public ::testing::TestWithParam<StorageKind> {};
+
+// Players submit rising scores as fast as they can; the server is killed with SIGKILL in the middle.
+// Restarted on the same data, every player holds at least the last score the server acknowledged.
+TEST_P(ServerCrashTest, NoAcknowledgedScoreIsLostWhenTheServerIsKilled) {
+    StorageUnderTest subject(GetParam());
+    if (!subject.available()) {
+        GTEST_SKIP() << kNoPostgresMessage;
+    }
+    TempDir dir;
+    std::vector<std::string> arguments = subject.serverArguments();
+    arguments.insert(arguments.end(), {"--submit-rate", "100000", "--submit-burst", "100000"});
+    constexpr int kPlayers = 4;
+    std::vector<std::int32_t> acknowledged(kPlayers, -1);
+    std::atomic<int> acknowledgements{0};
+    {
+        ServerProcess server(arguments, dir.path());
+        std::atomic<bool> killed{false};
+        std::vector<std::thread> players;
+        for (int p = 0; p < kPlayers; ++p) {
+            players.emplace_back([&, p] {
+                httplib::Client client("127.0.0.1", server.port());
+                client.set_read_timeout(5, 0);
+                const auto session = client.Post(
+                    "/v1/session", json{{"device_id", "crash-device-" + std::to_string(p)}}.dump(),
+                    "application/json");
+                if (!session || session->status != 200) {
+                    return;
+                }
+                const httplib::Headers auth = {
+                    {"Authorization", "Bearer " + json::parse(session->body)["token"].get<std::string>()}};
+                for (std::int32_t score = 1; !killed; ++score) {
+                    const auto answer =
+                        client.Post("/v1/leaderboards/9904/scores", auth,
+                                    json{{"score", score}, {"member_id", ""}}.dump(), "application/json");
+                    if (!answer) {
+                        break;
+                    }
+                    if (answer->status == 200) {
+                        acknowledged[static_cast<std::size_t>(p)] =
+                            json::parse(answer->body)["score"].get<std::int32_t>();
+                        ++acknowledgements;
+                    }
+                }
+            });
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (acknowledgements < 200 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        server.signal(SIGKILL);
+        killed = true;
+        for (std::thread& player : players) {
+            player.join();
+        }
+        EXPECT_FALSE(server.waitForExit(10).has_value()) << "the server must have died of the signal";
+    }
+    ASSERT_GE(acknowledgements.load(), 200);
+
+    ServerProcess restarted(subject.serverArguments(), dir.path());
+    httplib::Client client("127.0.0.1", restarted.port());
+    for (int p = 0; p < kPlayers; ++p) {
+        const auto session =
+            client.Post("/v1/session", json{{"device_id", "crash-device-" + std::to_string(p)}}.dump(),
+                        "application/json");
+        ASSERT_TRUE(session && session->status == 200);
+        const httplib::Headers auth = {
+            {"Authorization", "Bearer " + json::parse(session->body)["token"].get<std::string>()}};
+        const auto held = client.Get("/v1/leaderboards/9904/me", auth);
+        ASSERT_TRUE(held && held->status == 200);
+        EXPECT_GE(json::parse(held->body)["score"].get<std::int32_t>(),
+                  acknowledged[static_cast<std::size_t>(p)])
+            << "player " << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStorages, ServerCrashTest,
+                         ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres), storageName);
+
+} // namespace
+} // namespace orbit::test
