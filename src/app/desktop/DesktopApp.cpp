@@ -148,6 +148,7 @@ Status DesktopApp::start() {
     engineConfig.dataDir = options_.dataDir;
     engineConfig.prefsFile = preferenceFile(options_);
     engineConfig.seed = options_.seed;
+    engineConfig.serverUrl = options_.server;
     p.engine = std::make_unique<Engine>(std::move(engineConfig));
     Engine& engine = *p.engine;
     engine.log().setSink([](const LogLine& line) {
@@ -157,7 +158,7 @@ Status DesktopApp::start() {
         std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
     }
     if (options_.mode == RunMode::Play) {
-        installDesktopServices(engine);
+        installDesktopServices(engine, options_.offline);
     }
     Input* input = Input::of(engine);
     if (input == nullptr) {

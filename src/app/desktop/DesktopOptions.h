@@ -2,7 +2,7 @@
 /// The desktop game's command line.
 ///
 ///   orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]
-///              [--print-stats]
+///              [--print-stats] [--offline | --server URL]
 ///   orbitsling --screenshot FILE --frames N [--script FILE] [--autoplay] [--size WxH] ...
 ///   orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...
 ///
@@ -37,6 +37,8 @@ struct DesktopOptions {
     std::string scriptFile;     ///< Screenshot or Benchmark: a headless-runner script; empty for none
     bool autoplay = false;      ///< Screenshot or Benchmark: the bot holds and releases the pointer
     bool printStats = false;    ///< Play: print draw calls and frame rate once a second
+    bool offline = false;       ///< Play: no game server; every backend request fails "offline"
+    std::string server;         ///< Play: the game server (backend and clock); empty: the project setting
 };
 
 /// Reads the arguments after the program name; the error says which argument is wrong and why.

@@ -6,8 +6,10 @@
 #include "services/CurlHttpClient.h"
 #include "services/LoggingHaptics.h"
 #include "services/OfflineBackend.h"
+#include "services/ServerServices.h"
 
 #include <SDL.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -35,10 +37,17 @@ public:
 
 } // namespace
 
-void installDesktopServices(Engine& engine) {
+void installDesktopServices(Engine& engine, bool offline) {
     Services& services = Services::of(engine);
-    services.setHttp(std::make_unique<CurlHttpClient>(services.queue()));
-    services.setBackend(std::make_unique<OfflineBackend>(services.queue()));
+    if (offline) {
+        services.setHttp(std::make_unique<CurlHttpClient>(services.queue()));
+        services.setBackend(std::make_unique<OfflineBackend>(services.queue()));
+    } else {
+        // The guest identity lives beside the preferences; with preferences in memory, for this run only.
+        const std::filesystem::path prefs = engine.prefs().file();
+        installServerServices(engine,
+                              prefs.empty() ? std::filesystem::path() : prefs.parent_path() / kGuestIdFile);
+    }
     services.setHaptics(std::make_unique<LoggingHaptics>(engine.log()));
     services.setUrlOpener(std::make_unique<SdlUrlOpener>(engine.log()));
     services.setDevice(std::make_unique<SdlDeviceInfo>());
