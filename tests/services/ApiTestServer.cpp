@@ -187,6 +187,10 @@ void ApiTestServer::routes() {
         answer(res, {{"member_id", std::to_string(id)}, {"score", player.best}, {"rank", rank}});
     });
 
+    server_->Get("/Time.php", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("2024-05-01/10:00:00", "text/plain");
+    });
+
     auto ranked = [this] {
         std::vector<const Player*> list;
         for (const auto& [id, player] : players_) {

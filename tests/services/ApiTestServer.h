@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the game server on 127.0.0.1, speaking its HTTP API with the state kept in memory:
-// guest sessions by device id, names (one banned), best scores on leaderboard 9904, the top list and the
-// player's own rank. Tests can expire every token, make the server refuse renewals, or answer garbage.
+// guest sessions by device id, names (one banned), best scores on leaderboard 9904, the top list, the
+// player's own rank and a clock that always reads 2024-05-01/10:00:00. Tests can expire every token, make the
+// server refuse renewals, or answer garbage.
 
 #include <map>
 #include <memory>
