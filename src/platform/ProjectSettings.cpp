@@ -64,6 +64,9 @@ Status ProjectSettings::load(const std::filesystem::path& file) {
             if (server.contains("timeUrl")) {
                 loaded.serverTimeUrl = server.at("timeUrl").get<std::string>();
             }
+            if (server.contains("caFile")) {
+                loaded.serverCaFile = server.at("caFile").get<std::string>();
+            }
         }
     } catch (const std::exception& e) {
         return Error{file.string() + ": " + e.what()};

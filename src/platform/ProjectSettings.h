@@ -38,8 +38,9 @@ public:
 
     Vector3 gravity = {0.0f, -9.81f, 0.0f};          ///< m/s²
     float fixedTimestep = 0.02f;                     ///< seconds per physics step
-    std::string serverUrl = "http://127.0.0.1:8765"; ///< the game server, with no "/" at the end
+    std::string serverUrl = "http://127.0.0.1:8765"; ///< the game server
     std::string serverTimeUrl;                       ///< the server clock; empty: the game server's own
+    std::string serverCaFile;                        ///< extra certificates to trust; empty: the system's
 
 private:
     std::vector<std::string> tags_;

@@ -12,9 +12,12 @@ namespace orbit {
 
 void installServerServices(Engine& engine, const std::filesystem::path& identityFile) {
     Services& services = Services::of(engine);
-    services.setHttp(std::make_unique<CurlHttpClient>(services.queue()));
+    CurlHttpClient::Options http;
+    http.caBundle = engine.settings().serverCaFile;
+    services.setHttp(std::make_unique<CurlHttpClient>(services.queue(), std::move(http)));
     ServerBackend::Options options;
     options.serverUrl = engine.settings().serverUrl;
+    options.limits.caBundle = engine.settings().serverCaFile;
     options.deviceId = LoadOrCreateDeviceId(identityFile, engine.log());
     engine.log().info("game server: " + options.serverUrl);
     services.setBackend(std::make_unique<ServerBackend>(services.queue(), std::move(options)));
