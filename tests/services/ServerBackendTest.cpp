@@ -235,7 +235,8 @@ TEST(GuestIdentity, IsMadeOnceKeptInItsFileAndReplacedWhenDamaged) {
     EXPECT_TRUE(IsUsableDeviceId(first));
     EXPECT_EQ(LoadOrCreateDeviceId(file, log), first);
 
-    for (const char* damage : {"", "short", "has a space in it", std::string(200, 'x').c_str()}) {
+    const std::string damages[] = {"", "short", "has a space in it", std::string(200, 'x')};
+    for (const std::string& damage : damages) {
         SCOPED_TRACE(damage);
         std::ofstream(file, std::ios::trunc) << damage;
         const std::string replaced = LoadOrCreateDeviceId(file, log);
