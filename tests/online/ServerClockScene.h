@@ -62,8 +62,8 @@ protected:
     }
     /// Clicks the claim button as the runner's "click" does, then runs a frame.
     void claim() {
-        script(R"({"at": )" + std::to_string(nextFrame()) + R"(, "do": "click", "object": ")" +
-               kClaimButton + "\"}\n");
+        script(R"({"at": )" + std::to_string(nextFrame()) + R"(, "do": "click", "object": ")" + kClaimButton +
+               "\"}\n");
         frames(1);
     }
     /// The server clock answers every GET waiting for it with `body`; the answers arrive in the next frame.

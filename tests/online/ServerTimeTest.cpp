@@ -117,9 +117,9 @@ TEST(ServerTimeText, DateNumbersGrowWithTheCalendarAndBadDatesAreErrors) {
         std::optional<std::int32_t> number;
     };
     const Case cases[] = {
-        {"2024-05-01", 20240501},      {"2024-12-31", 20241231},   {"2025-01-01", 20250101},
-        {"2024-05-01-07", 20240501},   {" 2024-05-01 ", 20240501}, {"+2024-05-01", 20240501},
-        {"2024-05", std::nullopt},     {"", std::nullopt},         {"2024-ab-01", std::nullopt},
+        {"2024-05-01", 20240501},       {"2024-12-31", 20241231},   {"2025-01-01", 20250101},
+        {"2024-05-01-07", 20240501},    {" 2024-05-01 ", 20240501}, {"+2024-05-01", 20240501},
+        {"2024-05", std::nullopt},      {"", std::nullopt},         {"2024-ab-01", std::nullopt},
         {"99999-99-999", std::nullopt}, // beyond 32 bits
     };
     for (const Case& c : cases) {

@@ -28,10 +28,9 @@ std::vector<std::string> playUntilDeath(const TempDir& saves, const std::string&
                           << R"({"at": 5, "do": "click", "object": "Canvas/StartScreen/StartButton"})"
                           << "\n";
     const std::string command = quoted(ORBIT_SIM_PATH) + " --data " + quoted(ORBIT_DATA_DIR) +
-                                " --scene Main --script " + quoted(script) +
-                                " --frames 1800 --server " + server + " --prefs " +
-                                quoted(saves.path() / "prefs.json") + " --dump " + quoted(dump) + " 2> " +
-                                quoted(saves.path() / "stderr.txt");
+                                " --scene Main --script " + quoted(script) + " --frames 1800 --server " +
+                                server + " --prefs " + quoted(saves.path() / "prefs.json") + " --dump " +
+                                quoted(dump) + " 2> " + quoted(saves.path() / "stderr.txt");
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::ifstream in(dump);
