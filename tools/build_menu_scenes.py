@@ -409,6 +409,16 @@ def leaderboard():
                 obj("Scores", components=[rect((0, 0), (1, 1), (330, 0), (-700, -60)),
                                           text("", 56, (1, 0.85, 0.3, 1), "UpperRight")]),
             ]),
+            # The player's own place, on a line of its own under the top 10 when the player is not in it;
+            # the same column widths as the board, so it lines up with the rows above.
+            obj("OwnRank", components=[rect((0.5, 1), (0.5, 1), (0, -1290), (920, 90)),
+                                       comp("OwnRankLine", RankName="Canvas/OwnRank/Name",
+                                            RankScore="Canvas/OwnRank/Score")], children=[
+                obj("Name", components=[rect((0, 0), (1, 1), (-90, 0), (-260, 0)),
+                                        text("", 56, (0.7, 0.8, 1, 1), "MiddleLeft")]),
+                obj("Score", components=[rect((0, 0), (1, 1), (330, 0), (-700, 0)),
+                                         text("", 56, (1, 0.85, 0.3, 1), "MiddleRight")]),
+            ]),
             label("NameCaption", "YOUR NAME", 52, (0, 560), (900, 80), anchor=(0.5, 0), color=(0.7, 0.8, 1, 1)),
             obj("NameField", components=[
                 rect((0.5, 0), (0.5, 0), (0, 440), (800, 130)),

@@ -156,6 +156,37 @@ def blinking_stars():
         for name, position, size, index, delay in stars])
 
 
+# The daily reward's waiting period after a claim (a new server day unlocks it sooner).
+DAILY_PERIOD = {"hours": 6, "minutes": 0, "seconds": 0}
+DAILY = MAIN_PANEL + "/DailyReward"
+
+
+def daily_reward():
+    """The claim button in the top-right corner: its picture, the status line, the wait's progress bar and
+    the claim sound, all driven by the DailyReward on the group's object."""
+    corner = (1, 1)
+    return obj("DailyReward", components=[
+        rect(corner, corner, (-170, -150), (300, 300)),
+        comp("DailyReward", timeLabel=DAILY + "/Status", timerButton=DAILY + "/ClaimButton",
+             _progress=DAILY + "/Progress", _closeTresr="Knob", _openTresr="Crystal", GemSfx=DAILY,
+             **DAILY_PERIOD),
+        comp("AudioSource", clip="GemClaim", volume=0.9),
+    ], children=[
+        obj("ClaimButton", components=[
+            rect((0.5, 1), (0.5, 1), (0, -90), (170, 170)),
+            comp("Image", color=[1, 1, 1, 1], sprite="Crystal"),
+            comp("Button", onClick=[call(DAILY, "DailyReward", "rewardClicked")]),
+        ]),
+        obj("Progress", components=[
+            rect((0.5, 1), (0.5, 1), (0, -192), (200, 14)),
+            comp("Image", color=[0.5, 0.9, 1, 1], sprite="White", fillMethod="Horizontal", fillAmount=1,
+                 raycastTarget=False),
+        ]),
+        label("Status", "Loading", 30, (-110, -240), (520, 56), anchor=(0.5, 1), color=(0.7, 0.8, 1, 1),
+              alignment="MiddleRight"),
+    ])
+
+
 def main_panel():
     counter = crystal_counter("Crystals", MAIN_PANEL + "/Crystals", (190, -90), anchor=(0, 1))
     return obj("MainMenu", components=backdrop((0.02, 0.03, 0.1, 0.97)), children=[
@@ -165,6 +196,7 @@ def main_panel():
         star_pair(),
         blinking_stars(),
         counter,
+        daily_reward(),
         button("PlayButton", "PLAY", (0, 170), (640, 200), [call(MANAGER, "PlayBtn", "PlayClick")], color=GREEN,
                font=84),
         menu_button("RocketsButton", "ROCKETS", -30, "ShopSceneClick"),
@@ -211,6 +243,10 @@ def settings_panel():
                color=GREY, font=44),
         button("HapticPatternTest", "ALL PATTERNS", (190, -290), (360, 120), [call(MANAGER, "Btn", "hapticscene")],
                color=GREY, font=44),
+        label("ServerCaption", "SERVER CLOCK", 34, (0, -400), (1000, 60), color=(0.7, 0.8, 1, 1)),
+        obj("ServerTime", components=[rect((0.5, 0.5), (0.5, 0.5), (0, -450), (1000, 60)),
+                                      text("", 34, (0.6, 0.65, 0.8, 1)),
+                                      comp("TimeManager2", txt=SETTINGS_PANEL + "/ServerTime")]),
         button("BackButton", "BACK", (0, 300), (560, 160), [call(MANAGER, "Btn", "SettingMenuCloseClick")],
                anchor=(0.5, 0), font=60),
     ]
@@ -248,7 +284,10 @@ def canvas_children():
 
 
 def scene_objects():
-    return [obj(MANAGER, components=[
+    # The one server clock of the game: it survives every load of "Main" and of the other screens; the
+    # copies that later loads of "Main" bring remove themselves.
+    clock = obj("TimeManager", components=[comp("TimeManager")])
+    return [clock, obj(MANAGER, components=[
         comp("Btn", SettingMenu=SETTINGS_PANEL, SocialssMenu=SOCIAL_PANEL, StartMenu=MAIN_PANEL,
              ShopTransition="Canvas/ShopTransition", LboardTransition="Canvas/LboardTransition",
              BiomeTransition="Canvas/BiomeTransition"),

@@ -14,7 +14,8 @@ typename FakeGameBackend::Channel<Response>::Deliver FakeGameBackend::deliverTo(
 
 FakeGameBackend::FakeGameBackend(CompletionQueue& queue)
     : queue_(queue), sessions_(deliverTo<GuestSessionResponse>()), names_(deliverTo<SetPlayerNameResponse>()),
-      submits_(deliverTo<SubmitScoreResponse>()), lists_(deliverTo<ListLeaderboardResponse>()) {}
+      submits_(deliverTo<SubmitScoreResponse>()), lists_(deliverTo<ListLeaderboardResponse>()),
+      ownRanks_(deliverTo<OwnRankResponse>()) {}
 
 void FakeGameBackend::startGuestSession(Behaviour& requester, Done<GuestSessionResponse> done) {
     ++sessionRequests_;
@@ -39,6 +40,12 @@ void FakeGameBackend::listLeaderboard(std::int32_t leaderboardId, std::int32_t c
     lists_.request({DeliveryGuard::of(requester), std::move(done)});
 }
 
+void FakeGameBackend::fetchOwnRank(std::int32_t leaderboardId, Behaviour& requester,
+                                   Done<OwnRankResponse> done) {
+    ownRankRequests_.push_back(leaderboardId);
+    ownRanks_.request({DeliveryGuard::of(requester), std::move(done)});
+}
+
 void FakeGameBackend::answerSession(GuestSessionResponse response) {
     sessions_.answer(std::move(response));
 }
@@ -53,6 +60,10 @@ void FakeGameBackend::answerSubmit(SubmitScoreResponse response) {
 
 void FakeGameBackend::answerList(ListLeaderboardResponse response) {
     lists_.answer(std::move(response));
+}
+
+void FakeGameBackend::answerOwnRank(OwnRankResponse response) {
+    ownRanks_.answer(std::move(response));
 }
 
 } // namespace orbit

@@ -41,12 +41,14 @@ public:
                      Behaviour& requester, Done<SubmitScoreResponse> done) override;
     void listLeaderboard(std::int32_t leaderboardId, std::int32_t count, Behaviour& requester,
                          Done<ListLeaderboardResponse> done) override;
+    void fetchOwnRank(std::int32_t leaderboardId, Behaviour& requester, Done<OwnRankResponse> done) override;
 
     /// Each answers the oldest waiting request of its kind, or the next one when none waits.
     void answerSession(GuestSessionResponse response);
     void answerName(SetPlayerNameResponse response);
     void answerSubmit(SubmitScoreResponse response);
     void answerList(ListLeaderboardResponse response);
+    void answerOwnRank(OwnRankResponse response);
 
     /// Guest sessions asked for so far.
     std::size_t sessionRequests() const { return sessionRequests_; }
@@ -56,12 +58,15 @@ public:
     const std::vector<ScoreSubmission>& scoresSubmitted() const { return scoresSubmitted_; }
     /// Listings asked for, oldest first.
     const std::vector<LeaderboardListRequest>& listRequests() const { return listRequests_; }
+    /// Leaderboard ids of the own-rank requests, oldest first.
+    const std::vector<std::int32_t>& ownRankRequests() const { return ownRankRequests_; }
 
     /// Requests of each kind waiting for an answer whose requester is still there.
     std::size_t waitingSessions() { return sessions_.waiting(); }
     std::size_t waitingNames() { return names_.waiting(); }
     std::size_t waitingSubmits() { return submits_.waiting(); }
     std::size_t waitingLists() { return lists_.waiting(); }
+    std::size_t waitingOwnRanks() { return ownRanks_.waiting(); }
 
 private:
     template <typename Response> struct Pending {
@@ -76,10 +81,12 @@ private:
     std::vector<std::string> namesSet_;
     std::vector<ScoreSubmission> scoresSubmitted_;
     std::vector<LeaderboardListRequest> listRequests_;
+    std::vector<std::int32_t> ownRankRequests_;
     Channel<GuestSessionResponse> sessions_;
     Channel<SetPlayerNameResponse> names_;
     Channel<SubmitScoreResponse> submits_;
     Channel<ListLeaderboardResponse> lists_;
+    Channel<OwnRankResponse> ownRanks_;
 };
 
 } // namespace orbit

@@ -53,11 +53,42 @@ Status ProjectSettings::load(const std::filesystem::path& file) {
                 }
             }
         }
+        if (root.contains("server")) {
+            const auto& server = root.at("server");
+            if (server.contains("url")) {
+                loaded.serverUrl = server.at("url").get<std::string>();
+                if (loaded.serverUrl.empty()) {
+                    return Error{file.string() + ": server.url must not be empty"};
+                }
+            }
+            if (server.contains("timeUrl")) {
+                loaded.serverTimeUrl = server.at("timeUrl").get<std::string>();
+            }
+            if (server.contains("caFile")) {
+                loaded.serverCaFile = server.at("caFile").get<std::string>();
+            }
+        }
     } catch (const std::exception& e) {
         return Error{file.string() + ": " + e.what()};
     }
     *this = std::move(loaded);
     return {};
+}
+
+std::string ProjectSettings::timeUrl() const {
+    if (!serverTimeUrl.empty()) {
+        return serverTimeUrl;
+    }
+    std::string base = serverUrl;
+    while (!base.empty() && base.back() == '/') {
+        base.pop_back();
+    }
+    return base + "/Time.php";
+}
+
+void ProjectSettings::overrideServer(std::string url) {
+    serverUrl = std::move(url);
+    serverTimeUrl.clear();
 }
 
 int ProjectSettings::layerByName(std::string_view name) const {

@@ -1,7 +1,7 @@
 #pragma once
 /// Project-wide settings read from resources/ProjectSettings.json: the tags a
-/// scene may use, the names of the 32 physics layers, and the physics step and
-/// gravity.
+/// scene may use, the names of the 32 physics layers, the physics step and
+/// gravity, and the game server's address.
 
 #include "platform/Result.h"
 #include "platform/Vector3.h"
@@ -31,8 +31,16 @@ public:
     bool hasTag(std::string_view tag) const;
     const std::vector<std::string>& tags() const { return tags_; }
 
-    Vector3 gravity = {0.0f, -9.81f, 0.0f}; ///< m/s²
-    float fixedTimestep = 0.02f;            ///< seconds per physics step
+    /// The server clock's address: `serverTimeUrl` when set, else `serverUrl` followed by "/Time.php".
+    std::string timeUrl() const;
+    /// Points the game at another server: its backend and its clock both follow `url`.
+    void overrideServer(std::string url);
+
+    Vector3 gravity = {0.0f, -9.81f, 0.0f};          ///< m/s²
+    float fixedTimestep = 0.02f;                     ///< seconds per physics step
+    std::string serverUrl = "http://127.0.0.1:8765"; ///< the game server
+    std::string serverTimeUrl;                       ///< the server clock; empty: the game server's own
+    std::string serverCaFile;                        ///< extra certificates to trust; empty: the system's
 
 private:
     std::vector<std::string> tags_;

@@ -29,4 +29,8 @@ void OfflineBackend::listLeaderboard(std::int32_t, std::int32_t, Behaviour& requ
     fail(requester, std::move(done));
 }
 
+void OfflineBackend::fetchOwnRank(std::int32_t, Behaviour& requester, Done<OwnRankResponse> done) {
+    fail(requester, std::move(done));
+}
+
 } // namespace orbit

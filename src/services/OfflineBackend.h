@@ -24,6 +24,7 @@ public:
                      Behaviour& requester, Done<SubmitScoreResponse> done) override;
     void listLeaderboard(std::int32_t leaderboardId, std::int32_t count, Behaviour& requester,
                          Done<ListLeaderboardResponse> done) override;
+    void fetchOwnRank(std::int32_t leaderboardId, Behaviour& requester, Done<OwnRankResponse> done) override;
 
 private:
     template <typename Response> void fail(Behaviour& requester, Done<Response> done);

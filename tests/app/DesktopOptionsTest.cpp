@@ -43,6 +43,17 @@ TEST(DesktopOptions, AdvertFailuresAreOffUnlessAsked) {
     EXPECT_TRUE(failing.value().adsFailLoad);
 }
 
+TEST(DesktopOptions, PlayGoesToTheGivenServerOrOffline) {
+    const Result<DesktopOptions> server = parseDesktopOptions({"--server", "https://play.example:8443"});
+    ASSERT_TRUE(server.ok()) << server.error();
+    EXPECT_EQ(server.value().server, "https://play.example:8443");
+    EXPECT_FALSE(server.value().offline);
+    const Result<DesktopOptions> offline = parseDesktopOptions({"--offline"});
+    ASSERT_TRUE(offline.ok()) << offline.error();
+    EXPECT_TRUE(offline.value().offline);
+    EXPECT_TRUE(offline.value().server.empty());
+}
+
 TEST(DesktopOptions, BenchmarkRunCountsItsFrames) {
     const Result<DesktopOptions> parsed =
         parseDesktopOptions({"--benchmark-frames", "3600", "--seed", "7", "--autoplay"});
@@ -84,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--benchmark-frames", "-5"}, "'-5'"}, BadCase{{"--script", "s.jsonl"}, "--script goes with"},
         BadCase{{"--autoplay"}, "--autoplay goes with"},
         BadCase{{"--screenshot", "a.png", "--frames", "1", "--benchmark-frames", "5"}, "cannot be combined"},
-        BadCase{{"--seed", "x"}, "--seed"}, BadCase{{"--scene", ""}, "--scene"}));
+        BadCase{{"--seed", "x"}, "--seed"}, BadCase{{"--scene", ""}, "--scene"},
+        BadCase{{"--server", "127.0.0.1:8765"}, "http:// or https://"},
+        BadCase{{"--offline", "--server", "http://127.0.0.1:8765"}, "cannot be combined"}));
 
 } // namespace
 } // namespace orbit::desktop

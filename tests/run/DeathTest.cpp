@@ -98,6 +98,9 @@ public:
                          Done<ListLeaderboardResponse> done) override {
         fake_.listLeaderboard(leaderboardId, count, requester, std::move(done));
     }
+    void fetchOwnRank(std::int32_t leaderboardId, Behaviour& requester, Done<OwnRankResponse> done) override {
+        fake_.fetchOwnRank(leaderboardId, requester, std::move(done));
+    }
     FakeGameBackend& fake() { return fake_; }
 
 private:

@@ -162,6 +162,7 @@ Status DesktopApp::start() {
     engineConfig.dataDir = options_.dataDir;
     engineConfig.prefsFile = preferenceFile(options_);
     engineConfig.seed = options_.seed;
+    engineConfig.serverUrl = options_.server;
     p.engine = std::make_unique<Engine>(std::move(engineConfig));
     if (DebugDraw* overlay = DebugDraw::of(*p.engine); overlay != nullptr && options_.debugOverlay) {
         overlay->setEnabled(true);
@@ -176,7 +177,7 @@ Status DesktopApp::start() {
     addStandardSystems(engine);
     installFakeServices(Services::of(engine));
     if (options_.mode == RunMode::Play) {
-        installDesktopServices(engine);
+        installDesktopServices(engine, options_.offline);
         p.realClock = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
     } else {
         // Scripted runs count frames, so an advert's countdown lands on the same frame every time.

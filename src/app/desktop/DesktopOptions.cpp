@@ -7,6 +7,7 @@ namespace orbit::desktop {
 const char* const kDesktopUsage =
     "usage: orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]\n"
     "                  [--print-stats] [--ads-fail-init] [--ads-fail-load] [--debug-overlay] [--gles]\n"
+    "                  [--offline | --server URL]\n"
     "       orbitsling --screenshot FILE.png --frames N [--script FILE] [--autoplay] [--size WxH] ...\n"
     "       orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...\n";
 
@@ -68,9 +69,14 @@ Result<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args)
             options.debugOverlay = true;
             continue;
         }
+        if (flag == "--offline") {
+            options.offline = true;
+            continue;
+        }
         const bool takesValue = flag == "--size" || flag == "--scene" || flag == "--data" ||
                                 flag == "--prefs" || flag == "--seed" || flag == "--screenshot" ||
-                                flag == "--frames" || flag == "--script" || flag == "--benchmark-frames";
+                                flag == "--frames" || flag == "--script" || flag == "--benchmark-frames" ||
+                                flag == "--server";
         if (!takesValue) {
             return Error{"unknown option '" + flag + "'"};
         }
@@ -109,6 +115,11 @@ Result<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args)
             (flag == "--frames" ? haveFrames : haveBenchmark) = true;
         } else if (flag == "--script") {
             options.scriptFile = value;
+        } else if (flag == "--server") {
+            if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+                return Error{"--server needs an http:// or https:// address, got '" + value + "'"};
+            }
+            options.server = value;
         }
     }
     if (haveScreenshot && haveBenchmark) {
@@ -123,6 +134,9 @@ Result<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args)
     }
     if (options.autoplay && !haveScreenshot && !haveBenchmark) {
         return Error{"--autoplay goes with --screenshot or --benchmark-frames"};
+    }
+    if (options.offline && !options.server.empty()) {
+        return Error{"--offline and --server cannot be combined"};
     }
     options.mode = haveScreenshot ? RunMode::Screenshot : haveBenchmark ? RunMode::Benchmark : RunMode::Play;
     return options;

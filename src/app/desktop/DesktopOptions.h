@@ -3,6 +3,7 @@
 ///
 ///   orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]
 ///              [--print-stats] [--ads-fail-init] [--ads-fail-load] [--debug-overlay]
+///              [--offline | --server URL]
 ///   orbitsling --screenshot FILE --frames N [--script FILE] [--autoplay] [--size WxH] ...
 ///   orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...
 ///
@@ -44,6 +45,8 @@ struct DesktopOptions {
     bool adsFailLoad = false;   ///< every house advert fails to load
     bool debugOverlay = false;  ///< start with the debug overlay on
     bool gles = false;          ///< draw through OpenGL ES 3.0 only, as phones do
+    bool offline = false;       ///< Play: no game server; every backend request fails "offline"
+    std::string server;         ///< Play: the game server (backend and clock); empty: the project setting
 };
 
 /// Reads the arguments after the program name; the error says which argument is wrong and why.

@@ -8,16 +8,25 @@
 #include "services/OfflineBackend.h"
 #include "services/SdlDeviceInfo.h"
 #include "services/SdlUrlOpener.h"
+#include "services/ServerServices.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace orbit::desktop {
 
-void installDesktopServices(Engine& engine) {
+void installDesktopServices(Engine& engine, bool offline) {
     Services& services = Services::of(engine);
-    services.setHttp(std::make_unique<CurlHttpClient>(services.queue()));
-    services.setBackend(std::make_unique<OfflineBackend>(services.queue()));
+    if (offline) {
+        services.setHttp(std::make_unique<CurlHttpClient>(services.queue()));
+        services.setBackend(std::make_unique<OfflineBackend>(services.queue()));
+    } else {
+        // The guest identity lives beside the preferences; with preferences in memory, for this run only.
+        const std::filesystem::path prefs = engine.prefs().file();
+        installServerServices(engine,
+                              prefs.empty() ? std::filesystem::path() : prefs.parent_path() / kGuestIdFile);
+    }
     services.setHaptics(std::make_unique<LoggingHaptics>(engine.log()));
     services.setUrlOpener(std::make_unique<SdlUrlOpener>(engine.log()));
     services.setDevice(std::make_unique<SdlDeviceInfo>());

@@ -9,7 +9,7 @@ namespace orbit::sim {
 const char* const kSimUsage =
     "usage: orbitsling-sim --scene NAME --frames N [--dt SECONDS] [--seed S] [--prefs FILE]\n"
     "                      [--script FILE] [--dump FILE|-] [--log FILE|-] [--data DIR]\n"
-    "                      [--autoplay] [--until-death] [--offline]\n";
+    "                      [--autoplay] [--until-death] [--offline | --server URL]\n";
 
 namespace {
 
@@ -62,6 +62,11 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& args) {
             options.logFile = value;
         } else if (flag == "--data") {
             options.dataDir = value;
+        } else if (flag == "--server") {
+            if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+                return Error{"--server needs an http:// or https:// address, got '" + value + "'"};
+            }
+            options.server = value;
         } else {
             return Error{"unknown option " + flag};
         }
@@ -71,6 +76,9 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& args) {
     }
     if (!haveFrames) {
         return Error{"--frames is required"};
+    }
+    if (options.offline && !options.server.empty()) {
+        return Error{"--offline and --server cannot be combined"};
     }
     return options;
 }

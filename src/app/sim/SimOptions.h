@@ -22,6 +22,7 @@ struct SimOptions {
     bool autoplay = false;   ///< the bot starts the run and plays it
     bool untilDeath = false; ///< stop shortly after the first wall contact (answers of that frame delivered)
     bool offline = false;    ///< an offline game backend (every request fails "offline") instead of the fake
+    std::string server;      ///< the game server to play against (backend and clock); empty: the fakes
 };
 
 /// Reads the arguments after the program name.

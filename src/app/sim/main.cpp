@@ -14,9 +14,11 @@
 #include "run/WallTouch.h"
 #include "services/HouseAdsClient.h"
 #include "services/OfflineBackend.h"
+#include "services/ServerServices.h"
 #include "state/PrefKeys.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     config.seed = options.seed;
     config.prefsFile = options.prefsFile;
     config.dataDir = options.dataDir;
+    config.serverUrl = options.server;
     Engine engine(std::move(config));
     addStandardSystems(engine);
     installFakeServices(Services::of(engine));
@@ -79,7 +82,13 @@ int main(int argc, char** argv) {
         std::cerr << "orbitsling-sim: " << status.error() << "\n";
         return kSceneFailed;
     }
-    if (options.offline || options.autoplay) {
+    if (!options.server.empty()) {
+        // The guest identity sits beside the preferences; with preferences in memory it lasts this run.
+        const std::filesystem::path identity =
+            options.prefsFile.empty() ? std::filesystem::path()
+                                      : std::filesystem::path(options.prefsFile).parent_path() / kGuestIdFile;
+        installServerServices(engine, identity);
+    } else if (options.offline || options.autoplay) {
         Services& services = Services::of(engine);
         services.setBackend(std::make_unique<OfflineBackend>(services.queue()));
     }

@@ -280,6 +280,22 @@ Status listAnswer(FakeGameBackend& fake, const json& line, const Outcome& outcom
     return {};
 }
 
+Status rankAnswer(FakeGameBackend& fake, const json& line, const Outcome& outcome) {
+    if (Status status = onlyFields(line, {"request", "success", "error", "rank", "score"}); !status) {
+        return status;
+    }
+    Result<std::int32_t> rank = intField(line, "rank");
+    Result<std::int32_t> score = intField(line, "score");
+    if (!rank) {
+        return Error{rank.error()};
+    }
+    if (!score) {
+        return Error{score.error()};
+    }
+    fake.answerOwnRank({outcome.success, outcome.errorText, rank.value(), score.value()});
+    return {};
+}
+
 Status backendAction(HeadlessRunner& runner, const json& line) {
     Result<FakeGameBackend*> fake =
         fakeOf<FakeGameBackend>(Services::of(runner.engine()).backend(), "backend");
@@ -288,7 +304,7 @@ Status backendAction(HeadlessRunner& runner, const json& line) {
     }
     Result<std::string> request = textField(line, "request");
     if (!request || !line.contains("request")) {
-        return Error{"\"request\" must be one of session, name, submit, list"};
+        return Error{"\"request\" must be one of session, name, submit, list, rank"};
     }
     Result<Outcome> outcome = outcomeOf(line);
     if (!outcome) {
@@ -307,7 +323,10 @@ Status backendAction(HeadlessRunner& runner, const json& line) {
     if (kind == "list") {
         return listAnswer(*fake.value(), line, outcome.value());
     }
-    return Error{"\"request\" '" + kind + "' is not one of session, name, submit, list"};
+    if (kind == "rank") {
+        return rankAnswer(*fake.value(), line, outcome.value());
+    }
+    return Error{"\"request\" '" + kind + "' is not one of session, name, submit, list, rank"};
 }
 
 // ---- ads --------------------------------------------------------------------------------------------------
@@ -440,7 +459,8 @@ json recordOf(Services& services, const std::string& which) {
         out["backend"] = {{"sessions", backend->sessionRequests()},
                           {"names", backend->namesSet()},
                           {"scores", std::move(scores)},
-                          {"lists", std::move(lists)}};
+                          {"lists", std::move(lists)},
+                          {"own_ranks", backend->ownRankRequests()}};
     }
     if (auto* ads = dynamic_cast<FakeAdsClient*>(&services.ads()); ads != nullptr && wanted("ads")) {
         json list = json::array();

@@ -3,7 +3,7 @@
 /// script can play the online and advert paths with no network:
 ///
 ///   {"at":5,"do":"http","body":"2024-05-01/12:30:00"}           (or "error":"...", optional "status")
-///   {"at":5,"do":"backend","request":"session","player_id":42}  (request: session, name, submit, list;
+///   {"at":5,"do":"backend","request":"session","player_id":42}  (request: session, name, submit, list, rank;
 ///                                                                "success": false or "error": "..." to fail)
 ///   {"at":5,"do":"backend","request":"list","entries":[{"rank":1,"name":"Ann","score":40,"member_id":"7"}]}
 ///   {"at":5,"do":"ads","listener":"complete","state":"SKIPPED"} (listener: initialized, init_failed, loaded,

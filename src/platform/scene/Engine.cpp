@@ -17,6 +17,9 @@ Engine::Engine(EngineConfig config)
     if (Status status = settings_.load(settingsFile); !status) {
         log_.error(status.error());
     }
+    if (!config.serverUrl.empty()) {
+        settings_.overrideServer(std::move(config.serverUrl));
+    }
     time_.setFixedDeltaTime(settings_.fixedTimestep);
     if (!config.prefsFile.empty()) {
         prefs_.open(config.prefsFile);

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct EngineConfig {
     std::filesystem::path prefsFile;   ///< the preference file; empty: preferences live in memory only
     std::uint64_t seed = 1;            ///< seed of the random draws
     std::function<double()> realClock; ///< monotonic seconds for save pacing; empty: the steady clock
+    std::string serverUrl;             ///< the game server (backend and clock); empty: the project setting
 };
 
 class Engine {

@@ -45,6 +45,14 @@ struct LeaderboardEntry {
     std::optional<std::string> playerName; ///< the player's display name; none when the backend sent no name
 };
 
+/// Answer to asking for the player's own place on a leaderboard.
+struct OwnRankResponse {
+    bool success = false;   ///< the request was carried out
+    std::string errorText;  ///< why it failed; empty on success
+    std::int32_t rank = 0;  ///< the player's 1-based rank; 0 while the player has no score there
+    std::int32_t score = 0; ///< the player's best score there; 0 while there is none
+};
+
 /// Answer to listing a leaderboard.
 struct ListLeaderboardResponse {
     bool success = false;                  ///< the request was carried out

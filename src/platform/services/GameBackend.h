@@ -1,9 +1,9 @@
 #pragma once
 /// The online game backend: guest sessions, the player's display name and
-/// leaderboards. Every request is answered exactly once, on the game thread,
-/// in a frame after the one in which it was made, with a response carrying a
-/// success flag and an error text; the handler of a requester that has been
-/// removed meanwhile never runs. Requests have no time limit of their own.
+/// leaderboards (the top entries and the player's own place). Every request is answered exactly once, on the
+/// game thread, in a frame after the one in which it was made, with a response carrying a success flag and an
+/// error text; the handler of a requester that has been removed meanwhile never runs. Requests have no time
+/// limit of their own.
 
 #include "platform/services/BackendResponses.h"
 
@@ -31,6 +31,9 @@ public:
     /// Lists the top `count` entries of leaderboard `leaderboardId`, from the top of the list. Game thread.
     virtual void listLeaderboard(std::int32_t leaderboardId, std::int32_t count, Behaviour& requester,
                                  Done<ListLeaderboardResponse> done) = 0;
+    /// Asks for the session player's own rank and best score on leaderboard `leaderboardId`. Game thread.
+    virtual void fetchOwnRank(std::int32_t leaderboardId, Behaviour& requester,
+                              Done<OwnRankResponse> done) = 0;
 };
 
 } // namespace orbit
