@@ -6,6 +6,7 @@
 /// walk join at the next Start phase, removals are applied after the walks.
 
 #include "platform/Behaviour.h"
+#include "platform/ComponentIndex.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 
@@ -95,6 +96,8 @@ private:
     friend class Transform;
 
     void reparent(GameObject& object, Transform* newParent);
+    /// Brings a dormant subtree into the scene's lists (its lifecycle calls follow separately).
+    void wake(GameObject& root);
     void queueStart(Behaviour& component);
     void removeSubtree(GameObject& root);
     void removeComponent(Behaviour& component);
@@ -117,27 +120,23 @@ private:
     };
     std::vector<DelayedRemoval> delayedRemovals_;
     bool sweepNeeded_ = false;
+    std::uint64_t nextCreationOrder_ = 0;
+    std::uint64_t nextAttachOrder_ = 0;
+    /// Caches its answers, so the const finds may update it.
+    mutable ComponentIndex index_;
 };
 
 template <typename T> T* Scene::findObjectOfType() const {
-    for (const auto& object : objects_) {
-        if (object->activeInHierarchy()) {
-            if (T* found = object->getComponent<T>()) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
+    Behaviour* found = ComponentIndex::first(index_.listsOf(ComponentClass::of<T>()));
+    return found != nullptr ? static_cast<T*>(found) : nullptr;
 }
 
 template <typename T> std::vector<T*> Scene::findObjectsOfType() const {
+    const std::vector<Behaviour*> all = ComponentIndex::all(index_.listsOf(ComponentClass::of<T>()));
     std::vector<T*> found;
-    for (const auto& object : objects_) {
-        if (object->activeInHierarchy()) {
-            for (T* component : object->getComponents<T>()) {
-                found.push_back(component);
-            }
-        }
+    found.reserve(all.size());
+    for (Behaviour* component : all) {
+        found.push_back(static_cast<T*>(component));
     }
     return found;
 }

@@ -234,8 +234,7 @@ Behaviour* Input::pointerHandlerFor(const UiElement& element) const {
             if (!component->isActiveAndEnabled()) {
                 continue;
             }
-            if (dynamic_cast<Button*>(component.get()) != nullptr ||
-                dynamic_cast<InputField*>(component.get()) != nullptr) {
+            if (component->is<Button>() || component->is<InputField>()) {
                 return component.get();
             }
         }
@@ -284,10 +283,10 @@ void Input::handlePress(Vector2 pixel) {
     if (hit != nullptr) {
         // The end-edit handler above may have removed the element; the press still belongs to the interface.
         if (Behaviour* live = handlerRef.get()) {
-            if (auto* button = dynamic_cast<Button*>(live); button != nullptr && button->interactable) {
+            if (auto* button = live->as<Button>(); button != nullptr && button->interactable) {
                 pressedButton_ = button->ref<Button>();
                 button->pressed_ = true;
-            } else if (auto* field = dynamic_cast<InputField*>(live)) {
+            } else if (auto* field = live->as<InputField>()) {
                 field->beginEdit();
             }
         }
@@ -325,7 +324,9 @@ void Input::handleRelease(Vector2 pixel) {
 void Input::updateHover() {
     Button* now = nullptr;
     if (UiElement* hit = elementAt(position_)) {
-        now = dynamic_cast<Button*>(pointerHandlerFor(*hit));
+        if (Behaviour* handler = pointerHandlerFor(*hit)) {
+            now = handler->as<Button>();
+        }
     }
     Button* before = hoveredButton_.get();
     if (before == now) {

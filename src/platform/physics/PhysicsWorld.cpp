@@ -847,11 +847,11 @@ void PhysicsWorld::addCollider(Collider& collider) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &collider;
     slot->transform = &collider.transform();
-    if (dynamic_cast<BoxCollider*>(&collider) != nullptr) {
+    if (collider.is<BoxCollider>()) {
         slot->source = ShapeSource::Box;
-    } else if (dynamic_cast<SphereCollider*>(&collider) != nullptr) {
+    } else if (collider.is<SphereCollider>()) {
         slot->source = ShapeSource::Sphere;
-    } else if (dynamic_cast<CapsuleCollider*>(&collider) != nullptr) {
+    } else if (collider.is<CapsuleCollider>()) {
         slot->source = ShapeSource::Capsule;
     }
     slot->serial = impl_->nextSerial++;

@@ -6,6 +6,7 @@
 #include "platform/ui/UiRect.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orbit {
 namespace {
@@ -23,7 +24,7 @@ std::vector<int> hierarchyPath(const GameObject& object) {
 
 bool startsOwnStack(const GameObject& object) {
     for (const auto& component : object.components()) {
-        const auto* canvas = dynamic_cast<const Canvas*>(component.get());
+        const auto* canvas = std::as_const(*component).as<Canvas>();
         if (canvas != nullptr && canvas->enabled()) {
             return true;
         }
@@ -36,7 +37,7 @@ void collect(const GameObject& object, const UiLayout& layout, Vector2 screenSiz
              std::vector<UiDrawItem>& out) {
     const Rect screenRect = layout.screenRect();
     for (const auto& component : object.components()) {
-        auto* element = dynamic_cast<UiElement*>(component.get());
+        auto* element = component->as<UiElement>();
         if (element != nullptr && element->isActiveAndEnabled()) {
             out.push_back({element, screenRect});
         }
