@@ -184,10 +184,17 @@ void Scene::addTemplate(GameObject& root) {
 
 void Scene::reparent(GameObject& object, Transform* newParent) {
     Transform& transform = object.transform_;
+    const int watched = static_cast<int>(transform.watchedBelow_);
+    if (watched != 0 && transform.parent_ != nullptr) {
+        transform.parent_->countWatchedUp(-watched);
+    }
     std::vector<Transform*>& oldSiblings =
         transform.parent_ != nullptr ? transform.parent_->children_ : roots_;
     std::erase(oldSiblings, &transform);
     transform.parent_ = newParent;
+    if (watched != 0 && newParent != nullptr) {
+        newParent->countWatchedUp(watched);
+    }
     if (newParent != nullptr) {
         newParent->children_.push_back(&transform);
     } else if (!object.dormant_) {
@@ -476,6 +483,14 @@ std::vector<GameObject*> Scene::objects() const {
         }
     }
     return result;
+}
+
+void Scene::takeMovedTransforms(std::vector<Transform*>& into) {
+    into.clear();
+    into.swap(movedTransforms_);
+    for (Transform* transform : into) {
+        transform->moved_ = false;
+    }
 }
 
 std::size_t Scene::objectCount() const {

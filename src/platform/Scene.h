@@ -63,6 +63,9 @@ public:
     /// Every object in the scene that is not removed, in creation order (inactive ones included).
     std::vector<GameObject*> objects() const;
     std::size_t objectCount() const;
+    /// Hands over the transforms watched by the physics world that moved, were rescaled or reparented by
+    /// code since the last call, each once.
+    void takeMovedTransforms(std::vector<Transform*>& into);
 
     // Frame phases, run by the engine.
     void runStarts();
@@ -124,6 +127,7 @@ private:
     std::uint64_t nextAttachOrder_ = 0;
     /// Caches its answers, so the const finds may update it.
     mutable ComponentIndex index_;
+    std::vector<Transform*> movedTransforms_;
 };
 
 template <typename T> T* Scene::findObjectOfType() const {

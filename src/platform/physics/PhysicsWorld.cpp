@@ -25,6 +25,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace orbit {
 
@@ -163,6 +164,7 @@ struct PhysicsWorld::Impl {
     std::vector<Vector3> nextContactPoints;
     std::vector<RawContact> rawContacts;
     std::vector<const btCollisionObject*> found;
+    std::vector<Transform*> movedTransforms;
 
     void report(const Behaviour& component, const std::string& problem) {
         engine.log().error(std::string(component.typeName()) + " on '" + component.gameObject().path() +
@@ -407,47 +409,59 @@ struct PhysicsWorld::Impl {
         return same(slot.collider->shape(), built);
     }
 
-    /// Notices what code changed since the last step: moved static colliders are moved in Bullet, moved parts
-    /// of a body rebuild its shape, and changed geometry, trigger flag, scale or parent rebuild the collider.
+    /// Notices what code changed since the last step. Geometry and the trigger flag are plain fields,
+    /// compared for every collider without reading a transform; poses, scales and parents are looked at only
+    /// for the transforms that report a change: moved static colliders are moved in Bullet, moved parts of a
+    /// body rebuild its shape, and a changed scale or parent rebuilds the collider.
     void pushColliders() {
         constexpr std::size_t kAhead = 8; // the walk is bound by memory latency: fetch a few colliders ahead
         const std::size_t count = colliders.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (i + kAhead < count) {
-                const ColliderSlot& next = *colliders[i + kAhead];
-                __builtin_prefetch(next.transform);
-                __builtin_prefetch(next.collider);
+                __builtin_prefetch(colliders[i + kAhead]->collider);
             }
             if (i + 2 * kAhead < count) {
                 __builtin_prefetch(colliders[i + 2 * kAhead].get());
             }
             ColliderSlot& slot = *colliders[i];
-            const Transform& transform = *slot.transform;
-            const Transform* parent = transform.parent();
-            // Root objects (most colliders) read their local values directly: the same numbers, no calls.
-            const Vector3 scale = parent == nullptr ? transform.localScale() : transform.lossyScale();
-            if (parent != slot.parent || slot.collider->isTrigger != slot.trigger ||
-                !same(scale, slot.scale) || !shapeUnchanged(slot)) {
+            if (slot.collider->isTrigger != slot.trigger || !shapeUnchanged(slot)) {
                 reattach(slot);
-                continue;
             }
-            if (slot.body == nullptr) {
-                const Vector3 position = parent == nullptr ? transform.localPosition() : transform.position();
-                const Quaternion rotation =
-                    parent == nullptr ? transform.localRotation() : transform.rotation();
-                if (position != slot.position || rotation != slot.rotation) {
-                    slot.position = position;
-                    slot.rotation = rotation;
-                    slot.object->setWorldTransform(ownWorldTransform(slot, position, rotation));
-                    world->updateSingleAabb(slot.object.get());
+        }
+        engine.scene().takeMovedTransforms(movedTransforms);
+        for (const Transform* transform : movedTransforms) {
+            for (const auto& component : transform->gameObject().components()) {
+                if (const Collider* collider = std::as_const(*component).as<Collider>();
+                    collider != nullptr && collider->slot_ != nullptr) {
+                    pushPose(*collider->slot_);
                 }
-            } else if (!slot.object) {
-                const Vector3 position = slot.position;
-                const Quaternion rotation = slot.rotation;
-                measureInBody(slot);
-                if (position != slot.position || rotation != slot.rotation) {
-                    rebuildCompound(*slot.body);
-                }
+            }
+        }
+    }
+
+    void pushPose(ColliderSlot& slot) {
+        const Transform& transform = *slot.transform;
+        const Transform* parent = transform.parent();
+        const Vector3 scale = transform.lossyScale();
+        if (parent != slot.parent || !same(scale, slot.scale)) {
+            reattach(slot);
+            return;
+        }
+        if (slot.body == nullptr) {
+            const Vector3 position = transform.position();
+            const Quaternion rotation = transform.rotation();
+            if (position != slot.position || rotation != slot.rotation) {
+                slot.position = position;
+                slot.rotation = rotation;
+                slot.object->setWorldTransform(ownWorldTransform(slot, position, rotation));
+                world->updateSingleAabb(slot.object.get());
+            }
+        } else if (!slot.object) {
+            const Vector3 position = slot.position;
+            const Quaternion rotation = slot.rotation;
+            measureInBody(slot);
+            if (position != slot.position || rotation != slot.rotation) {
+                rebuildCompound(*slot.body);
             }
         }
     }
@@ -858,6 +872,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     slot->index = impl_->colliders.size();
     collider.slot_ = slot.get();
     impl_->colliders.push_back(std::move(slot));
+    collider.transform().watch();
     impl_->attach(*collider.slot_);
 }
 
@@ -870,6 +885,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     impl_->endPairsOf(*slot, events);
     impl_->detach(*slot);
     collider.slot_ = nullptr;
+    collider.transform().unwatch();
     auto& list = impl_->colliders;
     const std::size_t index = slot->index;
     if (index + 1 != list.size()) {
