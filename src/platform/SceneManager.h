@@ -6,6 +6,7 @@
 /// that fails to load is reported on the log and the current scene keeps
 /// running.
 
+#include "platform/ParsedSceneFiles.h"
 #include "platform/Result.h"
 
 #include <filesystem>
@@ -48,6 +49,7 @@ private:
     std::map<std::string, std::filesystem::path, std::less<>> files_;
     std::string active_;
     std::optional<std::string> pending_;
+    ParsedSceneFiles parsedFiles_; ///< every restart reloads "Main": its JSON is read once
 };
 
 } // namespace orbit

@@ -110,11 +110,21 @@ GameObject* bodyObject(const ColliderSlot& slot) {
     return slot.body != nullptr ? &slot.body->rigidbody->gameObject() : nullptr;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, megabytes allocated
+// and touched when the world is made. A run has one body among a few hundred static colliders, so a few
+// hundred of each is plenty; Bullet allocates from the heap beyond them, so a busier scene still works.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
     explicit Impl(Engine& engine_) : engine(engine_) {
-        configuration = std::make_unique<btDefaultCollisionConfiguration>();
+        configuration = std::make_unique<btDefaultCollisionConfiguration>(poolSizes());
         dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
