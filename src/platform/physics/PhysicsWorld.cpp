@@ -14,6 +14,7 @@
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/ContactEvents.h"
 #include "platform/physics/detail/RayFilter.h"
+#include "platform/physics/detail/RoundTouch.h"
 #include "platform/physics/detail/ShapeFactory.h"
 #include "platform/physics/detail/Slots.h"
 #include "platform/physics/detail/SoftSpring.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -673,6 +675,9 @@ struct PhysicsWorld::Impl {
         b.shape->getAabb(b.pose, minB, maxB);
         if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) {
             return false;
+        }
+        if (const std::optional<bool> round = roundShapesTouch(*a.shape, a.pose, *b.shape, b.pose)) {
+            return *round;
         }
         const btCollisionObjectWrapper wrapA(nullptr, a.shape, a.object, a.pose, -1, a.index);
         const btCollisionObjectWrapper wrapB(nullptr, b.shape, b.object, b.pose, -1, b.index);
