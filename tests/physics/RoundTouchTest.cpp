@@ -1,5 +1,6 @@
-// The exact overlap test for spheres and capsules must give Bullet's narrow-phase answer (points at
-// distance <= 0) for every pose, in either order, and leave other shapes to Bullet.
+// The overlap test for spheres and capsules (with each other and with boxes) must give Bullet's
+// narrow-phase answer (points at distance <= 0) for every pose, in either order, and leave to Bullet
+// what it cannot tell.
 
 #include "platform/physics/detail/RoundTouch.h"
 
@@ -34,6 +35,11 @@ std::unique_ptr<btCollisionShape> sphere(btScalar radius) {
 /// A capsule along z, 3.2 m long with caps of 0.7 m, as the rocket's.
 std::unique_ptr<btCollisionShape> rocket() {
     return std::make_unique<btCapsuleShapeZ>(0.7f, 1.8f);
+}
+
+/// A 4 x 2 x 2 m box, as a tile's trigger (much smaller, for short poses).
+std::unique_ptr<btCollisionShape> box() {
+    return std::make_unique<btBoxShape>(btVector3(2, 1, 1));
 }
 
 btTransform at(btVector3 position, btQuaternion rotation = btQuaternion::getIdentity()) {
@@ -90,18 +96,29 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{"CoinTouchingTheCapCorner", rocket, [] { return sphere(1); }, at({1.1f, 0, 1.9f}), true},
         RoundCase{"TurnedRocketReachesSideways", [] { return sphere(1); }, rocket,
                   at({2.5f, 0, 0}, kQuarterTurnAboutY), true},
+        RoundCase{"SphereOnABoxFace", [] { return box(); }, [] { return sphere(1); }, at({2.99f, 0.5f, 0}),
+                  true},
+        RoundCase{"SphereOffABoxFace", [] { return box(); }, [] { return sphere(1); }, at({3.01f, 0.5f, 0}),
+                  false},
+        RoundCase{"SphereOffABoxCorner", [] { return box(); }, [] { return sphere(1); },
+                  at({2.75f, 1.75f, 1.75f}), false},
+        RoundCase{"SphereAtABoxCorner", [] { return box(); }, [] { return sphere(1); },
+                  at({2.5f, 1.5f, 1.5f}), true},
+        RoundCase{"RocketInsideATileTrigger", [] { return box(); }, rocket, at({0.5f, 0, 0.3f}), true},
+        RoundCase{"RocketNoseInATurnedTrigger", [] { return box(); }, rocket,
+                  at({2.8f, 0, 0}, kQuarterTurnAboutY), true},
         RoundCase{"TurnedRocketMissesAhead", [] { return sphere(1); }, rocket,
                   at({0, 0, 1.8f}, kQuarterTurnAboutY), false}),
     [](const ::testing::TestParamInfo<RoundCase>& param) { return param.param.name; });
 
-TEST(RoundTouchOthersTest, BoxesAndCapsulePairsAreLeftToBullet) {
-    const btBoxShape box(btVector3(1, 1, 1));
-    const btSphereShape ball(1);
+TEST(RoundTouchOthersTest, CasesItCannotTellAreLeftToBullet) {
+    const btBoxShape cube(btVector3(1, 1, 1));
     const btCapsuleShapeZ capsule(0.5f, 1);
     const btTransform origin = btTransform::getIdentity();
-    EXPECT_FALSE(roundShapesTouch(box, origin, ball, origin).has_value());
-    EXPECT_FALSE(roundShapesTouch(ball, origin, box, origin).has_value());
+    const btTransform besideTheCube(btQuaternion::getIdentity(), btVector3(0, 0, 2.2f));
+    EXPECT_FALSE(roundShapesTouch(cube, origin, cube, origin).has_value());
     EXPECT_FALSE(roundShapesTouch(capsule, origin, capsule, origin).has_value());
+    EXPECT_FALSE(roundShapesTouch(cube, origin, capsule, besideTheCube).has_value());
 }
 
 } // namespace

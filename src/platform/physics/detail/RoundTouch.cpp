@@ -34,12 +34,43 @@ btScalar squaredDistanceToSegment(const btVector3& point, const btVector3& from,
     return (point - (from + along * t)).length2();
 }
 
+/// Squared distance from a point to a box (zero inside it), the box given by its pose and half extents.
+btScalar squaredDistanceToBox(const btVector3& point, const btTransform& boxPose, const btVector3& half) {
+    const btVector3 local = boxPose.invXform(point);
+    btScalar sum = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar outside = std::max(btFabs(local[axis]) - half[axis], btScalar(0));
+        sum += outside * outside;
+    }
+    return sum;
+}
+
+/// A round shape against a box: exact for a sphere; for a capsule only the sure case, a core end inside
+/// the box (the rocket inside a tile's trigger, most steps of a run).
+std::optional<bool> roundAgainstBox(const Round& round, const btBoxShape& box, const btTransform& boxPose) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    if (round.from == round.to) {
+        return squaredDistanceToBox(round.from, boxPose, half) <= round.radius * round.radius;
+    }
+    if (squaredDistanceToBox(round.from, boxPose, half) == 0 ||
+        squaredDistanceToBox(round.to, boxPose, half) == 0) {
+        return true;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<bool> roundShapesTouch(const btCollisionShape& a, const btTransform& poseA,
                                      const btCollisionShape& b, const btTransform& poseB) {
     const std::optional<Round> roundA = roundOf(a, poseA);
     const std::optional<Round> roundB = roundOf(b, poseB);
+    if (roundA && !roundB && b.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        return roundAgainstBox(*roundA, static_cast<const btBoxShape&>(b), poseB);
+    }
+    if (roundB && !roundA && a.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        return roundAgainstBox(*roundB, static_cast<const btBoxShape&>(a), poseA);
+    }
     if (!roundA || !roundB) {
         return std::nullopt;
     }
