@@ -8,8 +8,10 @@
 #include "platform/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
+#include <coroutine>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace orbit {
 namespace {
@@ -72,6 +74,72 @@ void BM_FrameResumingRoutines(benchmark::State& state) {
     state.counters["per_resume"] = perUnit(state, static_cast<double>(count));
 }
 BENCHMARK(BM_FrameResumingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+/// The floor for a routine resume: a bare C++20 coroutine that suspends in a loop, resumed by hand.
+struct BareLoop {
+    struct promise_type {
+        BareLoop get_return_object() {
+            return BareLoop{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+BareLoop bareSpin(std::uint64_t& ticks) {
+    for (;;) {
+        co_await std::suspend_always{};
+        ++ticks;
+    }
+}
+
+void BM_ResumingBareCoroutines(benchmark::State& state) {
+    const auto count = state.range(0);
+    std::uint64_t ticks = 0;
+    std::vector<std::coroutine_handle<BareLoop::promise_type>> handles;
+    for (std::int64_t i = 0; i < count; ++i) {
+        handles.push_back(bareSpin(ticks).handle);
+        handles.back().resume();
+    }
+    for (auto _ : state) {
+        for (auto handle : handles) {
+            handle.resume();
+        }
+        benchmark::DoNotOptimize(ticks);
+    }
+    for (auto handle : handles) {
+        handle.destroy();
+    }
+    state.counters["per_resume"] = perUnit(state, static_cast<double>(count));
+}
+BENCHMARK(BM_ResumingBareCoroutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+/// Looks up the scene's one Ticker every frame, as game components find a partner.
+class Seeker : public Behaviour {
+public:
+    const Ticker* found = nullptr;
+    void Update() override { found = scene().findObjectOfType<Ticker>(); }
+};
+
+/// Idle objects, which the frame never touches, must cost the frame nothing: the figure per frame should
+/// stay flat from 100 to 10000 of them.
+void BM_FrameWithIdleObjects(benchmark::State& state) {
+    const auto idle = state.range(0);
+    Engine engine;
+    for (std::int64_t i = 0; i < idle; ++i) {
+        engine.scene().createObject("Idle");
+    }
+    engine.scene().createObject("Ticker").addComponent<Ticker>();
+    engine.scene().createObject("Seeker").addComponent<Seeker>();
+    engine.frame(kFrameSeconds);
+    for (auto _ : state) {
+        engine.frame(kFrameSeconds);
+    }
+}
+BENCHMARK(BM_FrameWithIdleObjects)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_StartRoutines(benchmark::State& state) {
     const auto count = state.range(0);

@@ -330,20 +330,28 @@ void BM_RaycastsBulletMirror(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastsBulletMirror);
 
-/// Prints as usual and keeps each run's time per iteration, for the ratios at the end.
+/// Prints as usual and keeps, per benchmark, the median of its repetitions (or its one run without
+/// repetitions) and its hits per batch, for the comparisons at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!(median || single) || run.iterations <= 0) {
+                continue;
+            }
+            const std::string name = run.run_name.str();
+            nanoseconds[name] = run.GetAdjustedRealTime();
+            if (const auto hitCount = run.counters.find("hits per batch"); hitCount != run.counters.end()) {
+                hits[name] = hitCount->second.value;
             }
         }
     }
     std::map<std::string, double> nanoseconds;
+    std::map<std::string, double> hits;
 };
-
 } // namespace
 } // namespace orbit
 
@@ -358,6 +366,15 @@ int main(int argc, char** argv) {
             std::printf("%s: engine / Bullet = %.3f\n", label, e->second / b->second);
         }
     };
+    // A ray ratio means something only when both sides hit the same things.
+    for (const char* bullet : {"BM_RaycastsBulletPlain", "BM_RaycastsBulletMirror"}) {
+        const auto e = reporter.hits.find("BM_RaycastsEngine");
+        const auto b = reporter.hits.find(bullet);
+        if (e != reporter.hits.end() && b != reporter.hits.end() && e->second != b->second) {
+            std::printf("%s hits %.0f rays of %d, the engine %.0f: the ray ratio compares different work\n",
+                        bullet, b->second, 1000, e->second);
+        }
+    }
     ratio("BM_StepEngine", "BM_StepBulletPlain", "one physics step, against plain Bullet");
     ratio("BM_StepEngine", "BM_StepBulletMirror", "one physics step, against the same objects");
     ratio("BM_RaycastsEngine", "BM_RaycastsBulletPlain", "1000 ray casts, against plain Bullet");

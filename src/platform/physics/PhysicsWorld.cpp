@@ -11,6 +11,7 @@
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/ContactEvents.h"
 #include "platform/physics/detail/RayFilter.h"
+#include "platform/physics/detail/RoundTouch.h"
 #include "platform/physics/detail/ShapeFactory.h"
 #include "platform/physics/detail/Slots.h"
 #include "platform/physics/detail/SoftSpring.h"
@@ -24,7 +25,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace orbit {
 
@@ -109,11 +112,21 @@ GameObject* bodyObject(const ColliderSlot& slot) {
     return slot.body != nullptr ? &slot.body->rigidbody->gameObject() : nullptr;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, megabytes allocated
+// and touched when the world is made. A run has one body among a few hundred static colliders, so a few
+// hundred of each is plenty; Bullet allocates from the heap beyond them, so a busier scene still works.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
     explicit Impl(Engine& engine_) : engine(engine_) {
-        configuration = std::make_unique<btDefaultCollisionConfiguration>();
+        configuration = std::make_unique<btDefaultCollisionConfiguration>(poolSizes());
         dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -163,6 +176,7 @@ struct PhysicsWorld::Impl {
     std::vector<Vector3> nextContactPoints;
     std::vector<RawContact> rawContacts;
     std::vector<const btCollisionObject*> found;
+    std::vector<Transform*> movedTransforms;
 
     void report(const Behaviour& component, const std::string& problem) {
         engine.log().error(std::string(component.typeName()) + " on '" + component.gameObject().path() +
@@ -494,47 +508,59 @@ struct PhysicsWorld::Impl {
         return same(slot.collider->shape(), built);
     }
 
-    /// Notices what code changed since the last step: moved static colliders are moved in Bullet, moved parts
-    /// of a body rebuild its shape, and changed geometry, trigger flag, scale or parent rebuild the collider.
+    /// Notices what code changed since the last step. Geometry and the trigger flag are plain fields,
+    /// compared for every collider without reading a transform; poses, scales and parents are looked at only
+    /// for the transforms that report a change: moved static colliders are moved in Bullet, moved parts of a
+    /// body rebuild its shape, and a changed scale or parent rebuilds the collider.
     void pushColliders() {
         constexpr std::size_t kAhead = 8; // the walk is bound by memory latency: fetch a few colliders ahead
         const std::size_t count = colliders.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (i + kAhead < count) {
-                const ColliderSlot& next = *colliders[i + kAhead];
-                __builtin_prefetch(next.transform);
-                __builtin_prefetch(next.collider);
+                __builtin_prefetch(colliders[i + kAhead]->collider);
             }
             if (i + 2 * kAhead < count) {
                 __builtin_prefetch(colliders[i + 2 * kAhead].get());
             }
             ColliderSlot& slot = *colliders[i];
-            const Transform& transform = *slot.transform;
-            const Transform* parent = transform.parent();
-            // Root objects (most colliders) read their local values directly: the same numbers, no calls.
-            const Vector3 scale = parent == nullptr ? transform.localScale() : transform.lossyScale();
-            if (parent != slot.parent || slot.collider->isTrigger != slot.trigger ||
-                !same(scale, slot.scale) || !shapeUnchanged(slot)) {
+            if (slot.collider->isTrigger != slot.trigger || !shapeUnchanged(slot)) {
                 reattach(slot);
-                continue;
             }
-            if (slot.body == nullptr) {
-                const Vector3 position = parent == nullptr ? transform.localPosition() : transform.position();
-                const Quaternion rotation =
-                    parent == nullptr ? transform.localRotation() : transform.rotation();
-                if (position != slot.position || rotation != slot.rotation) {
-                    slot.position = position;
-                    slot.rotation = rotation;
-                    slot.object->setWorldTransform(ownWorldTransform(slot, position, rotation));
-                    world->updateSingleAabb(slot.object.get());
+        }
+        engine.scene().takeMovedTransforms(movedTransforms);
+        for (const Transform* transform : movedTransforms) {
+            for (const auto& component : transform->gameObject().components()) {
+                if (const Collider* collider = std::as_const(*component).as<Collider>();
+                    collider != nullptr && collider->slot_ != nullptr) {
+                    pushPose(*collider->slot_);
                 }
-            } else if (!slot.object) {
-                const Vector3 position = slot.position;
-                const Quaternion rotation = slot.rotation;
-                measureInBody(slot);
-                if (position != slot.position || rotation != slot.rotation) {
-                    rebuildCompound(*slot.body);
-                }
+            }
+        }
+    }
+
+    void pushPose(ColliderSlot& slot) {
+        const Transform& transform = *slot.transform;
+        const Transform* parent = transform.parent();
+        const Vector3 scale = transform.lossyScale();
+        if (parent != slot.parent || !same(scale, slot.scale)) {
+            reattach(slot);
+            return;
+        }
+        if (slot.body == nullptr) {
+            const Vector3 position = transform.position();
+            const Quaternion rotation = transform.rotation();
+            if (position != slot.position || rotation != slot.rotation) {
+                slot.position = position;
+                slot.rotation = rotation;
+                slot.object->setWorldTransform(ownWorldTransform(slot, position, rotation));
+                world->updateSingleAabb(slot.object.get());
+            }
+        } else if (!slot.object) {
+            const Vector3 position = slot.position;
+            const Quaternion rotation = slot.rotation;
+            measureInBody(slot);
+            if (position != slot.position || rotation != slot.rotation) {
+                rebuildCompound(*slot.body);
             }
         }
     }
@@ -737,6 +763,9 @@ struct PhysicsWorld::Impl {
         if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) {
             return false;
         }
+        if (const std::optional<bool> round = roundShapesTouch(*a.shape, a.pose, *b.shape, b.pose)) {
+            return *round;
+        }
         const btCollisionObjectWrapper wrapA(nullptr, a.shape, a.object, a.pose, -1, a.index);
         const btCollisionObjectWrapper wrapB(nullptr, b.shape, b.object, b.pose, -1, b.index);
         return shapesTouch(*dispatcher, world->getDispatchInfo(), wrapA, wrapB);
@@ -934,17 +963,18 @@ void PhysicsWorld::addCollider(Collider& collider) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &collider;
     slot->transform = &collider.transform();
-    if (dynamic_cast<BoxCollider*>(&collider) != nullptr) {
+    if (collider.is<BoxCollider>()) {
         slot->source = ShapeSource::Box;
-    } else if (dynamic_cast<SphereCollider*>(&collider) != nullptr) {
+    } else if (collider.is<SphereCollider>()) {
         slot->source = ShapeSource::Sphere;
-    } else if (dynamic_cast<CapsuleCollider*>(&collider) != nullptr) {
+    } else if (collider.is<CapsuleCollider>()) {
         slot->source = ShapeSource::Capsule;
     }
     slot->serial = impl_->nextSerial++;
     slot->index = impl_->colliders.size();
     collider.slot_ = slot.get();
     impl_->colliders.push_back(std::move(slot));
+    collider.transform().watch();
     impl_->attach(*collider.slot_);
 }
 
@@ -957,6 +987,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     impl_->endPairsOf(*slot, events);
     impl_->detach(*slot);
     collider.slot_ = nullptr;
+    collider.transform().unwatch();
     auto& list = impl_->colliders;
     const std::size_t index = slot->index;
     if (index + 1 != list.size()) {

@@ -27,18 +27,30 @@ bool RoutineHandle::running() const {
 using Promise = Routine::promise_type;
 
 Promise::SuspendAwaiter Promise::await_transform(WaitForSeconds wait) {
-    return SuspendAwaiter{
-        this, [seconds = wait.seconds](Promise& p) { p.scheduler->parkForSeconds(p.self, seconds); }};
+    return SuspendAwaiter{this, SuspendAwaiter::Kind::Seconds, wait.seconds, {}};
 }
 
 Promise::SuspendAwaiter Promise::await_transform(NextFrame) {
-    return SuspendAwaiter{this, [](Promise& p) { p.scheduler->parkForNextFrame(p.self); }};
+    return SuspendAwaiter{this, SuspendAwaiter::Kind::NextFrame, 0, {}};
 }
 
 Promise::SuspendAwaiter Promise::await_transform(WaitUntil wait) {
-    return SuspendAwaiter{this, [condition = std::move(wait.condition)](Promise& p) mutable {
-                              p.scheduler->parkUntil(p.self, std::move(condition));
-                          }};
+    return SuspendAwaiter{this, SuspendAwaiter::Kind::Condition, 0, std::move(wait.condition)};
+}
+
+void Promise::SuspendAwaiter::await_suspend(Handle) {
+    RoutineScheduler& scheduler = *promise->scheduler;
+    switch (kind) {
+    case Kind::Seconds:
+        scheduler.parkForSeconds(promise->self, seconds);
+        break;
+    case Kind::NextFrame:
+        scheduler.parkForNextFrame(promise->self);
+        break;
+    case Kind::Condition:
+        scheduler.parkUntil(promise->self, std::move(condition));
+        break;
+    }
 }
 
 bool Promise::ChildAwaiter::await_ready() {

@@ -91,11 +91,16 @@ private:
     Handle handle_;
 };
 
+/// Parks the routine for time, a frame or a condition. Plain data rather than a callback: a routine
+/// suspends here once per frame it waits.
 struct Routine::promise_type::SuspendAwaiter {
+    enum class Kind : std::uint8_t { Seconds, NextFrame, Condition };
     promise_type* promise;
-    std::function<void(promise_type&)> park;
+    Kind kind;
+    double seconds = 0;
+    std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Handle) const { park(*promise); }
+    void await_suspend(Handle);
     void await_resume() const noexcept {}
 };
 

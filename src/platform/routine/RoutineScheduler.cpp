@@ -77,27 +77,35 @@ std::size_t RoutineScheduler::activeCount() const {
     return count;
 }
 
-void RoutineScheduler::park(RoutineId id, Wait wait) {
-    if (Entry* entry = find(id)) {
-        entry->wait = std::move(wait);
+RoutineScheduler::Entry* RoutineScheduler::park(RoutineId id, WaitKind kind) {
+    Entry* entry = find(id);
+    if (entry != nullptr) {
+        entry->wait = kind;
         entry->suspendedFrame = time_.frameCount();
     }
+    return entry;
 }
 
 void RoutineScheduler::parkForSeconds(RoutineId id, double seconds) {
-    park(id, UntilTime{time_.time() + seconds});
+    if (Entry* entry = park(id, WaitKind::Time)) {
+        entry->until = time_.time() + seconds;
+    }
 }
 
 void RoutineScheduler::parkForNextFrame(RoutineId id) {
-    park(id, UntilNextFrame{});
+    park(id, WaitKind::NextFrame);
 }
 
 void RoutineScheduler::parkUntil(RoutineId id, std::function<bool()> condition) {
-    park(id, UntilCondition{std::move(condition)});
+    if (Entry* entry = park(id, WaitKind::Condition)) {
+        entry->condition = std::move(condition);
+    }
 }
 
 void RoutineScheduler::parkOnRoutine(RoutineId id, RoutineId other) {
-    park(id, UntilRoutineEnds{other});
+    if (Entry* entry = park(id, WaitKind::RoutineEnds)) {
+        entry->other = other;
+    }
     if (Entry* target = find(other)) {
         target->waiters.push_back(id);
     }
@@ -107,22 +115,19 @@ bool RoutineScheduler::waitIsOver(Entry& entry) {
     if (entry.suspendedFrame >= time_.frameCount()) {
         return false;
     }
-    return std::visit(
-        [&](auto& wait) -> bool {
-            using W = std::decay_t<decltype(wait)>;
-            if constexpr (std::is_same_v<W, UntilTime>) {
-                return time_.time() >= wait.time;
-            } else if constexpr (std::is_same_v<W, UntilNextFrame>) {
-                return true;
-            } else if constexpr (std::is_same_v<W, UntilCondition>) {
-                return !wait.condition || wait.condition();
-            } else if constexpr (std::is_same_v<W, UntilRoutineEnds>) {
-                return !running(wait.other);
-            } else {
-                return false;
-            }
-        },
-        entry.wait);
+    switch (entry.wait) {
+    case WaitKind::Time:
+        return time_.time() >= entry.until;
+    case WaitKind::NextFrame:
+        return true;
+    case WaitKind::Condition:
+        return !entry.condition || entry.condition();
+    case WaitKind::RoutineEnds:
+        return !running(entry.other);
+    case WaitKind::Running:
+        break;
+    }
+    return false;
 }
 
 void RoutineScheduler::tick() {
@@ -151,7 +156,10 @@ void RoutineScheduler::tick() {
 void RoutineScheduler::resume(std::uint32_t index) {
     {
         Entry& entry = entries_[index];
-        entry.wait = Running{};
+        if (entry.wait == WaitKind::Condition) {
+            entry.condition = nullptr;
+        }
+        entry.wait = WaitKind::Running;
         entry.resuming = true;
         entry.handle.resume();
     }
@@ -181,7 +189,8 @@ void RoutineScheduler::finish(std::uint32_t index) {
     const std::vector<RoutineId> waiters = std::exchange(entry.waiters, {});
     entry.handle.destroy();
     entry.handle = {};
-    entry.wait = Running{};
+    entry.wait = WaitKind::Running;
+    entry.condition = nullptr;
     free_.push_back(index);
 
     // Wake whoever waits on this routine now, so a parent continues in the frame its child ended. Only
@@ -190,8 +199,7 @@ void RoutineScheduler::finish(std::uint32_t index) {
     for (const RoutineId waiterId : waiters) {
         Entry* waiter = find(waiterId);
         if (waiter != nullptr && !waiter->resuming && !waiter->stopRequested) {
-            if (const auto* wait = std::get_if<UntilRoutineEnds>(&waiter->wait);
-                wait && wait->other == finished) {
+            if (waiter->wait == WaitKind::RoutineEnds && waiter->other == finished) {
                 if (registry_.alive(waiter->owner)) {
                     resume(waiterId.index);
                 } else {

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <variant>
 #include <vector>
 
 namespace orbit {
@@ -46,24 +45,18 @@ public:
     RoutineId startChildOf(RoutineId parent, Routine child);
 
 private:
-    struct Running {};
-    struct UntilTime {
-        double time;
-    };
-    struct UntilNextFrame {};
-    struct UntilCondition {
-        std::function<bool()> condition;
-    };
-    struct UntilRoutineEnds {
-        RoutineId other;
-    };
-    using Wait = std::variant<Running, UntilTime, UntilNextFrame, UntilCondition, UntilRoutineEnds>;
+    /// What a suspended routine waits for. Kept as plain fields rather than a variant: parking and waking
+    /// happen once per routine per frame, and a kind byte is the cheapest switch.
+    enum class WaitKind : std::uint8_t { Running, Time, NextFrame, Condition, RoutineEnds };
 
     struct Entry {
         Routine::Handle handle;
         EntityId owner;
         std::uint32_t generation = 0; ///< 0 while the slot is free
-        Wait wait;
+        WaitKind wait = WaitKind::Running;
+        double until = 0;                ///< WaitKind::Time: game time to resume at
+        RoutineId other;                 ///< WaitKind::RoutineEnds: the routine waited on
+        std::function<bool()> condition; ///< WaitKind::Condition
         std::uint64_t suspendedFrame = 0;
         bool stopRequested = false;
         bool resuming = false;
@@ -72,7 +65,7 @@ private:
 
     Entry* find(RoutineId id);
     const Entry* find(RoutineId id) const;
-    void park(RoutineId id, Wait wait);
+    Entry* park(RoutineId id, WaitKind kind);
     bool waitIsOver(Entry& entry);
     void resume(std::uint32_t index);
     void finish(std::uint32_t index);

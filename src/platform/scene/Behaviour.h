@@ -12,7 +12,9 @@
 #include "platform/EntityId.h"
 #include "platform/Ref.h"
 #include "platform/routine/Routine.h"
+#include "platform/scene/ComponentClass.h"
 
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 
@@ -87,6 +89,13 @@ public:
     const ComponentType* type() const { return type_; }
     /// The registered type name, or "Behaviour" for an unregistered type.
     std::string_view typeName() const;
+    /// The compiled class of this component (registered or not).
+    const ComponentClass& componentClass() const { return *class_; }
+    /// Whether this component is a T (T itself or a class derived from it).
+    template <typename T> bool is() const { return class_->isA(ComponentClass::of<T>(), *this); }
+    /// This component as a T, or nullptr when it is not one.
+    template <typename T> T* as() { return is<T>() ? static_cast<T*>(this) : nullptr; }
+    template <typename T> const T* as() const { return is<T>() ? static_cast<const T*>(this) : nullptr; }
 
     /// Starts a routine owned by this component: its first step runs now. It ends with its last step or
     /// when this component's object is removed.
@@ -106,6 +115,7 @@ protected:
     }
 
 private:
+    friend class ComponentIndex;
     friend class GameObject;
     friend class Scene;
     template <typename T> friend bool registerComponent(const char*);
@@ -118,7 +128,9 @@ private:
 
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
+    const ComponentClass* class_ = &ComponentClass::of<Behaviour>();
     EntityId id_;
+    std::uint64_t attachOrder_ = 0; ///< place among the components attached in this scene
     PhaseSet phases_;
     bool enabled_ = true;
     bool awakened_ = false;

@@ -47,21 +47,26 @@ void GameObject::markSurviveSceneLoad() {
 }
 
 Behaviour& GameObject::addComponent(const ComponentType& type) {
-    return attach(type.create(), &type);
+    return attach(type.create(), *type.componentClass, &type);
 }
 
-Behaviour& GameObject::attach(std::unique_ptr<Behaviour> component, const ComponentType* type) {
+Behaviour& GameObject::attach(std::unique_ptr<Behaviour> component, const ComponentClass& componentClass,
+                              const ComponentType* type) {
     component->owner_ = this;
+    component->class_ = &componentClass;
     component->id_ = scene_->registry().create();
     if (type != nullptr) {
         component->type_ = type;
         component->phases_ = type->phases;
     } else {
-        const Behaviour& created = *component;
-        component->type_ = ComponentTypes::find(typeid(created));
+        component->type_ = ComponentTypes::find(componentClass.type());
     }
+    component->attachOrder_ = scene_->nextAttachOrder_++;
     Behaviour& added = *component;
     components_.push_back(std::move(component));
+    if (!dormant_) {
+        scene_->index_.add(added);
+    }
     // A component added to a live object is awakened and enabled at once.
     added.refreshLifecycle();
     return added;

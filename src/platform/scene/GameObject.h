@@ -7,8 +7,10 @@
 
 #include "platform/EntityId.h"
 #include "platform/Ref.h"
+#include "platform/scene/ComponentClass.h"
 #include "platform/scene/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,10 +84,12 @@ public:
     const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
 
 private:
+    friend class ComponentIndex;
     friend class Scene;
     friend class Transform;
 
-    Behaviour& attach(std::unique_ptr<Behaviour> component, const ComponentType* type);
+    Behaviour& attach(std::unique_ptr<Behaviour> component, const ComponentClass& componentClass,
+                      const ComponentType* type);
     /// Recomputes activeInHierarchy for this subtree and runs the lifecycle calls it implies.
     void refreshActiveInHierarchy();
     /// The same for several subtrees at once: all flags, then all Awakes, then all OnEnable/OnDisable.
@@ -94,6 +98,7 @@ private:
 
     Scene* scene_;
     EntityId id_;
+    std::uint64_t creationOrder_ = 0; ///< place among the objects created in this scene
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -118,14 +123,16 @@ template <typename T, typename... Args> T& GameObject::addComponent(Args&&... ar
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     component->phases_ = Behaviour::phasesOf<T>();
     T& added = *component;
-    attach(std::move(component), nullptr);
+    attach(std::move(component), ComponentClass::of<T>(), nullptr);
     return added;
 }
 
 template <typename T> T* GameObject::getComponent() const {
     for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get()); found != nullptr && !component->removed()) {
-            return found;
+        if (!component->removed()) {
+            if (T* found = component->template as<T>()) {
+                return found;
+            }
         }
     }
     return nullptr;
@@ -134,8 +141,10 @@ template <typename T> T* GameObject::getComponent() const {
 template <typename T> std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> found;
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->removed()) {
-            found.push_back(match);
+        if (!component->removed()) {
+            if (T* match = component->template as<T>()) {
+                found.push_back(match);
+            }
         }
     }
     return found;

@@ -100,6 +100,7 @@ struct MethodInfo {
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
+    const ComponentClass* componentClass = nullptr; ///< the compiled class behind the name
     std::function<std::unique_ptr<Behaviour>()> create;
     PhaseSet phases;
     std::vector<FieldInfo> fields;
@@ -159,7 +160,7 @@ template <typename V> void describeValue(FieldInfo& info) {
         info.pick = [](GameObject& object) -> Behaviour* { return object.getComponent<Target>(); };
         info.assignComponent = [](void* element, Behaviour* target) {
             auto& ref = *static_cast<Ref<Target>*>(element);
-            if (target != nullptr && dynamic_cast<Target*>(target) != nullptr) {
+            if (target != nullptr && target->is<Target>()) {
                 ref = target->template ref<Target>();
             } else {
                 ref = Ref<Target>();
@@ -240,6 +241,7 @@ template <typename T> bool registerComponent(const char* name) {
     auto type = std::make_unique<ComponentType>();
     type->name = name;
     type->type = typeid(T);
+    type->componentClass = &ComponentClass::of<T>();
     type->phases = Behaviour::phasesOf<T>();
     type->create = [] {
         std::unique_ptr<Behaviour> component = std::make_unique<T>();

@@ -29,6 +29,7 @@ EntityRegistry& Scene::registry() const {
 GameObject& Scene::createDormant(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, registry().create(), std::move(name), true));
     GameObject& object = *objects_.back();
+    object.creationOrder_ = nextCreationOrder_++;
     if (parent != nullptr) {
         object.transform_.parent_ = parent;
         parent->children_.push_back(&object.transform_);
@@ -63,7 +64,7 @@ GameObject& Scene::cloneDormant(const GameObject& original) {
                 }
                 continue;
             }
-            Behaviour& added = copy.attach(type->create(), type);
+            Behaviour& added = copy.attach(type->create(), *type->componentClass, type);
             added.enabled_ = component->enabled_;
             for (const FieldInfo& field : type->fields) {
                 field.copyValue(field.address(added), field.address(const_cast<Behaviour&>(*component)));
@@ -140,14 +141,25 @@ GameObject& Scene::instantiate(const GameObject& original, Transform* parent) {
     return copy;
 }
 
-void Scene::adopt(GameObject& root, Transform* parent) {
-    auto wake = [](auto& self, GameObject& object) -> void {
-        object.dormant_ = false;
+void Scene::wake(GameObject& root) {
+    auto visit = [this](auto& self, GameObject& object) -> void {
+        if (object.dormant_) {
+            object.dormant_ = false;
+            for (const auto& component : object.components_) {
+                if (!component->removed_) {
+                    index_.add(*component);
+                }
+            }
+        }
         for (Transform* child : object.transform_.children_) {
             self(self, child->gameObject());
         }
     };
-    wake(wake, root);
+    visit(visit, root);
+}
+
+void Scene::adopt(GameObject& root, Transform* parent) {
+    wake(root);
     if (parent != nullptr) {
         root.transform_.parent_ = parent;
         parent->children_.push_back(&root.transform_);
@@ -160,13 +172,7 @@ void Scene::adopt(GameObject& root, Transform* parent) {
 void Scene::adopt(const std::vector<GameObject*>& roots) {
     // Every root is in place before the first Awake, so an Awake can find any object of the new scene.
     for (GameObject* root : roots) {
-        auto wake = [](auto& self, GameObject& object) -> void {
-            object.dormant_ = false;
-            for (Transform* child : object.transform_.children_) {
-                self(self, child->gameObject());
-            }
-        };
-        wake(wake, *root);
+        wake(*root);
         roots_.push_back(&root->transform_);
     }
     GameObject::refreshActiveInHierarchy(roots);
@@ -178,10 +184,17 @@ void Scene::addTemplate(GameObject& root) {
 
 void Scene::reparent(GameObject& object, Transform* newParent) {
     Transform& transform = object.transform_;
+    const int watched = static_cast<int>(transform.watchedBelow_);
+    if (watched != 0 && transform.parent_ != nullptr) {
+        transform.parent_->countWatchedUp(-watched);
+    }
     std::vector<Transform*>& oldSiblings =
         transform.parent_ != nullptr ? transform.parent_->children_ : roots_;
     std::erase(oldSiblings, &transform);
     transform.parent_ = newParent;
+    if (watched != 0 && newParent != nullptr) {
+        newParent->countWatchedUp(watched);
+    }
     if (newParent != nullptr) {
         newParent->children_.push_back(&transform);
     } else if (!object.dormant_) {
@@ -406,6 +419,8 @@ void Scene::runRemovals(double now) {
 
 void Scene::sweep() {
     sweepNeeded_ = false;
+    // Before any component is freed: the index reads their removed flags.
+    index_.sweep();
     auto gone = [](const Behaviour* c) { return c->removed_; };
     std::erase_if(pendingStart_, gone);
     std::erase_if(fixedUpdates_, gone);
@@ -468,6 +483,14 @@ std::vector<GameObject*> Scene::objects() const {
         }
     }
     return result;
+}
+
+void Scene::takeMovedTransforms(std::vector<Transform*>& into) {
+    into.clear();
+    into.swap(movedTransforms_);
+    for (Transform* transform : into) {
+        transform->moved_ = false;
+    }
 }
 
 std::size_t Scene::objectCount() const {

@@ -7,6 +7,7 @@
 
 #include "platform/Ref.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/ComponentIndex.h"
 #include "platform/scene/GameObject.h"
 
 #include <memory>
@@ -62,6 +63,9 @@ public:
     /// Every object in the scene that is not removed, in creation order (inactive ones included).
     std::vector<GameObject*> objects() const;
     std::size_t objectCount() const;
+    /// Hands over the transforms watched by the physics world that moved, were rescaled or reparented by
+    /// code since the last call, each once.
+    void takeMovedTransforms(std::vector<Transform*>& into);
 
     // Frame phases, run by the engine.
     void runStarts();
@@ -95,6 +99,8 @@ private:
     friend class Transform;
 
     void reparent(GameObject& object, Transform* newParent);
+    /// Brings a dormant subtree into the scene's lists (its lifecycle calls follow separately).
+    void wake(GameObject& root);
     void queueStart(Behaviour& component);
     void removeSubtree(GameObject& root);
     void removeComponent(Behaviour& component);
@@ -117,27 +123,24 @@ private:
     };
     std::vector<DelayedRemoval> delayedRemovals_;
     bool sweepNeeded_ = false;
+    std::uint64_t nextCreationOrder_ = 0;
+    std::uint64_t nextAttachOrder_ = 0;
+    /// Caches its answers, so the const finds may update it.
+    mutable ComponentIndex index_;
+    std::vector<Transform*> movedTransforms_;
 };
 
 template <typename T> T* Scene::findObjectOfType() const {
-    for (const auto& object : objects_) {
-        if (object->activeInHierarchy()) {
-            if (T* found = object->getComponent<T>()) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
+    Behaviour* found = ComponentIndex::first(index_.listsOf(ComponentClass::of<T>()));
+    return found != nullptr ? static_cast<T*>(found) : nullptr;
 }
 
 template <typename T> std::vector<T*> Scene::findObjectsOfType() const {
+    const std::vector<Behaviour*> all = ComponentIndex::all(index_.listsOf(ComponentClass::of<T>()));
     std::vector<T*> found;
-    for (const auto& object : objects_) {
-        if (object->activeInHierarchy()) {
-            for (T* component : object->getComponents<T>()) {
-                found.push_back(component);
-            }
-        }
+    found.reserve(all.size());
+    for (Behaviour* component : all) {
+        found.push_back(static_cast<T*>(component));
     }
     return found;
 }

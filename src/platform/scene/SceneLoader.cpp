@@ -2,6 +2,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldJson.h"
+#include "platform/scene/ParsedSceneFiles.h"
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Scene.h"
 
@@ -191,31 +192,17 @@ private:
     FieldReader fields_;
 };
 
-Result<json> parseFile(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return Error{label + ": cannot open the file"};
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        return Error{label + ": not valid JSON: " + e.what()};
-    }
-}
-
 } // namespace
 
 Result<BuiltScene> SceneLoader::buildFile(const std::filesystem::path& file) {
     const std::string label = file.filename().string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return Error{label + ": cannot open the file"};
+    Result<std::shared_ptr<const json>> parsed = parsedFiles_ != nullptr
+                                                     ? parsedFiles_->parse(file, label)
+                                                     : ParsedSceneFiles::parseUncached(file, label);
+    if (!parsed) {
+        return Error{parsed.error()};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return buildText(text.str(), label, file.parent_path());
+    return buildParsed(*parsed.value(), label, file.parent_path());
 }
 
 Result<BuiltScene> SceneLoader::buildText(std::string_view text, const std::string& label,
@@ -226,6 +213,11 @@ Result<BuiltScene> SceneLoader::buildText(std::string_view text, const std::stri
     } catch (const json::parse_error& e) {
         return Error{label + ": not valid JSON: " + e.what()};
     }
+    return buildParsed(root, label, baseDir);
+}
+
+Result<BuiltScene> SceneLoader::buildParsed(const json& root, const std::string& label,
+                                            const std::filesystem::path& baseDir) {
     if (!root.is_object()) {
         return Error{label + ": a scene file is a JSON object"};
     }
@@ -254,12 +246,15 @@ Result<BuiltScene> SceneLoader::buildText(std::string_view text, const std::stri
                                        "' must be a path inside the scenes folder");
                     continue;
                 }
-                Result<json> included = parseFile(baseDir / includeName, includeName);
+                const std::filesystem::path includePath = baseDir / includeName;
+                Result<std::shared_ptr<const json>> included =
+                    parsedFiles_ != nullptr ? parsedFiles_->parse(includePath, includeName)
+                                            : ParsedSceneFiles::parseUncached(includePath, includeName);
                 if (!included) {
                     problems.push_back(included.error());
                     continue;
                 }
-                const json& includedRoot = included.value();
+                const json& includedRoot = *included.value();
                 if (!includedRoot.is_object() || !includedRoot.contains("templates")) {
                     problems.push_back(includeName + ": an included file holds a \"templates\" list");
                     continue;

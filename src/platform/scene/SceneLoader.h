@@ -16,6 +16,7 @@
 #include "platform/Result.h"
 
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,13 @@ struct BuiltScene {
     std::vector<GameObject*> templates; ///< dormant template roots
 };
 
+class ParsedSceneFiles;
+
 class SceneLoader {
 public:
-    explicit SceneLoader(Engine& engine) : engine_(engine) {}
+    /// With `parsedFiles`, scene files and their includes are parsed through it (and so kept parsed).
+    explicit SceneLoader(Engine& engine, ParsedSceneFiles* parsedFiles = nullptr)
+        : engine_(engine), parsedFiles_(parsedFiles) {}
 
     /// Builds a scene file. On failure nothing is left behind and the error lists every problem, one per
     /// line.
@@ -42,7 +47,11 @@ public:
                                  const std::filesystem::path& baseDir = {});
 
 private:
+    Result<BuiltScene> buildParsed(const nlohmann::json& root, const std::string& label,
+                                   const std::filesystem::path& baseDir);
+
     Engine& engine_;
+    ParsedSceneFiles* parsedFiles_;
 };
 
 } // namespace orbit

@@ -60,7 +60,7 @@ Status SceneManager::loadNow(std::string_view name) {
 }
 
 Status SceneManager::loadFile(const std::filesystem::path& file, std::string name) {
-    SceneLoader loader(engine_);
+    SceneLoader loader(engine_, &parsedFiles_);
     Result<BuiltScene> built = loader.buildFile(file);
     if (!built) {
         engine_.log().error("Scene '" + name + "' was not loaded; the current scene keeps running");

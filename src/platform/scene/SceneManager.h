@@ -7,6 +7,7 @@
 /// running.
 
 #include "platform/Result.h"
+#include "platform/scene/ParsedSceneFiles.h"
 
 #include <filesystem>
 #include <map>
@@ -48,6 +49,7 @@ private:
     std::map<std::string, std::filesystem::path, std::less<>> files_;
     std::string active_;
     std::optional<std::string> pending_;
+    ParsedSceneFiles parsedFiles_; ///< every restart reloads "Main": its JSON is read once
 };
 
 } // namespace orbit

@@ -22,6 +22,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(Vector3 worldPosition) {
     localPosition_ = parent_ != nullptr ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+    noteChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -32,6 +33,7 @@ void Transform::setRotation(Quaternion worldRotation) {
     const Quaternion local =
         parent_ != nullptr ? Quaternion::Inverse(parent_->rotation()) * worldRotation : worldRotation;
     localRotation_ = local.normalized();
+    noteChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -102,6 +104,8 @@ bool Transform::setParent(Transform* newParent, bool worldPositionStays) {
         setRotation(worldRotation);
         localScale_ = newParent != nullptr ? divideSafely(worldScale, newParent->lossyScale()) : worldScale;
     }
+    // A new parent changes the world pose (or the scale chain) and what the physics world built from it.
+    noteChanged();
     owner_->refreshActiveInHierarchy();
     return true;
 }
@@ -149,6 +153,45 @@ bool Transform::isChildOf(const Transform& other) const {
         }
     }
     return false;
+}
+
+} // namespace orbit
+
+namespace orbit {
+
+void Transform::markSubtreeMoved() {
+    if (watchers_ != 0 && !moved_) {
+        moved_ = true;
+        owner_->scene().movedTransforms_.push_back(this);
+    }
+    for (Transform* child : children_) {
+        if (child->watchedBelow_ != 0) {
+            child->markSubtreeMoved();
+        }
+    }
+}
+
+void Transform::countWatchedUp(int delta) {
+    for (Transform* node = this; node != nullptr; node = node->parent_) {
+        node->watchedBelow_ = static_cast<std::uint32_t>(static_cast<int>(node->watchedBelow_) + delta);
+    }
+}
+
+void Transform::watch() {
+    ++watchers_;
+    countWatchedUp(1);
+}
+
+void Transform::unwatch() {
+    if (watchers_ == 0) {
+        return;
+    }
+    --watchers_;
+    countWatchedUp(-1);
+    if (watchers_ == 0 && moved_) {
+        moved_ = false;
+        std::erase(owner_->scene().movedTransforms_, this);
+    }
 }
 
 } // namespace orbit

@@ -7,6 +7,7 @@
 #include "platform/Quaternion.h"
 #include "platform/Vector3.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -36,13 +37,25 @@ public:
     void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::Euler(degrees)); }
 
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 position) { localPosition_ = position; }
+    void setLocalPosition(Vector3 position) {
+        localPosition_ = position;
+        noteChanged();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion rotation) { localRotation_ = rotation.normalized(); }
+    void setLocalRotation(Quaternion rotation) {
+        localRotation_ = rotation.normalized();
+        noteChanged();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void setLocalEulerAngles(Vector3 degrees) {
+        localRotation_ = Quaternion::Euler(degrees);
+        noteChanged();
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 scale) { localScale_ = scale; }
+    void setLocalScale(Vector3 scale) {
+        localScale_ = scale;
+        noteChanged();
+    }
     /// Product of the scales down the parent chain (ignores skew from rotated parents).
     Vector3 lossyScale() const;
 
@@ -92,7 +105,21 @@ public:
 
 private:
     friend class GameObject;
+    friend class PhysicsWorld;
     friend class Scene;
+
+    /// Moves of watched transforms are collected by the scene, so the physics world looks only at those.
+    void noteChanged() {
+        if (watchedBelow_ != 0) {
+            markSubtreeMoved();
+        }
+    }
+    void markSubtreeMoved();
+    /// Counts a watcher (a collider registered with the physics world) on this transform.
+    void watch();
+    void unwatch();
+    /// Adds `delta` to the watched count of every transform from this one up to the root.
+    void countWatchedUp(int delta);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -100,6 +127,9 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
+    std::uint32_t watchers_ = 0;     ///< watchers on this transform itself
+    std::uint32_t watchedBelow_ = 0; ///< watchers in this subtree, this transform included
+    bool moved_ = false;             ///< listed in the scene's moved transforms
 };
 
 } // namespace orbit

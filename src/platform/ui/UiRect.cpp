@@ -9,7 +9,7 @@ namespace {
 
 Canvas* enabledCanvasOn(const GameObject& object) {
     for (const auto& component : object.components()) {
-        auto* canvas = dynamic_cast<Canvas*>(component.get());
+        auto* canvas = component->as<Canvas>();
         if (canvas != nullptr && canvas->enabled() && !canvas->removed()) {
             return canvas;
         }

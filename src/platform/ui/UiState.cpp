@@ -78,8 +78,7 @@ Behaviour* UiState::pointerHandlerFor(const UiElement& element) const {
             if (!component->isActiveAndEnabled()) {
                 continue;
             }
-            if (dynamic_cast<Button*>(component.get()) != nullptr ||
-                dynamic_cast<InputField*>(component.get()) != nullptr) {
+            if (component->is<Button>() || component->is<InputField>()) {
                 return component.get();
             }
         }
@@ -142,10 +141,10 @@ bool UiState::press(Vector2 pixel) {
     }
     // The end-edit handler above may have removed the element; the press still belongs to the interface.
     if (Behaviour* live = handlerRef.get()) {
-        if (auto* button = dynamic_cast<Button*>(live); button != nullptr && button->interactable) {
+        if (auto* button = live->as<Button>(); button != nullptr && button->interactable) {
             pressedButton_ = button->ref<Button>();
             button->pressed_ = true;
-        } else if (auto* field = dynamic_cast<InputField*>(live)) {
+        } else if (auto* field = live->as<InputField>()) {
             field->beginEdit();
         }
     }
@@ -174,7 +173,8 @@ void UiState::updateHover() {
     Button* now = nullptr;
     const Input* input = Input::of(engine_);
     if (UiElement* hit = input != nullptr ? elementAt(input->mousePosition()) : nullptr) {
-        now = dynamic_cast<Button*>(pointerHandlerFor(*hit));
+        Behaviour* handler = pointerHandlerFor(*hit);
+        now = handler != nullptr ? handler->as<Button>() : nullptr;
     }
     Button* before = hoveredButton_.get();
     if (before == now) {

@@ -7,6 +7,7 @@
 #include "platform/ui/UiRect.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orbit {
 namespace {
@@ -24,7 +25,7 @@ std::vector<int> hierarchyPath(const GameObject& object) {
 
 bool startsOwnStack(const GameObject& object) {
     for (const auto& component : object.components()) {
-        const auto* canvas = dynamic_cast<const Canvas*>(component.get());
+        const auto* canvas = std::as_const(*component).as<Canvas>();
         if (canvas != nullptr && canvas->enabled()) {
             return true;
         }
@@ -49,7 +50,7 @@ void collect(const GameObject& object, const UiLayout& layout, Vector2 screenSiz
              const std::optional<Rect>& clip, std::vector<UiDrawItem>& out) {
     const Rect screenRect = layout.screenRect();
     for (const auto& component : object.components()) {
-        auto* element = dynamic_cast<UiElement*>(component.get());
+        auto* element = component->as<UiElement>();
         if (element != nullptr && element->isActiveAndEnabled()) {
             out.push_back({element, screenRect, clip});
         }

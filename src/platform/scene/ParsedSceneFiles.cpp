@@ -1,0 +1,51 @@
+#include "platform/scene/ParsedSceneFiles.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+namespace orbit {
+
+ParsedSceneFiles::ParsedSceneFiles() = default;
+ParsedSceneFiles::~ParsedSceneFiles() = default;
+
+Result<std::shared_ptr<const nlohmann::json>>
+ParsedSceneFiles::parseUncached(const std::filesystem::path& file, const std::string& label) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return Error{label + ": cannot open the file"};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text.str()));
+    } catch (const nlohmann::json::parse_error& e) {
+        return Error{label + ": not valid JSON: " + e.what()};
+    }
+}
+
+Result<std::shared_ptr<const nlohmann::json>> ParsedSceneFiles::parse(const std::filesystem::path& file,
+                                                                      const std::string& label) {
+    std::error_code timeError;
+    std::error_code sizeError;
+    const auto time = std::filesystem::last_write_time(file, timeError);
+    const auto size = std::filesystem::file_size(file, sizeError);
+    if (timeError || sizeError) {
+        files_.erase(file);
+        return parseUncached(file, label);
+    }
+    if (const auto kept = files_.find(file); kept != files_.end()) {
+        if (kept->second.time == time && kept->second.size == size) {
+            return kept->second.root;
+        }
+        files_.erase(kept);
+    }
+    Result<std::shared_ptr<const nlohmann::json>> parsed = parseUncached(file, label);
+    if (parsed) {
+        files_[file] = Entry{time, size, parsed.value()};
+    }
+    return parsed;
+}
+
+} // namespace orbit
