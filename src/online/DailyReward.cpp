@@ -1,10 +1,10 @@
 #include "online/DailyReward.h"
 
 #include "online/TimeManager.h"
-#include "platform/scene/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Time.h"
+#include "platform/scene/Engine.h"
 #include "state/PrefKeys.h"
 
 #include <optional>

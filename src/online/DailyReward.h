@@ -11,9 +11,9 @@
 /// is never paid twice and never unlocked without a server answer.
 
 #include "online/TimeSpan.h"
-#include "platform/scene/Reflection.h"
 #include "platform/Result.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Reflection.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"

@@ -1,7 +1,7 @@
 #include "online/OwnRankLine.h"
 
-#include "platform/scene/Engine.h"
 #include "platform/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/CompletionFlag.h"
 #include "platform/services/Services.h"
 

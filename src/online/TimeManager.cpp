@@ -1,9 +1,9 @@
 #include "online/TimeManager.h"
 
 #include "online/ServerTimeText.h"
+#include "platform/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "platform/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/CompletionFlag.h"
 #include "platform/services/Services.h"

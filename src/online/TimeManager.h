@@ -4,8 +4,8 @@
 /// once when it starts, and again whenever a component runs a fetch of its own (the daily reward does),
 /// and keeps the date and the time of day of the latest answer that had both.
 
-#include "platform/scene/Reflection.h"
 #include "platform/Result.h"
+#include "platform/scene/Reflection.h"
 
 #include <cstdint>
 #include <string>

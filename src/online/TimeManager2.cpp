@@ -1,8 +1,8 @@
 #include "online/TimeManager2.h"
 
 #include "online/ServerTimeText.h"
-#include "platform/scene/Engine.h"
 #include "platform/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/CompletionFlag.h"
 #include "platform/services/Services.h"
 

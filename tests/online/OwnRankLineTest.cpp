@@ -1,13 +1,13 @@
 // The shipped leaderboard screen's line for the player's own place under the top 10.
 
+#include "fakes/FakeGameBackend.h"
 #include "platform/scene/Engine.h"
-#include "support/TestEngine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "fakes/FakeGameBackend.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Text.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,21 +3,21 @@
 // the server clock: the daily-reward button of the main menu, the shared TimeManager and the settings
 // panel's server-time line.
 
+#include "fakes/FakeHttpClient.h"
 #include "online/DailyReward.h"
 #include "online/TimeManager.h"
+#include "platform/headless/HeadlessRunner.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldJson.h"
-#include "support/TestEngine.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/headless/HeadlessRunner.h"
-#include "fakes/FakeHttpClient.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -39,16 +39,16 @@ Promise::SuspendAwaiter Promise::await_transform(WaitUntil wait) {
 }
 
 void Promise::SuspendAwaiter::await_suspend(Handle) {
-    RoutineScheduler& scheduler = *promise->scheduler;
+    RoutineScheduler& routines = *promise->scheduler;
     switch (kind) {
     case Kind::Seconds:
-        scheduler.parkForSeconds(promise->self, seconds);
+        routines.parkForSeconds(promise->self, seconds);
         break;
     case Kind::NextFrame:
-        scheduler.parkForNextFrame(promise->self);
+        routines.parkForNextFrame(promise->self);
         break;
     case Kind::Condition:
-        scheduler.parkUntil(promise->self, std::move(condition));
+        routines.parkUntil(promise->self, std::move(condition));
         break;
     }
 }

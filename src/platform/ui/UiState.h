@@ -7,8 +7,8 @@
 /// focuses the InputField under it, and never reaches colliders; a release over the armed button clicks it.
 /// A press inside a ScrollView also arms the view, which is told where the pointer is in every frame it stays
 /// down; once the view takes the press as a drag, the armed button is let go and the release clicks nothing.
-/// The wheel scrolls the ScrollView under the pointer. Any press not on the focused InputField ends its edit. With a focused field, typed text goes to it,
-/// "backspace" deletes and "return" ends the edit.
+/// The wheel scrolls the ScrollView under the pointer. Any press not on the focused InputField ends its edit.
+/// With a focused field, typed text goes to it, "backspace" deletes and "return" ends the edit.
 
 #include "platform/Ref.h"
 #include "platform/Vector2.h"
