@@ -84,9 +84,15 @@ function(orbit_modules_from_table table)
   endforeach()
 endfunction()
 
-# Links every module (and its usage requirements) into a target.
+# orbit_link_modules(<target> [WITHOUT <regex>])
+# Links every module (and its usage requirements) into a target, but those whose target name matches the
+# regex.
 function(orbit_link_modules target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WITHOUT" "")
   get_property(modules GLOBAL PROPERTY ORBIT_MODULES)
+  if(arg_WITHOUT)
+    list(FILTER modules EXCLUDE REGEX "${arg_WITHOUT}")
+  endif()
   foreach(module IN LISTS modules)
     target_link_libraries(${target} PRIVATE ${module})
   endforeach()

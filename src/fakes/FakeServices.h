@@ -1,7 +1,7 @@
 #pragma once
 /// Installs the scriptable fake of every service: no network, nothing answered until a test or script says
-/// so. Tests, benchmarks, the headless runner and the desktop game's picture runs use them, so a run never
-/// depends on the world outside.
+/// so. Tests, benchmarks and the headless runner use them, so a run never depends on the world outside; the
+/// desktop game never links them.
 
 namespace orbit {
 

@@ -4,6 +4,7 @@
 // the death screen with its advert offer, restarts, and the rocket shop's Apollo advert.
 
 #include "fakes/FakeAdsClient.h"
+#include "fakes/script/ServiceActions.h"
 #include "platform/Log.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/scene/Engine.h"
@@ -37,7 +38,7 @@ protected:
         EngineConfig config;
         config.seed = seed;
         engine_ = makeTestEngine(std::move(config));
-        runner_ = std::make_unique<HeadlessRunner>(*engine_);
+        runner_ = runnerWithFakeActions(*engine_);
     }
     void load(std::string_view name) {
         const Status status = engine().scenes().loadNow(name);
@@ -133,8 +134,14 @@ protected:
     }
 
 private:
+    static std::unique_ptr<HeadlessRunner> runnerWithFakeActions(Engine& engine) {
+        auto runner = std::make_unique<HeadlessRunner>(engine);
+        addServiceActions(*runner);
+        return runner;
+    }
+
     std::unique_ptr<Engine> engine_ = makeTestEngine();
-    std::unique_ptr<HeadlessRunner> runner_ = std::make_unique<HeadlessRunner>(*engine_);
+    std::unique_ptr<HeadlessRunner> runner_ = runnerWithFakeActions(*engine_);
 };
 
 } // namespace orbit::test

@@ -1,9 +1,11 @@
-// The no-server backend and the log-only haptics.
+// The no-server backend, the no-network HTTP client and the log-only haptics and URL opener.
 
 #include "ServiceProbes.h"
 #include "platform/services/Services.h"
 #include "services/LoggingHaptics.h"
+#include "services/LoggingUrlOpener.h"
 #include "services/OfflineBackend.h"
+#include "services/OfflineHttpClient.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,38 @@ TEST(OfflineBackend, ARemovedRequesterGetsNoAnswer) {
     probe.Ask();
     fixture.scene().destroyNow(probe);
     EXPECT_EQ(services.queue().drain(), 0u);
+}
+
+TEST(OfflineHttpClient, EveryGetFailsWithOfflineAtALaterFrameOnceAndNotForARemovedRequester) {
+    EngineFixture fixture;
+    Services& services = Services::of(fixture.engine());
+    services.setHttp(std::make_unique<OfflineHttpClient>(services.queue()));
+    auto& probe = fixture.scene().createObject("Probe").addComponent<ServiceProbe>();
+    probe.request = "http";
+    probe.argument = "https://time.example/Time.php";
+    probe.success = true;
+    probe.result = "left from before";
+
+    fixture.frames(1); // asks in Start
+    EXPECT_EQ(probe.answers, 0);
+    fixture.frames(3);
+    EXPECT_EQ(probe.answers, 1);
+    EXPECT_FALSE(probe.success);
+    EXPECT_EQ(probe.errorText, "offline");
+    EXPECT_EQ(probe.result, "");
+
+    probe.Ask();
+    fixture.scene().destroyNow(probe);
+    EXPECT_EQ(services.queue().drain(), 0u);
+}
+
+TEST(LoggingUrlOpener, EachAddressIsOneLogLineAsGiven) {
+    Log log;
+    LoggingUrlOpener opener(log);
+    opener.open("https://orbitsling.example/news?from=menu");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
+    EXPECT_EQ(log.lines()[0].text, "url: not opened in this run: https://orbitsling.example/news?from=menu");
 }
 
 TEST(LoggingHaptics, EachCallIsOneLogLineAndValuesOutOfRangeAreClampedWithAWarning) {

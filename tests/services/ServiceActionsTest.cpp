@@ -1,5 +1,7 @@
 // Driving the fake services from orbitsling-sim scripts.
 
+#include "fakes/script/ServiceActions.h"
+
 #include "ServiceProbes.h"
 #include "fakes/FakeDeviceInfo.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -28,7 +30,7 @@ constexpr const char* kAdsScene = R"({"objects": [
 
 class ServiceActionsTest : public ::testing::Test {
 protected:
-    ServiceActionsTest() : runner(fixture.engine()) {}
+    ServiceActionsTest() : runner(fixture.engine()) { addServiceActions(runner); }
 
     ServiceProbe& probe(const std::string& object) {
         return *fixture.scene().findObject(object)->getComponent<ServiceProbe>();

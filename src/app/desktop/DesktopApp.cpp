@@ -18,7 +18,6 @@
 #include "app/desktop/Textures.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/sim/Autoplay.h"
-#include "fakes/FakeServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"
@@ -175,11 +174,11 @@ Status DesktopApp::start() {
         std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
     }
     addStandardSystems(engine);
-    installFakeServices(Services::of(engine));
     if (options_.mode == RunMode::Play) {
         installDesktopServices(engine, options_.offline);
         p.realClock = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
     } else {
+        installPictureRunServices(engine);
         // Scripted runs count frames, so an advert's countdown lands on the same frame every time.
         p.realClock = [&engine] { return static_cast<double>(engine.time().frameCount()) * kFixedFrame; };
     }

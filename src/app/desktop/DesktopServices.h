@@ -1,9 +1,10 @@
 #pragma once
-/// The services of a desktop game someone plays: HTTP over libcurl, the game server's backend client at the
-/// project's server address (or the offline backend when asked to play offline), haptics as log lines, URLs
-/// opened with the system's handler and the platform SDL reports. Screenshot and benchmark runs keep the
-/// engine's fakes, so a picture never depends on the network; the house adverts, which need none, are set
-/// up by DesktopApp in every mode.
+/// The services of the desktop game. A game someone plays gets HTTP over libcurl, the game server's backend
+/// client at the project's server address (or the offline backend when asked to play offline), haptics as
+/// log lines, URLs opened with the system's handler and the platform SDL reports. Screenshot and benchmark
+/// runs get quiet real services instead, so a picture never depends on the network and a run opens nothing:
+/// HTTP and the backend answer "offline", haptics and URLs become log lines. The house adverts, which need
+/// no network, are set up by DesktopApp in every mode.
 
 namespace orbit {
 class Engine;
@@ -11,7 +12,11 @@ class Engine;
 
 namespace orbit::desktop {
 
-/// Replaces the engine's fake services with the desktop's real ones. Call before the first frame.
+/// Installs the services of a game someone plays (offline: no game server). Call before the first frame.
 void installDesktopServices(Engine& engine, bool offline);
+
+/// Installs the services of a screenshot or benchmark run, which reach nothing outside the game. Call
+/// before the first frame.
+void installPictureRunServices(Engine& engine);
 
 } // namespace orbit::desktop

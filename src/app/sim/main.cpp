@@ -3,6 +3,7 @@
 #include "app/sim/Autoplay.h"
 #include "app/sim/SimOptions.h"
 #include "fakes/FakeServices.h"
+#include "fakes/script/ServiceActions.h"
 #include "platform/NumberText.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/scene/Engine.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     }
 
     HeadlessRunner runner(engine, options.frameSeconds);
+    addServiceActions(runner);
     if (!options.scriptFile.empty()) {
         if (Status status = runner.loadScriptFile(options.scriptFile); !status) {
             std::cerr << "orbitsling-sim: " << status.error() << "\n";

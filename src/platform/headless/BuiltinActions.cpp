@@ -2,7 +2,6 @@
 
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/InputActions.h"
-#include "platform/headless/ServiceActions.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldJson.h"
 #include "platform/scene/Reflection.h"
@@ -17,7 +16,6 @@ using json = nlohmann::json;
 
 void addBuiltinActions(HeadlessRunner& target) {
     addInputActions(target);
-    addServiceActions(target);
     target.addAction("set_pref", [](HeadlessRunner& runner, const json& line) -> Status {
         if (!line.contains("key") || !line["key"].is_string()) {
             return Error{"\"key\" must be a text"};

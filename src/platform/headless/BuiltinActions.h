@@ -1,6 +1,7 @@
 #pragma once
 /// The actions every headless runner knows: set_pref, call, set_field, get_field, load_scene, dump and
-/// quit, with the input actions (InputActions.h) and the service actions (ServiceActions.h).
+/// quit, with the input actions (InputActions.h). The actions that script the fake services live with the
+/// fakes (fakes/script/ServiceActions.h), so a program that runs real services links no fake.
 
 namespace orbit {
 

@@ -20,7 +20,8 @@ namespace orbit {
 
 class HeadlessRunner;
 
-/// Adds the actions http, backend, ads, device and record.
+/// Adds the actions http, backend, ads, device and record. A runner has them only when added: the programs
+/// and tests that play with the fakes add them after making the runner.
 void addServiceActions(HeadlessRunner& runner);
 
 } // namespace orbit

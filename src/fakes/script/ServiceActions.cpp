@@ -1,4 +1,4 @@
-#include "platform/headless/ServiceActions.h"
+#include "fakes/script/ServiceActions.h"
 
 #include "fakes/FakeAdsClient.h"
 #include "fakes/FakeDeviceInfo.h"
