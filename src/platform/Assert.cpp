@@ -19,7 +19,7 @@ AssertHandler setAssertHandler(AssertHandler handler) {
     return std::exchange(currentHandler(), std::move(handler));
 }
 
-void assertFailed(std::string_view condition, std::string_view message, const std::source_location& where) {
+void assertFailed(std::string_view condition, std::string_view message, const SourceLocation& where) {
     if (const AssertHandler& handler = currentHandler()) {
         handler(condition, message, where);
         return;

@@ -3,21 +3,22 @@
 /// Result). The handler can be replaced so tests can observe a failed check
 /// instead of aborting the process.
 
+#include "platform/SourceLocation.h"
+
 #include <functional>
-#include <source_location>
 #include <string_view>
 
 namespace orbit {
 
-using AssertHandler = std::function<void(std::string_view condition, std::string_view message,
-                                         const std::source_location& where)>;
+using AssertHandler =
+    std::function<void(std::string_view condition, std::string_view message, const SourceLocation& where)>;
 
 /// Installs a handler and returns the previous one; an empty handler restores the default (print and abort).
 AssertHandler setAssertHandler(AssertHandler handler);
 
 /// Called by ORBIT_ASSERT on failure.
 void assertFailed(std::string_view condition, std::string_view message,
-                  const std::source_location& where = std::source_location::current());
+                  const SourceLocation& where = SourceLocation::current());
 
 } // namespace orbit
 

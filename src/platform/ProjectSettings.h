@@ -31,6 +31,13 @@ public:
     bool hasTag(std::string_view tag) const;
     const std::vector<std::string>& tags() const { return tags_; }
 
+    /// The shortest and longest physics step the settings may ask for, in seconds: shorter steps cost more
+    /// than any frame can pay for, longer ones let bodies pass through walls.
+    static constexpr double kMinFixedTimestep = 0.001;
+    static constexpr double kMaxFixedTimestep = 0.1;
+    /// The strongest gravity along one axis, m/s².
+    static constexpr double kMaxGravity = 1000.0;
+
     Vector3 gravity = {0.0f, -9.81f, 0.0f}; ///< m/s²
     float fixedTimestep = 0.02f;            ///< seconds per physics step
 

@@ -1,6 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
 #include "platform/Mathf.h"
+#include "platform/SaturatingCast.h"
 #include "platform/Time.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/scene/Transform.h"
@@ -78,7 +79,7 @@ void ParticleSystem::Update() {
         emitCarry_ += emitting * std::max(emissionRate, 0.0f);
         const float whole = std::floor(emitCarry_);
         emitCarry_ -= whole;
-        emit(static_cast<int>(whole));
+        emit(SaturatingCast<int>(whole));
         if (!loop && elapsed_ >= duration + startLifetime) {
             playing_ = false;
         }

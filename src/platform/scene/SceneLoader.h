@@ -32,6 +32,9 @@ struct BuiltScene {
 
 class SceneLoader {
 public:
+    /// How deep objects may nest (a root is level 1); deeper trees are a load error, never a deep recursion.
+    static constexpr int kMaxDepth = 64;
+
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
     /// Builds a scene file. On failure nothing is left behind and the error lists every problem, one per
