@@ -12,6 +12,7 @@
 /// Destroying the store does not save: its owner flushes at quit.
 
 #include "platform/Log.h"
+#include "platform/PreferenceFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +29,7 @@ namespace orbit {
 class PreferenceStore {
 public:
     enum class Kind { Float, Int, String };
-    using Value = std::variant<float, std::int32_t, std::string>; ///< alternatives in the order of Kind
+    using Value = PreferenceValue; ///< alternatives in the order of Kind
 
     struct Entry {
         std::string key; ///< the key as written
@@ -92,11 +93,11 @@ private:
     void set(std::string_view key, Value value);
     const Value* find(std::string_view key) const;
 
-    Log& log_;                                         ///< where load and save failures go
-    std::map<std::string, Value, std::less<>> values_; ///< the values, sorted by key
-    std::filesystem::path file_;                       ///< the backing file; empty for none
-    bool changed_ = false;                             ///< a write changed something since the last save
-    std::size_t saveCount_ = 0;                        ///< successful writes of the backing file
+    Log& log_;                         ///< where load and save failures go
+    PreferenceValues values_;          ///< the values, sorted by key
+    std::filesystem::path file_;       ///< the backing file; empty for none
+    bool changed_ = false;             ///< a write changed something since the last save
+    std::size_t saveCount_ = 0;        ///< successful writes of the backing file
     std::optional<double> lastClock_;  ///< time of the latest tick, for saves made outside tick()
     std::optional<double> lastSaveAt_; ///< clock time of the latest save attempt
     std::string lastWriteError_;       ///< failure text last logged, so a lasting failure is logged once

@@ -1,13 +1,10 @@
 #include "platform/headless/HeadlessRunner.h"
 
-#include "platform/NumberText.h"
-#include "platform/headless/InputActions.h"
-#include "platform/headless/ServiceActions.h"
+#include "platform/headless/BuiltinActions.h"
+#include "platform/headless/StateDump.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/FieldJson.h"
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
 
 #include <algorithm>
 #include <fstream>
@@ -27,7 +24,7 @@ struct HeadlessRunner::Line {
 
 HeadlessRunner::HeadlessRunner(Engine& engine, float frameSeconds)
     : engine_(engine), frameSeconds_(frameSeconds) {
-    addBuiltinActions();
+    addBuiltinActions(*this);
 }
 
 HeadlessRunner::~HeadlessRunner() = default;
@@ -117,7 +114,7 @@ Status HeadlessRunner::run(std::uint64_t count) {
 }
 
 void HeadlessRunner::addOutput(const json& output) {
-    outputs_.push_back(output.dump());
+    outputs_.push_back(output);
 }
 
 Result<Behaviour*> HeadlessRunner::findComponent(const json& line) const {
@@ -161,182 +158,12 @@ Result<Behaviour*> HeadlessRunner::findComponent(const json& line) const {
     return Error{"no active '" + typeName + "' in the scene"};
 }
 
-void HeadlessRunner::addBuiltinActions() {
-    addInputActions(*this);
-    addServiceActions(*this);
-    addAction("set_pref", [](HeadlessRunner& runner, const json& line) -> Status {
-        if (!line.contains("key") || !line["key"].is_string()) {
-            return Error{"\"key\" must be a text"};
-        }
-        const std::string key = line["key"].get<std::string>();
-        PreferenceStore& prefs = runner.engine().prefs();
-        if (line.contains("float") && line["float"].is_number()) {
-            prefs.setFloat(key, line["float"].get<float>());
-        } else if (line.contains("int") && line["int"].is_number_integer()) {
-            prefs.setInt(key, line["int"].get<std::int32_t>());
-        } else if (line.contains("string") && line["string"].is_string()) {
-            prefs.setString(key, line["string"].get<std::string>());
-        } else {
-            return Error{"give one of \"float\" (number), \"int\" (whole number) or \"string\" (text)"};
-        }
-        return {};
-    });
-    addAction("call", [](HeadlessRunner& runner, const json& line) -> Status {
-        if (!line.contains("method") || !line["method"].is_string()) {
-            return Error{"\"method\" must name a bindable method"};
-        }
-        Result<Behaviour*> found = runner.findComponent(line);
-        if (!found) {
-            return Error{found.error()};
-        }
-        Behaviour& component = *found.value();
-        const std::string method = line["method"].get<std::string>();
-        const MethodInfo* info = component.type() != nullptr ? component.type()->findMethod(method) : nullptr;
-        if (info == nullptr) {
-            return Error{"'" + std::string(component.typeName()) + "' has no bindable method '" + method +
-                         "'"};
-        }
-        const std::string text = line.contains("text") && line["text"].is_string()
-                                     ? line["text"].get<std::string>()
-                                     : std::string();
-        info->invoke(component, text);
-        return {};
-    });
-    addAction("set_field", [](HeadlessRunner& runner, const json& line) -> Status {
-        if (!line.contains("field") || !line["field"].is_string() || !line.contains("value")) {
-            return Error{"give a \"field\" name and a \"value\""};
-        }
-        Result<Behaviour*> found = runner.findComponent(line);
-        if (!found) {
-            return Error{found.error()};
-        }
-        return setFieldFromJson(runner.engine(), *found.value(), line["field"].get<std::string>(),
-                                line["value"]);
-    });
-    addAction("get_field", [](HeadlessRunner& runner, const json& line) -> Status {
-        if (!line.contains("field") || !line["field"].is_string()) {
-            return Error{"give a \"field\" name"};
-        }
-        Result<Behaviour*> found = runner.findComponent(line);
-        if (!found) {
-            return Error{found.error()};
-        }
-        Behaviour& component = *found.value();
-        const std::string name = line["field"].get<std::string>();
-        const FieldInfo* field = component.type() != nullptr ? component.type()->findField(name) : nullptr;
-        if (field == nullptr) {
-            return Error{"'" + std::string(component.typeName()) + "' has no field '" + name + "'"};
-        }
-        json value;
-        fieldToJson(*field, field->address(component), value);
-        runner.addOutput({{"frame", runner.frame()},
-                          {"object", component.gameObject().path()},
-                          {"component", component.typeName()},
-                          {"field", name},
-                          {"value", value}});
-        return {};
-    });
-    addAction("load_scene", [](HeadlessRunner& runner, const json& line) -> Status {
-        if (!line.contains("name") || !line["name"].is_string()) {
-            return Error{"\"name\" must name a scene"};
-        }
-        if (!runner.engine().scenes().loadScene(line["name"].get<std::string>())) {
-            return Error{"unknown scene '" + line["name"].get<std::string>() + "'"};
-        }
-        return {};
-    });
-    addAction("dump", [](HeadlessRunner& runner, const json&) -> Status {
-        runner.addOutput(json::parse(runner.dump()));
-        return {};
-    });
-    addAction("quit", [](HeadlessRunner& runner, const json&) -> Status {
-        runner.engine().quit();
-        return {};
-    });
+json HeadlessRunner::dumpState() const {
+    return stateDump(engine_, frame_, outputs_);
 }
-
-namespace {
-
-json vectorJson(Vector3 v) {
-    return json::array({v.x, v.y, v.z});
-}
-
-json objectJson(GameObject& object) {
-    json components = json::array();
-    for (const auto& component : object.components()) {
-        if (component->removed()) {
-            continue;
-        }
-        json fields = json::object();
-        if (const ComponentType* type = component->type()) {
-            for (const FieldInfo& field : type->fields) {
-                json value;
-                fieldToJson(field, field.address(*component), value);
-                fields[field.name] = std::move(value);
-            }
-        }
-        components.push_back(
-            {{"type", component->typeName()}, {"enabled", component->enabled()}, {"fields", fields}});
-    }
-    const Engine& engine = object.engine();
-    return {{"path", object.path()},
-            {"active", object.activeSelf()},
-            {"activeInHierarchy", object.activeInHierarchy()},
-            {"tag", object.tag()},
-            {"layer", object.layer()},
-            {"layerName", engine.settings().layerName(object.layer())},
-            {"position", vectorJson(object.transform().position())},
-            {"rotation", vectorJson(object.transform().eulerAngles())},
-            {"components", components}};
-}
-
-} // namespace
 
 std::string HeadlessRunner::dump() const {
-    json prefs = json::array();
-    for (const PreferenceStore::Entry& entry : engine_.prefs().entries()) {
-        json item = {{"key", entry.key}};
-        switch (entry.kind) {
-        case PreferenceStore::Kind::Float:
-            item["kind"] = "float";
-            item["value"] = std::get<float>(entry.value);
-            break;
-        case PreferenceStore::Kind::Int:
-            item["kind"] = "int";
-            item["value"] = std::get<std::int32_t>(entry.value);
-            break;
-        case PreferenceStore::Kind::String:
-            item["kind"] = "string";
-            item["value"] = std::get<std::string>(entry.value);
-            break;
-        }
-        prefs.push_back(std::move(item));
-    }
-    json objects = json::array();
-    for (GameObject* object : engine_.scene().objects()) {
-        objects.push_back(objectJson(*object));
-    }
-    json templates = json::array();
-    for (GameObject* t : engine_.scene().templates()) {
-        templates.push_back(t->name());
-    }
-    json log = json::array();
-    for (const LogLine& line : engine_.log().lines()) {
-        log.push_back({{"level", Log::levelName(line.level)}, {"text", line.text}});
-    }
-    json outputs = json::array();
-    for (const std::string& output : outputs_) {
-        outputs.push_back(json::parse(output));
-    }
-    json state = {{"frame", frame_},
-                  {"time", engine_.time().time()},
-                  {"scene", engine_.scenes().activeSceneName()},
-                  {"prefs", prefs},
-                  {"objects", objects},
-                  {"templates", templates},
-                  {"outputs", outputs},
-                  {"log", log}};
-    return state.dump(1);
+    return dumpState().dump(1);
 }
 
 } // namespace orbit

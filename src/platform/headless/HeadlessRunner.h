@@ -51,6 +51,8 @@ public:
     void setStopCondition(std::function<bool()> condition) { stop_ = std::move(condition); }
     bool stopped() const { return stoppedEarly_; }
 
+    /// The whole state (see StateDump.h) as a JSON value.
+    nlohmann::json dumpState() const;
     /// The whole state as JSON text: frame, time, scene, preferences, objects with components and fields,
     /// script outputs and log lines.
     std::string dump() const;
@@ -64,7 +66,6 @@ public:
 private:
     struct Line;
     Status runLine(const Line& line);
-    void addBuiltinActions();
 
     Engine& engine_;
     float frameSeconds_;
@@ -72,7 +73,7 @@ private:
     std::map<std::string, Action, std::less<>> actions_;
     std::vector<Line> script_;
     std::size_t nextLine_ = 0;
-    std::vector<std::string> outputs_;
+    std::vector<nlohmann::json> outputs_;
     std::function<void()> beforeFrame_;
     std::function<bool()> stop_;
     bool stoppedEarly_ = false;

@@ -1,0 +1,112 @@
+#include "platform/headless/BuiltinActions.h"
+
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/InputActions.h"
+#include "platform/headless/ServiceActions.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/FieldJson.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+
+#include <nlohmann/json.hpp>
+
+namespace orbit {
+
+using json = nlohmann::json;
+
+void addBuiltinActions(HeadlessRunner& target) {
+    addInputActions(target);
+    addServiceActions(target);
+    target.addAction("set_pref", [](HeadlessRunner& runner, const json& line) -> Status {
+        if (!line.contains("key") || !line["key"].is_string()) {
+            return Error{"\"key\" must be a text"};
+        }
+        const std::string key = line["key"].get<std::string>();
+        PreferenceStore& prefs = runner.engine().prefs();
+        if (line.contains("float") && line["float"].is_number()) {
+            prefs.setFloat(key, line["float"].get<float>());
+        } else if (line.contains("int") && line["int"].is_number_integer()) {
+            prefs.setInt(key, line["int"].get<std::int32_t>());
+        } else if (line.contains("string") && line["string"].is_string()) {
+            prefs.setString(key, line["string"].get<std::string>());
+        } else {
+            return Error{"give one of \"float\" (number), \"int\" (whole number) or \"string\" (text)"};
+        }
+        return {};
+    });
+    target.addAction("call", [](HeadlessRunner& runner, const json& line) -> Status {
+        if (!line.contains("method") || !line["method"].is_string()) {
+            return Error{"\"method\" must name a bindable method"};
+        }
+        Result<Behaviour*> found = runner.findComponent(line);
+        if (!found) {
+            return Error{found.error()};
+        }
+        Behaviour& component = *found.value();
+        const std::string method = line["method"].get<std::string>();
+        const MethodInfo* info = component.type() != nullptr ? component.type()->findMethod(method) : nullptr;
+        if (info == nullptr) {
+            return Error{"'" + std::string(component.typeName()) + "' has no bindable method '" + method +
+                         "'"};
+        }
+        const std::string text = line.contains("text") && line["text"].is_string()
+                                     ? line["text"].get<std::string>()
+                                     : std::string();
+        info->invoke(component, text);
+        return {};
+    });
+    target.addAction("set_field", [](HeadlessRunner& runner, const json& line) -> Status {
+        if (!line.contains("field") || !line["field"].is_string() || !line.contains("value")) {
+            return Error{"give a \"field\" name and a \"value\""};
+        }
+        Result<Behaviour*> found = runner.findComponent(line);
+        if (!found) {
+            return Error{found.error()};
+        }
+        return setFieldFromJson(runner.engine(), *found.value(), line["field"].get<std::string>(),
+                                line["value"]);
+    });
+    target.addAction("get_field", [](HeadlessRunner& runner, const json& line) -> Status {
+        if (!line.contains("field") || !line["field"].is_string()) {
+            return Error{"give a \"field\" name"};
+        }
+        Result<Behaviour*> found = runner.findComponent(line);
+        if (!found) {
+            return Error{found.error()};
+        }
+        Behaviour& component = *found.value();
+        const std::string name = line["field"].get<std::string>();
+        const FieldInfo* field = component.type() != nullptr ? component.type()->findField(name) : nullptr;
+        if (field == nullptr) {
+            return Error{"'" + std::string(component.typeName()) + "' has no field '" + name + "'"};
+        }
+        json value;
+        fieldToJson(*field, field->address(component), value);
+        runner.addOutput({{"frame", runner.frame()},
+                          {"object", component.gameObject().path()},
+                          {"component", component.typeName()},
+                          {"field", name},
+                          {"value", value}});
+        return {};
+    });
+    target.addAction("load_scene", [](HeadlessRunner& runner, const json& line) -> Status {
+        if (!line.contains("name") || !line["name"].is_string()) {
+            return Error{"\"name\" must name a scene"};
+        }
+        if (!runner.engine().scenes().loadScene(line["name"].get<std::string>())) {
+            return Error{"unknown scene '" + line["name"].get<std::string>() + "'"};
+        }
+        return {};
+    });
+    target.addAction("dump", [](HeadlessRunner& runner, const json&) -> Status {
+        runner.addOutput(runner.dumpState());
+        return {};
+    });
+    target.addAction("quit", [](HeadlessRunner& runner, const json&) -> Status {
+        runner.engine().quit();
+        return {};
+    });
+}
+
+} // namespace orbit
