@@ -88,7 +88,9 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::emit(int count) {
-    const int room = std::max(maxParticles, 0) - static_cast<int>(particles_.size());
+    // However large maxParticles is set, one system never holds more than this many.
+    constexpr int kMostParticles = 10000;
+    const int room = std::clamp(maxParticles, 0, kMostParticles) - static_cast<int>(particles_.size());
     const int n = std::min(count, room);
     if (n <= 0 || startLifetime <= 0.0f) {
         return;
