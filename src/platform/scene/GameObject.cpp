@@ -53,13 +53,13 @@ Behaviour& GameObject::addComponent(const ComponentType& type) {
 Behaviour& GameObject::attach(std::unique_ptr<Behaviour> component, const ComponentType* type) {
     component->owner_ = this;
     component->id_ = scene_->registry().create();
+    Behaviour& added = *component;
     if (type != nullptr) {
         component->type_ = type;
         component->phases_ = type->phases;
     } else {
-        component->type_ = ComponentTypes::find(typeid(*component));
+        component->type_ = ComponentTypes::find(typeid(added));
     }
-    Behaviour& added = *component;
     components_.push_back(std::move(component));
     // A component added to a live object is awakened and enabled at once.
     added.refreshLifecycle();
