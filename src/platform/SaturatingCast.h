@@ -24,11 +24,4 @@ template <std::integral Int, std::floating_point Float> constexpr Int Saturating
     return static_cast<Int>(value);
 }
 
-/// True when `value` truncated toward zero fits in Int, so that a plain cast is defined.
-template <std::integral Int, std::floating_point Float> constexpr bool FitsIn(Float value) {
-    const long double wide = value;
-    return wide > static_cast<long double>(std::numeric_limits<Int>::min()) - 1.0L &&
-           wide < static_cast<long double>(std::numeric_limits<Int>::max()) + 1.0L;
-}
-
 } // namespace orbit
