@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libepoxy-dev libcpp-httplib-dev libsqlite3-dev libstb-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 clang-format clang-tidy
+  python3 clang-format clang-tidy clang libclang-rt-14-dev
   postgresql libpq-dev openssl wrk
 )
 

@@ -2,6 +2,7 @@
 
 #include "online/BannedNames.h"
 #include "online/LeaderBoard.h"
+#include "platform/SaturatingCast.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/CompletionFlag.h"
 #include "platform/services/Services.h"
@@ -23,7 +24,7 @@ void PlayerManager::Update() {
         return;
     }
     Afloat = points->PointScore;
-    score = static_cast<std::int32_t>(std::trunc(Afloat));
+    score = SaturatingCast<std::int32_t>(Afloat);
 }
 
 Routine PlayerManager::SetupRoutine() {

@@ -1,6 +1,8 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <system_error>
@@ -43,9 +45,12 @@ private:
     int fd_; ///< the descriptor, or -1 once closed
 };
 
+constexpr std::string_view kTemporaryMark = ".tmp.";
+
 /// Returns an empty string on success, else what failed.
-std::string writeAtomically(const fs::path& file, std::string_view text) {
+std::string writeAtomically(const fs::path& requested, std::string_view text) {
     std::error_code ec;
+    const fs::path file = writeTarget(requested);
     const fs::path parent = file.parent_path();
     if (!parent.empty()) {
         fs::create_directories(parent, ec);
@@ -54,7 +59,7 @@ std::string writeAtomically(const fs::path& file, std::string_view text) {
         }
     }
     fs::path temporary = file;
-    temporary += ".tmp";
+    temporary += std::string(kTemporaryMark) + std::to_string(::getpid());
     FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd) {
         return "cannot create " + quoted(temporary) + ": " + errnoText(errno);
@@ -93,6 +98,43 @@ std::string writeAtomically(const fs::path& file, std::string_view text) {
 }
 
 } // namespace
+
+fs::path writeTarget(const fs::path& file) {
+    fs::path target = file;
+    std::error_code ec;
+    // A bounded walk: a loop of links ends here and the write then fails on it with a clear error.
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hop) {
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) {
+            break;
+        }
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+
+void removeAbandonedTemporaries(const fs::path& file) {
+    const fs::path target = writeTarget(file);
+    const std::string prefix = target.filename().string() + std::string(kTemporaryMark);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        pid_t writer = 0;
+        const auto [rest, code] = std::from_chars(digits.data(), digits.data() + digits.size(), writer);
+        if (code != std::errc{} || rest != digits.data() + digits.size() || writer <= 0) {
+            continue;
+        }
+        if (writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
 
 Status writeFileAtomically(const std::filesystem::path& file, std::string_view text) {
     std::string problem = writeAtomically(file, text);

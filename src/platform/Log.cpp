@@ -5,6 +5,10 @@
 namespace orbit {
 
 void Log::write(LogLevel level, std::string text) {
+    // Dropping a quarter at once keeps the cost of each line constant on average.
+    if (lines_.size() >= kKeptLines + kKeptLines / 4) {
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(kKeptLines / 4));
+    }
     lines_.push_back(LogLine{level, std::move(text)});
     if (sink_) {
         sink_(lines_.back());

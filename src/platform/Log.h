@@ -1,7 +1,8 @@
 #pragma once
 /// The engine log: single lines that components write to report progress and
-/// failures. Every line is kept in memory (tests and the state dump read them)
-/// and, when a sink is set, also written out as it arrives.
+/// failures. At least the latest kKeptLines lines are kept in memory (tests and the state
+/// dump read them), so hours of play never grow it without end; when a sink is
+/// set, every line is also written out as it arrives.
 
 #include <cstddef>
 #include <functional>
@@ -21,6 +22,9 @@ struct LogLine {
 class Log {
 public:
     using Sink = std::function<void(const LogLine&)>;
+
+    /// How many of the latest lines stay in memory; older ones are dropped a batch at a time.
+    static constexpr std::size_t kKeptLines = 20000;
 
     /// Appends an informational line (components' own progress and outcome lines).
     void info(std::string text) { write(LogLevel::Info, std::move(text)); }

@@ -138,13 +138,31 @@ bool PreferenceStore::open(std::filesystem::path file) {
     values_.clear();
     changed_ = false;
     lastWriteError_.clear();
+    lock_.release();
     file_ = std::move(file);
     if (file_.empty()) {
         return true;
     }
 
+    // Saves replace the end of a chain of links, so that is the file read, locked and kept aside.
+    const fs::path target = writeTarget(file_);
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(file_, ec);
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::regular &&
+        status.type() != fs::file_type::none) {
+        // A folder, a pipe or a device is no save of ours: leave it where it is, untouched.
+        log_.error("Preferences file " + quoted(file_) +
+                   " is not a regular file; preferences are not saved in " + "this run");
+        file_.clear();
+        return false;
+    }
+    fs::path lockFile = target;
+    lockFile += ".lock";
+    if (lock_.tryAcquire(lockFile) == FileLock::Outcome::HeldByOther) {
+        log_.warning("Preferences file " + quoted(file_) + " is in use by another copy of the game; both " +
+                     "copies save to it and the last complete save wins");
+    }
+    removeAbandonedTemporaries(target);
     if (status.type() == fs::file_type::not_found) {
         return true;
     }
@@ -153,7 +171,7 @@ bool PreferenceStore::open(std::filesystem::path file) {
     std::optional<PreferenceValues> loaded;
     if (status.type() == fs::file_type::none) {
         problem = "its state cannot be read: " + ec.message();
-    } else if (const auto text = readFile(file_, problem)) {
+    } else if (const auto text = readFile(target, problem)) {
         if (Result<PreferenceValues> decoded = decodePreferenceFile(*text)) {
             loaded = std::move(decoded.value());
         } else {
@@ -166,8 +184,8 @@ bool PreferenceStore::open(std::filesystem::path file) {
     }
 
     const std::string what = "Preferences file " + quoted(file_) + " is damaged (" + problem + ")";
-    if (const auto aside = asideName(file_)) {
-        fs::rename(file_, *aside, ec);
+    if (const auto aside = asideName(target)) {
+        fs::rename(target, *aside, ec);
         if (!ec) {
             log_.error(what + "; moved aside to " + quoted(*aside) + ", starting with empty preferences");
             return false;
@@ -178,6 +196,7 @@ bool PreferenceStore::open(std::filesystem::path file) {
         log_.error(what + "; no free name to move it aside, so preferences are not saved in this run");
     }
     file_.clear();
+    lock_.release();
     return false;
 }
 

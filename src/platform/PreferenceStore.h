@@ -5,12 +5,17 @@
 /// reader sees "nothing has happened yet" rather than a converted value.
 ///
 /// Persistence: after open() the store saves itself, but only when a value really changed, at most every
-/// half second (tick) and whenever flush() is called (scene loads, quit). A save writes "<file>.tmp",
-/// syncs it to disk and renames it over the file, so a crash mid-save leaves the previous file whole.
-/// A file that does not load is renamed aside ("<file>.damaged", then ".damaged.1", ...), logged, and the
-/// store starts empty. A failed save is logged, loses nothing in memory and is retried later.
+/// half second (tick) and whenever flush() is called (scene loads, quit). A save writes a temporary file
+/// of this process's own, syncs it to disk and renames it over the file, so a crash mid-save leaves the
+/// previous file whole and two copies of the game on one save never spoil each other's saves: the last
+/// complete save wins. A second copy opening a save that another copy holds is told so in the log.
+/// A symbolic link as the file is written through to its target. A file that does not load is renamed
+/// aside ("<file>.damaged", then ".damaged.1", ...), logged, and the store starts empty; a folder, pipe or
+/// other non-file at the path is left alone, logged, and nothing is saved in that run. A failed save is
+/// logged, loses nothing in memory and is retried later.
 /// Destroying the store does not save: its owner flushes at quit.
 
+#include "platform/FileLock.h"
 #include "platform/Log.h"
 #include "platform/PreferenceFile.h"
 
@@ -69,7 +74,7 @@ public:
     /// is moved aside and logged, and the store starts empty; if it cannot even be moved aside, the store
     /// is also left without a backing file so the unreadable data is never overwritten. An empty path just
     /// drops the backing file (values stay in memory only). Never throws on file contents.
-    /// Returns false only when the file was damaged.
+    /// Returns false only when the file was damaged or is not a regular file.
     bool open(std::filesystem::path file);
     /// The backing file; empty when there is none.
     const std::filesystem::path& file() const { return file_; }
@@ -96,6 +101,7 @@ private:
     Log& log_;                         ///< where load and save failures go
     PreferenceValues values_;          ///< the values, sorted by key
     std::filesystem::path file_;       ///< the backing file; empty for none
+    FileLock lock_;                    ///< held while this store owns file_
     bool changed_ = false;             ///< a write changed something since the last save
     std::size_t saveCount_ = 0;        ///< successful writes of the backing file
     std::optional<double> lastClock_;  ///< time of the latest tick, for saves made outside tick()

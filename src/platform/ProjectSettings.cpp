@@ -1,6 +1,9 @@
 #include "platform/ProjectSettings.h"
 
+#include "platform/NumberText.h"
+
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -12,19 +15,40 @@ ProjectSettings::ProjectSettings() : tags_{"Untagged"} {
     layers_[5] = "UI";
 }
 
+namespace {
+
+using nlohmann::json;
+
+/// A finite number within [low, high], or a message saying what the key must hold.
+Result<float> numberWithin(const json& value, const std::string& key, double low, double high) {
+    if (!value.is_number() || !(value.get<double>() >= low && value.get<double>() <= high)) {
+        return Error{key + " must be a number from " + NumberText(low) + " to " + NumberText(high)};
+    }
+    return static_cast<float>(value.get<double>());
+}
+
+} // namespace
+
 Status ProjectSettings::load(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) {
         return Error{file.string() + ": cannot open the project settings"};
     }
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    const json root = json::parse(in, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         return Error{file.string() + ": not a JSON object"};
     }
+    auto fail = [&](const std::string& problem) { return Status(Error{file.string() + ": " + problem}); };
     ProjectSettings loaded;
     try {
         if (root.contains("tags")) {
+            if (!root.at("tags").is_array()) {
+                return fail("tags must be a list of texts");
+            }
             for (const auto& tag : root.at("tags")) {
+                if (!tag.is_string() || tag.get<std::string>().empty()) {
+                    return fail("tags must be a list of texts");
+                }
                 const std::string name = tag.get<std::string>();
                 if (!loaded.hasTag(name)) {
                     loaded.tags_.push_back(name);
@@ -32,25 +56,47 @@ Status ProjectSettings::load(const std::filesystem::path& file) {
             }
         }
         if (root.contains("layers")) {
+            if (!root.at("layers").is_object()) {
+                return fail("layers must map layer numbers to names");
+            }
             for (const auto& [number, name] : root.at("layers").items()) {
-                const int layer = std::stoi(number);
-                if (layer < 0 || layer >= 32) {
-                    return Error{file.string() + ": layer number " + number + " is outside 0..31"};
+                int layer = -1;
+                const auto [end, code] = std::from_chars(number.data(), number.data() + number.size(), layer);
+                if (code != std::errc{} || end != number.data() + number.size() || layer < 0 || layer >= 32) {
+                    return fail("layer number \"" + number + "\" is not a number 0..31");
+                }
+                if (!name.is_string()) {
+                    return fail("layer " + number + " must be named by a text");
                 }
                 loaded.layers_[static_cast<std::size_t>(layer)] = name.get<std::string>();
             }
         }
         if (root.contains("physics")) {
             const auto& physics = root.at("physics");
+            if (!physics.is_object()) {
+                return fail("physics must be an object");
+            }
             if (physics.contains("gravity")) {
                 const auto& g = physics.at("gravity");
-                loaded.gravity = {g.at(0).get<float>(), g.at(1).get<float>(), g.at(2).get<float>()};
+                if (!g.is_array() || g.size() != 3) {
+                    return fail("physics.gravity must be [x, y, z]");
+                }
+                for (std::size_t axis = 0; axis < 3; ++axis) {
+                    Result<float> component =
+                        numberWithin(g.at(axis), "physics.gravity", -kMaxGravity, kMaxGravity);
+                    if (!component) {
+                        return fail(component.error());
+                    }
+                    loaded.gravity[static_cast<int>(axis)] = component.value();
+                }
             }
             if (physics.contains("fixedTimestep")) {
-                loaded.fixedTimestep = physics.at("fixedTimestep").get<float>();
-                if (!(loaded.fixedTimestep > 0.0f)) {
-                    return Error{file.string() + ": physics.fixedTimestep must be positive"};
+                Result<float> step = numberWithin(physics.at("fixedTimestep"), "physics.fixedTimestep",
+                                                  kMinFixedTimestep, kMaxFixedTimestep);
+                if (!step) {
+                    return fail(step.error());
                 }
+                loaded.fixedTimestep = step.value();
             }
         }
         if (root.contains("server")) {
@@ -68,8 +114,8 @@ Status ProjectSettings::load(const std::filesystem::path& file) {
                 loaded.serverCaFile = server.at("caFile").get<std::string>();
             }
         }
-    } catch (const std::exception& e) {
-        return Error{file.string() + ": " + e.what()};
+    } catch (const json::exception& e) {
+        return fail(e.what());
     }
     *this = std::move(loaded);
     return {};

@@ -36,6 +36,13 @@ public:
     /// Points the game at another server: its backend and its clock both follow `url`.
     void overrideServer(std::string url);
 
+    /// The shortest and longest physics step the settings may ask for, in seconds: shorter steps cost more
+    /// than any frame can pay for, longer ones let bodies pass through walls.
+    static constexpr double kMinFixedTimestep = 0.001;
+    static constexpr double kMaxFixedTimestep = 0.1;
+    /// The strongest gravity along one axis, m/s².
+    static constexpr double kMaxGravity = 1000.0;
+
     Vector3 gravity = {0.0f, -9.81f, 0.0f};          ///< m/s²
     float fixedTimestep = 0.02f;                     ///< seconds per physics step
     std::string serverUrl = "http://127.0.0.1:8765"; ///< the game server

@@ -31,6 +31,8 @@ public:
 
     /// The longest a single frame may advance game time, so a stall never causes a burst of steps.
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+    /// The most fixed steps one frame runs; more than a longest frame needs at the default step.
+    static constexpr int kMaxFixedStepsPerFrame = 32;
 
 private:
     friend class Engine;

@@ -16,10 +16,20 @@ void GroundSpawner::spawn(const Ref<GameObject>& tile) {
         log().error("GroundSpawner: a tile template is missing");
         return;
     }
+    std::erase_if(laid_, [](const Ref<GameObject>& laid) { return !laid; });
+    if (laid_.size() >= kMostTilesLaid) {
+        if (!reportedFull_) {
+            reportedFull_ = true;
+            log().warning("GroundSpawner: " + std::to_string(kMostTilesLaid) +
+                          " tiles lie ahead already; more are laid once the rocket has left some behind");
+        }
+        return;
+    }
     // The copy's Euler angles are the spawner rotation's raw quaternion components, as the track always did:
     // no turn for an unrotated spawner, at most a degree per axis otherwise.
     const Quaternion own = transform().rotation();
     GameObject& copy = scene().instantiate(*original, nextSpawnPoint, Quaternion::Euler(own.x, own.y, own.z));
+    laid_.push_back(copy.ref());
     if (copy.transform().childCount() < 2) {
         log().error("GroundSpawner: tile '" + copy.name() + "' has no exit marker (second child)");
         return;

@@ -1,9 +1,14 @@
 #pragma once
 /// Lays the track: copies tile templates end to end. Each tile's second child
 /// marks its exit, where the next tile begins. Two base tiles are laid when
-/// the spawner starts.
+/// the spawner starts. Some draws lay two tiles for one tile left behind, so
+/// over hours of play the track ahead would grow without end: once
+/// kMostTilesLaid of its tiles still exist, it lays no more until some are gone.
 
 #include "platform/scene/Reflection.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace orbit {
 
@@ -29,10 +34,15 @@ public:
 
     static void Describe(TypeBuilder<GroundSpawner>& type);
 
+    /// The most tiles of this spawner that exist at once; far more than a rocket can see ahead.
+    static constexpr std::size_t kMostTilesLaid = 100;
+
 private:
     void spawn(const Ref<GameObject>& tile);
 
     Vector3 nextSpawnPoint;
+    std::vector<Ref<GameObject>> laid_; ///< the tiles laid so far; removed ones are pruned
+    bool reportedFull_ = false;         ///< the log says once that the track is full
 };
 
 } // namespace orbit

@@ -243,7 +243,7 @@ TEST(Mesh, ANewVertexCountDropsWhatDescribedTheOldVertices) {
 TEST(Mesh, BadDataIsRefusedThroughTheAssertAndChangesNothing) {
     std::vector<std::string> failures;
     const AssertHandler previous =
-        setAssertHandler([&](std::string_view, std::string_view message, const std::source_location&) {
+        setAssertHandler([&](std::string_view, std::string_view message, const orbit::SourceLocation&) {
             failures.emplace_back(message);
         });
     Mesh mesh = MeshShapes::quad();

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
-#include <source_location>
 #include <string_view>
 #include <utility>
 
@@ -221,7 +220,7 @@ TEST(Vector3Test, IndexOutOfRangeIsReportedAndStaysInBounds) {
         AssertHandler previous;
         ~Restore() { setAssertHandler(std::move(previous)); }
     } restore{setAssertHandler(
-        [&](std::string_view, std::string_view, const std::source_location&) { ++failures; })};
+        [&](std::string_view, std::string_view, const orbit::SourceLocation&) { ++failures; })};
     const Vector3 v{1, 2, 3};
     EXPECT_EQ(v[3], 3.0f);
     EXPECT_EQ(v[-1], 3.0f);

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -365,14 +367,138 @@ TEST_F(PreferenceStoreTest, RepeatedDamageNeverOverwritesAnEarlierAsideFile) {
     EXPECT_EQ(readBytes(file.string() + ".damaged.2"), versions[2]);
 }
 
-TEST_F(PreferenceStoreTest, AFolderInPlaceOfTheFileIsMovedAsideWithItsContents) {
-    fs::create_directories(file);
-    writeBytes(file / "keep.txt", "mine");
+TEST_F(PreferenceStoreTest, AFolderOrPipeInPlaceOfTheFileIsRefusedAndLeftAlone) {
+    const fs::path folder = dir / "folder";
+    fs::create_directories(folder);
+    writeBytes(folder / "keep.txt", "mine");
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const fs::path& path : {folder, pipe}) {
+        SCOPED_TRACE(path.filename().string());
+        log.clear();
+        PreferenceStore store(log);
+        EXPECT_FALSE(store.open(path));
+        EXPECT_TRUE(hasError(log, "is not a regular file; preferences are not saved in this run"));
+        EXPECT_TRUE(store.file().empty());
+        store.setFloat("Crystal", 1.0f);
+        EXPECT_FALSE(store.save());
+        EXPECT_FALSE(fs::exists(path.string() + ".damaged")) << "nothing is moved aside";
+    }
+    EXPECT_EQ(readBytes(folder / "keep.txt"), "mine");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+TEST_F(PreferenceStoreTest, ASymbolicLinkIsWrittenThroughToItsTarget) {
+    const fs::path real = dir / "elsewhere" / "real.json";
+    fs::create_directories(real.parent_path());
+    {
+        PreferenceStore first(log);
+        ASSERT_TRUE(first.open(real));
+        first.setInt("Coins", 3);
+        ASSERT_TRUE(first.save());
+    }
+    fs::create_symlink(fs::relative(real, dir), file);
     PreferenceStore store(log);
-    EXPECT_FALSE(store.open(file));
-    EXPECT_EQ(readBytes(fs::path(file.string() + ".damaged") / "keep.txt"), "mine");
-    store.setFloat("Crystal", 1.0f);
-    EXPECT_TRUE(store.save());
+    ASSERT_TRUE(store.open(file));
+    EXPECT_EQ(store.getInt("Coins"), 3);
+    store.setInt("Coins", 4);
+    ASSERT_TRUE(store.save());
+    EXPECT_TRUE(fs::is_symlink(file)) << "the link stays a link";
+    PreferenceStore reader(log);
+    ASSERT_TRUE(reader.open(real));
+    EXPECT_EQ(reader.getInt("Coins"), 4);
+}
+
+TEST_F(PreferenceStoreTest, ASecondStoreOnTheSameFileIsToldAndBothSave) {
+    PreferenceStore first(log);
+    ASSERT_TRUE(first.open(file));
+    Log secondLog;
+    PreferenceStore second(secondLog);
+    ASSERT_TRUE(second.open(file));
+    bool told = false;
+    for (const LogLine& line : secondLog.lines()) {
+        told = told || (line.level == LogLevel::Warning &&
+                        line.text.find("is in use by another copy of the game") != std::string::npos);
+    }
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(log.lines().empty()) << "the first copy is not disturbed";
+    first.setInt("Coins", 1);
+    ASSERT_TRUE(first.save());
+    second.setInt("Coins", 2);
+    ASSERT_TRUE(second.save());
+    PreferenceStore reader(log);
+    ASSERT_TRUE(reader.open(file));
+    EXPECT_EQ(reader.getInt("Coins"), 2) << "the last complete save wins";
+}
+
+TEST_F(PreferenceStoreTest, TemporaryFilesOfKilledWritersAreRemovedAndLiveOnesKept) {
+    const fs::path abandoned = file.string() + ".tmp.999999999";
+    const fs::path live = file.string() + ".tmp.1"; // process 1 is always running
+    writeBytes(abandoned, "half a sa");
+    writeBytes(live, "being writ");
+    PreferenceStore store(log);
+    ASSERT_TRUE(store.open(file));
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(live));
+}
+
+/// Two processes save one file as fast as they can while a third keeps opening it: every open finds a
+/// complete save, nothing is ever moved aside, and the file ends holding one writer's last save whole.
+TEST_F(PreferenceStoreTest, TwoWritingProcessesAndAReaderNeverSpoilTheSave) {
+    constexpr int kSaves = 300;
+    auto writer = [&](const std::string& key) {
+        Log childLog;
+        PreferenceStore store(childLog);
+        if (!store.open(file)) {
+            ::_exit(2);
+        }
+        for (int n = 1; n <= kSaves; ++n) {
+            store.setInt(key, n);
+            store.setString("filler", std::string(static_cast<std::size_t>(n % 97) * 40, 'x'));
+            if (!store.save()) {
+                ::_exit(3);
+            }
+        }
+        ::_exit(0);
+    };
+    auto reader = [&] {
+        for (int n = 0; n < kSaves; ++n) {
+            Log childLog;
+            PreferenceStore store(childLog);
+            if (!store.open(file)) {
+                ::_exit(4);
+            }
+        }
+        ::_exit(0);
+    };
+    {
+        PreferenceStore seed(log);
+        ASSERT_TRUE(seed.open(file));
+        seed.setInt("a", 0);
+        ASSERT_TRUE(seed.save());
+    }
+    std::vector<pid_t> children;
+    for (int i = 0; i < 3; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (i == 2) {
+                reader();
+            }
+            writer(i == 0 ? "a" : "b");
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged"));
+    PreferenceStore result(log);
+    ASSERT_TRUE(result.open(file));
+    EXPECT_TRUE(result.getInt("a") == kSaves || result.getInt("b") == kSaves);
+    EXPECT_EQ(result.getString("filler").size(), static_cast<std::size_t>(kSaves % 97) * 40);
 }
 
 TEST_F(PreferenceStoreTest, TickSavesOnlyChangesAndAtMostEveryHalfSecond) {
@@ -434,7 +560,8 @@ TEST_F(PreferenceStoreTest, SaveWritesEvenWithoutChangesAndNoFileMeansNoSaving) 
     ASSERT_TRUE(store.open(file));
     EXPECT_TRUE(store.save());
     EXPECT_TRUE(fs::exists(file));
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp")) << "the temporary file is renamed, not left behind";
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp." + std::to_string(::getpid())))
+        << "the temporary file is renamed, not left behind";
 }
 
 TEST_F(PreferenceStoreTest, SaveCreatesTheMissingParentFolders) {

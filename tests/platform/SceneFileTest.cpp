@@ -1,12 +1,14 @@
 // Bad scene files: every problem is reported with the file, the object and the field, nothing of the bad
 // file is left behind, and the scene that was running keeps running.
 
+#include "platform/scene/SceneLoader.h"
 #include "support/EngineFixture.h"
 #include "support/TestComponents.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orbit::test {
@@ -31,7 +33,20 @@ struct BadFile {
     std::string name;
     std::string text;
     std::vector<std::string> fragments; ///< each must appear in the logged errors
+    std::vector<std::pair<std::string, std::string>> scenesBeside = {}; ///< other scene files: name, text
 };
+
+/// `levels` objects, each the only child of the one before.
+std::string nestedScene(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) {
+        text += R"({"name": "L", "children": [)";
+    }
+    for (int i = 0; i < levels; ++i) {
+        text += "]}";
+    }
+    return text + "]}";
+}
 
 /// Loads a good scene, asks for the bad one, and checks the outcome of the failed load.
 void expectRejectedAndGoodSceneKeptRunning(const BadFile& bad) {
@@ -39,6 +54,9 @@ void expectRejectedAndGoodSceneKeptRunning(const BadFile& bad) {
     EngineFixture world;
     world.load("Good", kGoodScene);
     world.addScene("Bad", bad.text);
+    for (const auto& [name, text] : bad.scenesBeside) {
+        world.addScene(name, text);
+    }
     world.frames(1);
     const std::size_t liveBefore = world.engine().registry().liveCount();
     const std::size_t objectsBefore = world.scene().objectCount();
@@ -119,6 +137,36 @@ TEST(SceneFileTest, StructuralProblemsAreReportedAndTheRunningSceneKept) {
         {"include outside the scenes folder",
          R"({"include": ["../resources/ProjectSettings.json"]})",
          {"Bad.json: include '../resources/ProjectSettings.json' must be a path inside the scenes folder"}},
+        {"number too large for a double",
+         sceneWith(R"({"type": "FieldProbe"})", R"(, "position": [0, 1e400, 0])"),
+         {"Bad.json: not valid JSON", "1e400"}},
+        {"position beyond float range",
+         sceneWith(R"({"type": "FieldProbe"})", R"(, "position": [0, 1e39, 0])"),
+         {"Bad.json: object 'Root/Child': \"position\": a number is beyond the range of a float"}},
+        {"number field beyond float range",
+         sceneWith(probeWith("number", "-3.5e38")),
+         {"Bad.json: object 'Root/Child': component 'FieldProbe' field 'number': a number is beyond"}},
+        {"vector field beyond float range",
+         sceneWith(probeWith("point3", "[1, 2, 1e300]")),
+         {"field 'point3': a number is beyond the range of a float"}},
+        {"layer number that wraps round to a valid one",
+         sceneWith(R"({"type": "FieldProbe"})", R"(, "layer": 4294967301)"),
+         {"Bad.json: object 'Root/Child': \"layer\" must be a layer name or a number 0..31"}},
+        {"two roots of one name",
+         R"({"objects": [{"name": "Twin"}, {"name": "Solo"}, {"name": "Twin"}, {"name": "Twin"}]})",
+         {"Bad.json: two root objects are named 'Twin'"}},
+        {"two templates of one name",
+         R"({"include": ["Parts.json"], "templates": [{"name": "Tile"}], "objects": [{"name": "Root"}]})",
+         {"Bad.json: two templates are named 'Tile'"},
+         {{"Parts", R"({"templates": [{"name": "Tile"}]})"}}},
+        {"a problem in an included file names that file",
+         R"({"include": ["Parts.json"], "objects": [{"name": "Root"}]})",
+         {"Parts.json: object 'Tile': unknown component type 'Thruster'"},
+         {{"Parts", R"({"templates": [{"name": "Tile", "components": [{"type": "Thruster"}]}]})"}}},
+        {"nesting deeper than the limit",
+         nestedScene(SceneLoader::kMaxDepth + 1),
+         {"Bad.json: objects under 'L/L/L", "are nested deeper than 64 levels"}},
+        {"nesting far deeper than any stack", nestedScene(100000), {"are nested deeper than 64 levels"}},
         {"every problem is listed, not just the first",
          sceneWith(probeWith("speed", "1") + ", " + probeWith("count", "\"many\""), R"(, "tag": "Villain")"),
          {"unknown tag 'Villain'", "unknown field 'speed'", "field 'count': must be"}},

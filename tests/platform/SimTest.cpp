@@ -45,12 +45,14 @@ protected:
                    readFile(std::filesystem::path(ORBIT_DATA_DIR) / "resources/ProjectSettings.json"));
     }
 
-    SimRun run(const std::string& script, const std::string& scene = "EngineCheck") {
+    /// `extra` options go after the standard ones, so they can replace them.
+    SimRun run(const std::string& script, const std::string& scene = "EngineCheck",
+               const std::string& extra = "") {
         data.write("script.jsonl", script);
         const std::string command = quoted(ORBIT_SIM_PATH) + " --data " + quoted(data.path()) + " --scene " +
                                     scene + " --frames 20 --script " + quoted(data.path() / "script.jsonl") +
                                     " --dump " + quoted(dumpFile()) + " --prefs " +
-                                    quoted(data.path() / "prefs.json") + " 2> " +
+                                    quoted(data.path() / "prefs.json") + " " + extra + " 2> " +
                                     quoted(data.path() / "stderr.txt");
         const int status = std::system(command.c_str());
         SimRun result;
@@ -193,6 +195,21 @@ TEST_F(SimTest, UnknownStartSceneExitsWithCode1) {
     const SimRun result = run("", "Nowhere");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("Unknown scene 'Nowhere'"), std::string::npos) << result.errors;
+}
+
+TEST_F(SimTest, StartUpErrorsReachTheLogFileAndSaveFailuresReachStderrWithoutOne) {
+    data.write("prefs.json", "{ half a save");
+    const SimRun logged = run("", "EngineCheck", "--log " + quoted(data.path() / "run.log"));
+    EXPECT_EQ(logged.exitCode, 0) << logged.errors;
+    EXPECT_NE(readFile(data.path() / "run.log").find("is damaged"), std::string::npos)
+        << "the damaged-save error, written before the log had its file, must be in it";
+
+    // A regular file where the save's folder should be makes every save fail, even for root.
+    data.write("blocker", "not a folder");
+    const SimRun unlogged = run(R"({"at": 1, "do": "set_pref", "key": "Crystal", "float": 5})", "EngineCheck",
+                                "--prefs " + quoted(data.path() / "blocker" / "prefs.json"));
+    EXPECT_EQ(unlogged.exitCode, 0) << unlogged.errors;
+    EXPECT_NE(unlogged.errors.find("Cannot save preferences"), std::string::npos) << unlogged.errors;
 }
 
 } // namespace

@@ -176,6 +176,24 @@ TEST(Track, LeavingTheSameTileTwiceAppendsTwice) {
     EXPECT_EQ(f.chain()[3]->transform().position(), Vector3(0, 0, 30));
 }
 
+// A draw in an overlap of two bands lays two tiles for one left: unchecked, the track ahead grows for as
+// long as the run lasts. The spawner stops at its limit, says so once, and lays again once tiles go.
+TEST(Track, TheTrackAheadStopsGrowingAtTheSpawnersLimit) {
+    TrackFixture f;
+    f.score() = -1;
+    f.setField(*f.chain()[0]->getComponent<GroundTile>(), "Randomizer", 15500);
+    for (int exit = 0; exit < 60; ++exit) {
+        f.leaveFirstTile();
+        f.enterFirstTile();
+    }
+    EXPECT_EQ(f.chain().size(), GroundSpawner::kMostTilesLaid);
+    EXPECT_EQ(f.linesStartingWith("GroundSpawner: 100 tiles lie ahead already").size(), 1u);
+
+    f.scene().destroyNow(*f.chain().back());
+    f.leaveFirstTile();
+    EXPECT_EQ(f.chain().size(), GroundSpawner::kMostTilesLaid) << "room for one more tile is filled again";
+}
+
 // The engine's seeded draws, taken at each exit from the range of the score's band: lower bands never
 // reach the later tiles, and every band reaches the tiles it adds.
 TEST(Track, TheScoreBandDecidesWhichTilesCanBeAppended) {

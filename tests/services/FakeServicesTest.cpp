@@ -48,7 +48,7 @@ TEST_F(FakeServicesTest, EveryServiceStartsAsItsFake) {
 TEST_F(FakeServicesTest, ReplacingAServiceWithNothingIsRefusedAndKeepsTheOldOne) {
     std::string failure;
     AssertHandler previous =
-        setAssertHandler([&](std::string_view, std::string_view message, const std::source_location&) {
+        setAssertHandler([&](std::string_view, std::string_view message, const orbit::SourceLocation&) {
             failure = std::string(message);
         });
     HttpClient* before = &services().http();

@@ -18,6 +18,7 @@
 #include "app/desktop/Textures.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/sim/Autoplay.h"
+#include "platform/SaturatingCast.h"
 #include "platform/audio/Audio.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"
@@ -241,8 +242,9 @@ void DesktopApp::updateTextInput() {
         const Vector2 window = parts_->window->windowSize();
         const Vector2 drawable = parts_->window->drawableSize();
         const float scale = drawable.y > 0 ? window.y / drawable.y : 1.0f;
-        SDL_Rect area{static_cast<int>(rect.x * scale), static_cast<int>((drawable.y - rect.yMax()) * scale),
-                      static_cast<int>(rect.width * scale), static_cast<int>(rect.height * scale)};
+        SDL_Rect area{SaturatingCast<int>(rect.x * scale),
+                      SaturatingCast<int>((drawable.y - rect.yMax()) * scale),
+                      SaturatingCast<int>(rect.width * scale), SaturatingCast<int>(rect.height * scale)};
         SDL_SetTextInputRect(&area);
         SDL_StartTextInput();
     } else if (field == nullptr && active) {

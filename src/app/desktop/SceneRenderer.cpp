@@ -3,6 +3,7 @@
 #include "app/desktop/Shaders.h"
 #include "app/desktop/TextLayout.h"
 #include "platform/Mathf.h"
+#include "platform/SaturatingCast.h"
 
 #include <cmath>
 #include <cstdint>
@@ -42,7 +43,7 @@ GLenum depthFunctionOf(const Material& material) {
     }
     constexpr GLenum functions[] = {GL_LEQUAL,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                     GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-    const int index = static_cast<int>(material.getFloat("_ZTest"));
+    const int index = SaturatingCast<int>(material.getFloat("_ZTest"));
     return index >= 0 && index <= 8 ? functions[index] : GL_LEQUAL;
 }
 

@@ -3,6 +3,7 @@
 #include "app/desktop/TextLayout.h"
 #include "app/desktop/UiGeometry.h"
 #include "app/desktop/UiLooks.h"
+#include "platform/SaturatingCast.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -24,8 +25,8 @@ float canvasScale(const GameObject& object) {
 
 /// A Text's size in screen pixels.
 int pixelSize(const Text& text) {
-    return std::max(
-        1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvasScale(text.gameObject()))));
+    return std::max(1, SaturatingCast<int>(
+                           std::round(static_cast<float>(text.fontSize) * canvasScale(text.gameObject()))));
 }
 
 TextBlock layoutOf(const Text& text, const Rect& rect, Fonts& fonts, std::string_view content) {
@@ -63,8 +64,8 @@ void UiRenderer::addImage(const Image& image, const Rect& rect, TexturedBatch& b
     }
     GLuint texture = white_;
     if (!image.sprite.empty()) {
-        const int w = static_cast<int>(std::lround(rect.width));
-        const int h = static_cast<int>(std::lround(rect.height));
+        const int w = SaturatingCast<int>(std::round(rect.width));
+        const int h = SaturatingCast<int>(std::round(rect.height));
         if (const GLuint picture = sprites_.get(image.sprite.name(), w, h); picture != 0) {
             texture = picture;
         }

@@ -49,19 +49,33 @@ int main(int argc, char** argv) {
     addStandardSystems(engine);
     installFakeServices(Services::of(engine));
 
+    // Every line goes to the --log destination, the ones written while the engine started too. Without
+    // --log, warnings and errors still reach stderr, so that a save that cannot be written is never silent.
     std::unique_ptr<std::ofstream> logFile;
+    auto writeLine = [](std::ostream& out, const LogLine& line) {
+        out << "[" << Log::levelName(line.level) << "] " << line.text << "\n" << std::flush;
+    };
     if (options.logFile == "-") {
-        engine.log().setSink([](const LogLine& line) {
-            std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
-        });
+        engine.log().setSink([writeLine](const LogLine& line) { writeLine(std::cerr, line); });
     } else if (!options.logFile.empty()) {
         logFile = std::make_unique<std::ofstream>(options.logFile);
-        engine.log().setSink([&file = *logFile](const LogLine& line) {
-            file << "[" << Log::levelName(line.level) << "] " << line.text << "\n" << std::flush;
+        if (!*logFile) {
+            std::cerr << "orbitsling-sim: cannot write the log file " << options.logFile << "\n";
+            return kIoFailed;
+        }
+        engine.log().setSink([writeLine, &file = *logFile](const LogLine& line) { writeLine(file, line); });
+    } else {
+        engine.log().setSink([writeLine](const LogLine& line) {
+            if (line.level != LogLevel::Info) {
+                writeLine(std::cerr, line);
+            }
         });
     }
     for (const LogLine& line : engine.log().lines()) {
-        std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
+        writeLine(std::cerr, line);
+        if (logFile) {
+            writeLine(*logFile, line);
+        }
     }
 
     HeadlessRunner runner(engine, options.frameSeconds);

@@ -1,5 +1,6 @@
 #include "platform/headless/BuiltinActions.h"
 
+#include "platform/NumberText.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/InputActions.h"
 #include "platform/scene/Engine.h"
@@ -8,6 +9,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace orbit {
@@ -23,9 +27,23 @@ void addBuiltinActions(HeadlessRunner& target) {
         const std::string key = line["key"].get<std::string>();
         PreferenceStore& prefs = runner.engine().prefs();
         if (line.contains("float") && line["float"].is_number()) {
-            prefs.setFloat(key, line["float"].get<float>());
+            const double value = line["float"].get<double>();
+            if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+                return Error{"\"float\" " + NumberText(value) +
+                             " is beyond the range of a float (about ±3.4e38)"};
+            }
+            prefs.setFloat(key, static_cast<float>(value));
         } else if (line.contains("int") && line["int"].is_number_integer()) {
-            prefs.setInt(key, line["int"].get<std::int32_t>());
+            const json& value = line["int"];
+            const bool fits = value.is_number_unsigned()
+                                  ? value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                                  : value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                        value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+            if (!fits) {
+                return Error{"\"int\" " + value.dump() +
+                             " is outside the 32-bit range (-2147483648 to 2147483647)"};
+            }
+            prefs.setInt(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
         } else if (line.contains("string") && line["string"].is_string()) {
             prefs.setString(key, line["string"].get<std::string>());
         } else {
@@ -105,7 +123,7 @@ void addBuiltinActions(HeadlessRunner& target) {
         return {};
     });
     target.addAction("dump", [](HeadlessRunner& runner, const json&) -> Status {
-        runner.addOutput(runner.dumpState());
+        runner.addDumpOutput();
         return {};
     });
     target.addAction("quit", [](HeadlessRunner& runner, const json&) -> Status {

@@ -56,8 +56,14 @@ Status HeadlessRunner::loadScript(std::string_view text) {
             continue;
         }
         const std::string prefix = "script line " + std::to_string(number) + ": ";
-        json data = json::parse(raw, nullptr, false);
-        if (data.is_discarded() || !data.is_object()) {
+        json data;
+        try {
+            data = json::parse(raw);
+        } catch (const json::exception& e) {
+            // The parser's message gives the byte position within the line.
+            return Error{prefix + "not a JSON object: " + e.what()};
+        }
+        if (!data.is_object()) {
             return Error{prefix + "not a JSON object"};
         }
         if (!data.contains("at") || !data["at"].is_number_unsigned()) {
@@ -115,6 +121,18 @@ Status HeadlessRunner::run(std::uint64_t count) {
 
 void HeadlessRunner::addOutput(const json& output) {
     outputs_.push_back(output);
+    outputIsDump_.push_back(false);
+}
+
+void HeadlessRunner::addDumpOutput() {
+    std::vector<json> earlier;
+    for (std::size_t i = 0; i < outputs_.size(); ++i) {
+        if (!outputIsDump_[i]) {
+            earlier.push_back(outputs_[i]);
+        }
+    }
+    outputs_.push_back(stateDump(engine_, frame_, earlier));
+    outputIsDump_.push_back(true);
 }
 
 Result<Behaviour*> HeadlessRunner::findComponent(const json& line) const {

@@ -58,6 +58,9 @@ public:
     std::string dump() const;
     /// Adds a value to the dump's "outputs" list (get_field does).
     void addOutput(const nlohmann::json& output);
+    /// Adds the state as it is now to the outputs (the dump action). Its own "outputs" hold the outputs
+    /// so far that are not dumps, so each dump stays the size of one state however many came before.
+    void addDumpOutput();
 
     /// The component a script line names: "object" (a path) and/or "component" (a type name). With only a
     /// type, the one instance of it in the scene.
@@ -74,6 +77,7 @@ private:
     std::vector<Line> script_;
     std::size_t nextLine_ = 0;
     std::vector<nlohmann::json> outputs_;
+    std::vector<bool> outputIsDump_; ///< one flag per output
     std::function<void()> beforeFrame_;
     std::function<bool()> stop_;
     bool stoppedEarly_ = false;

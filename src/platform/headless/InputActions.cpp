@@ -12,11 +12,15 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiRect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace orbit {
 namespace {
+
+/// The largest screen side, and pointer distance from the origin, a script may give: beyond any display.
+constexpr double kMaxScreenPixels = 16384.0;
 
 using json = nlohmann::json;
 
@@ -74,7 +78,21 @@ Result<Vector2> pointerPixel(HeadlessRunner& runner, const json& line) {
     if (!line.contains("x") || !line["x"].is_number() || !line.contains("y") || !line["y"].is_number()) {
         return Error{"give \"x\" and \"y\" in pixels, or an \"object\""};
     }
-    return Vector2{line["x"].get<float>(), line["y"].get<float>()};
+    const double x = line["x"].get<double>();
+    const double y = line["y"].get<double>();
+    if (!(std::abs(x) <= kMaxScreenPixels && std::abs(y) <= kMaxScreenPixels)) {
+        return Error{"\"x\" and \"y\" must be within " + NumberText(kMaxScreenPixels) + " pixels"};
+    }
+    return Vector2{static_cast<float>(x), static_cast<float>(y)};
+}
+
+/// Could be a key's name, like "w", "space" or "left shift": short printable text.
+bool isKeyName(std::string_view name) {
+    constexpr std::size_t kLongestKeyName = 24;
+    if (name.empty() || name.size() > kLongestKeyName) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
 HeadlessRunner::Action pointerAction(void (*feed)(Input&, Vector2)) {
@@ -94,8 +112,8 @@ HeadlessRunner::Action pointerAction(void (*feed)(Input&, Vector2)) {
 
 HeadlessRunner::Action keyAction(void (Input::*feed)(std::string_view)) {
     return [feed](HeadlessRunner& runner, const json& line) -> Status {
-        if (!line.contains("key") || !line["key"].is_string() || line["key"].get<std::string>().empty()) {
-            return Error{"\"key\" must name a key, e.g. \"w\" or \"space\""};
+        if (!line.contains("key") || !line["key"].is_string() || !isKeyName(line["key"].get<std::string>())) {
+            return Error{"\"key\" must name a key (printable, at most 24 letters), e.g. \"w\" or \"space\""};
         }
         Result<Input*> input = inputOf(runner);
         if (!input) {
@@ -192,10 +210,13 @@ void addInputActions(HeadlessRunner& target) {
             !line["height"].is_number()) {
             return Error{"give \"width\" and \"height\" in pixels"};
         }
-        const Vector2 size{line["width"].get<float>(), line["height"].get<float>()};
-        if (!(size.x > 0.0f && size.y > 0.0f && std::isfinite(size.x) && std::isfinite(size.y))) {
-            return Error{"\"width\" and \"height\" must be positive numbers of pixels"};
+        const double width = line["width"].get<double>();
+        const double height = line["height"].get<double>();
+        if (!(width >= 1.0 && height >= 1.0 && width <= kMaxScreenPixels && height <= kMaxScreenPixels)) {
+            return Error{"\"width\" and \"height\" must be positive numbers of pixels, from 1 to " +
+                         NumberText(kMaxScreenPixels)};
         }
+        const Vector2 size{static_cast<float>(width), static_cast<float>(height)};
         ScreenSize* screen = ScreenSize::of(runner.engine());
         if (screen == nullptr) {
             return Error{"the engine has no screen size system"};

@@ -1,6 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
 #include "platform/Mathf.h"
+#include "platform/SaturatingCast.h"
 #include "platform/Time.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/scene/Transform.h"
@@ -78,7 +79,7 @@ void ParticleSystem::Update() {
         emitCarry_ += emitting * std::max(emissionRate, 0.0f);
         const float whole = std::floor(emitCarry_);
         emitCarry_ -= whole;
-        emit(static_cast<int>(whole));
+        emit(SaturatingCast<int>(whole));
         if (!loop && elapsed_ >= duration + startLifetime) {
             playing_ = false;
         }
@@ -87,7 +88,9 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::emit(int count) {
-    const int room = std::max(maxParticles, 0) - static_cast<int>(particles_.size());
+    // However large maxParticles is set, one system never holds more than this many.
+    constexpr int kMostParticles = 10000;
+    const int room = std::clamp(maxParticles, 0, kMostParticles) - static_cast<int>(particles_.size());
     const int n = std::min(count, room);
     if (n <= 0 || startLifetime <= 0.0f) {
         return;

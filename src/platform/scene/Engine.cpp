@@ -64,7 +64,21 @@ void Engine::frame(float deltaSeconds) {
 
     // Fixed steps catch up with game time; the small tolerance keeps 0.02 s steps from slipping a frame.
     const double step = time_.fixedDeltaTime_;
+    int stepsThisFrame = 0;
     while (time_.fixedTime_ + step <= time_.time_ + 1e-9) {
+        if (stepsThisFrame == Time::kMaxFixedStepsPerFrame) {
+            // A frame that cannot keep up drops the backlog instead of owing ever more steps to the next.
+            const double behind = time_.time_ - time_.fixedTime_;
+            time_.fixedTime_ += std::floor((behind + 1e-9) / step) * step;
+            if (!reportedDroppedSteps_) {
+                reportedDroppedSteps_ = true;
+                log_.warning("physics cannot keep up: more than " +
+                             std::to_string(Time::kMaxFixedStepsPerFrame) +
+                             " fixed steps were due in one frame, the time left over is dropped");
+            }
+            break;
+        }
+        ++stepsThisFrame;
         time_.fixedTime_ += step;
         time_.inFixedStep_ = true;
         scene_->runFixedUpdate();

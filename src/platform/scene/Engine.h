@@ -111,6 +111,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneManager> scenes_;
     bool quit_ = false;
+    bool reportedDroppedSteps_ = false; ///< the log says once that fixed steps could not keep up
 };
 
 } // namespace orbit

@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace orbit {
@@ -76,6 +77,21 @@ std::optional<std::vector<float>> numbers(const json& value, std::size_t minCoun
 
 } // namespace
 
+bool holdsNumberBeyondFloat(const json& value) {
+    if (value.is_number_float() || value.is_number_integer()) {
+        const double number = value.get<double>();
+        return !(std::abs(number) <= static_cast<double>(std::numeric_limits<float>::max()));
+    }
+    if (value.is_array() || value.is_object()) {
+        for (const json& element : value) {
+            if (element.is_number() && holdsNumberBeyondFloat(element)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::optional<Vector3> readVector3(const json& value) {
     auto n = numbers(value, 3, 3);
     return n ? std::optional<Vector3>(Vector3((*n)[0], (*n)[1], (*n)[2])) : std::nullopt;
@@ -131,6 +147,13 @@ void FieldReader::read(const FieldInfo& field, void* address, const json& value,
 void FieldReader::readElement(const FieldInfo& field, void* element, const json& value,
                               const std::string& where, GameObject* templateRoot) {
     auto wrongKind = [&] { error(where + ": must be " + kindName(field.kind)); };
+    const bool floatValued = field.kind == FieldKind::Float || field.kind == FieldKind::Vector2 ||
+                             field.kind == FieldKind::Vector3 || field.kind == FieldKind::Color ||
+                             field.kind == FieldKind::Quaternion;
+    if (floatValued && holdsNumberBeyondFloat(value)) {
+        error(where + ": " + std::string(kFloatRangeProblem));
+        return;
+    }
     switch (field.kind) {
     case FieldKind::Float:
         if (!value.is_number()) {
@@ -230,7 +253,12 @@ void FieldReader::readElement(const FieldInfo& field, void* element, const json&
         return;
     }
     case FieldKind::Custom: {
-        const std::string problem = field.codec->read(element, value, resolver_);
+        std::string problem;
+        try {
+            problem = field.codec->read(element, value, resolver_);
+        } catch (const json::exception& e) {
+            problem = std::string("not a value of the field's own kind (") + e.what() + ")";
+        }
         if (!problem.empty()) {
             error(where + ": " + problem);
         }

@@ -79,6 +79,12 @@ private:
     std::vector<std::string>& errors_;
 };
 
+/// What a load error says about a number that no float can hold.
+inline constexpr std::string_view kFloatRangeProblem =
+    "a number is beyond the range of a float (about ±3.4e38)";
+
+/// True when the value, or a number directly inside it (a vector's components), is too large for a float.
+bool holdsNumberBeyondFloat(const nlohmann::json& value);
 /// [x, y, z], or nothing when the value is not three numbers.
 std::optional<Vector3> readVector3(const nlohmann::json& value);
 /// Euler degrees [x, y, z] or a quaternion [x, y, z, w], or nothing.

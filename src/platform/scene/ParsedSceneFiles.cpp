@@ -20,7 +20,8 @@ ParsedSceneFiles::parseUncached(const std::filesystem::path& file, const std::st
     text << in.rdbuf();
     try {
         return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text.str()));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Also a number too large for a double, which the parser reports as out of range.
         return Error{label + ": not valid JSON: " + e.what()};
     }
 }

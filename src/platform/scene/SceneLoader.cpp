@@ -6,7 +6,9 @@
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Scene.h"
 
+#include <cstdint>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -27,7 +29,7 @@ public:
             return;
         }
         for (const json& desc : list) {
-            GameObject* root = buildObject(desc, nullptr, nullptr, asTemplates);
+            GameObject* root = buildObject(desc, nullptr, "", 1, nullptr, asTemplates);
             if (root != nullptr) {
                 (asTemplates ? out.templates : out.roots).push_back(root);
             }
@@ -41,8 +43,15 @@ public:
 private:
     void error(std::string message) { errors_.push_back(std::move(message)); }
 
-    GameObject* buildObject(const json& desc, Transform* parent, GameObject* templateRoot, bool asTemplate) {
-        const std::string parentPath = parent != nullptr ? parent->gameObject().path() + "/" : "";
+    /// `parentPath` is the parent's path with a trailing '/', carried down so that building a deep tree
+    /// stays linear; `depth` counts this object's level, 1 for a root.
+    GameObject* buildObject(const json& desc, Transform* parent, const std::string& parentPath, int depth,
+                            GameObject* templateRoot, bool asTemplate) {
+        if (depth > SceneLoader::kMaxDepth) {
+            error(label_ + ": objects under '" + parentPath + "' are nested deeper than " +
+                  std::to_string(SceneLoader::kMaxDepth) + " levels");
+            return nullptr;
+        }
         if (!desc.is_object()) {
             error(label_ + ": an object under '" + parentPath + "' is not a JSON object");
             return nullptr;
@@ -60,7 +69,8 @@ private:
         if (templateRoot == nullptr && asTemplate) {
             templateRoot = &object;
         }
-        const std::string where = label_ + ": object '" + object.path() + "'";
+        const std::string path = parentPath + name;
+        const std::string where = label_ + ": object '" + path + "'";
         static const std::set<std::string, std::less<>> known = {
             "name",     "tag",   "layer",       "active",     "position",
             "rotation", "scale", "surviveLoad", "components", "children"};
@@ -88,8 +98,9 @@ private:
                 } else {
                     object.setLayer(number);
                 }
-            } else if (layer.is_number_integer() && layer.get<int>() >= 0 && layer.get<int>() < 32) {
-                object.setLayer(layer.get<int>());
+            } else if (layer.is_number_integer() && layer.get<std::int64_t>() >= 0 &&
+                       layer.get<std::int64_t>() < 32) {
+                object.setLayer(static_cast<int>(layer.get<std::int64_t>()));
             } else {
                 error(where + ": \"layer\" must be a layer name or a number 0..31");
             }
@@ -108,21 +119,26 @@ private:
                 object.markSurviveSceneLoad();
             }
         }
-        if (desc.contains("position")) {
+        for (const char* key : {"position", "rotation", "scale"}) {
+            if (desc.contains(key) && holdsNumberBeyondFloat(desc[key])) {
+                error(where + ": \"" + key + "\": " + std::string(kFloatRangeProblem));
+            }
+        }
+        if (desc.contains("position") && !holdsNumberBeyondFloat(desc["position"])) {
             if (auto v = readVector3(desc["position"])) {
                 object.transform().setLocalPosition(*v);
             } else {
                 error(where + ": \"position\" must be [x, y, z]");
             }
         }
-        if (desc.contains("rotation")) {
+        if (desc.contains("rotation") && !holdsNumberBeyondFloat(desc["rotation"])) {
             if (auto q = readRotation(desc["rotation"])) {
                 object.transform().setLocalRotation(*q);
             } else {
                 error(where + ": \"rotation\" must be Euler degrees [x, y, z] or [x, y, z, w]");
             }
         }
-        if (desc.contains("scale")) {
+        if (desc.contains("scale") && !holdsNumberBeyondFloat(desc["scale"])) {
             if (auto v = readVector3(desc["scale"])) {
                 object.transform().setLocalScale(*v);
             } else {
@@ -142,8 +158,9 @@ private:
             if (!desc["children"].is_array()) {
                 error(where + ": \"children\" must be a list");
             } else {
+                const std::string childPath = path + "/";
                 for (const json& child : desc["children"]) {
-                    buildObject(child, &object.transform(), templateRoot, asTemplate);
+                    buildObject(child, &object.transform(), childPath, depth + 1, templateRoot, asTemplate);
                 }
             }
         }
@@ -192,6 +209,18 @@ private:
     FieldReader fields_;
 };
 
+/// Two roots (or two templates) of one name would make every path that starts with it ambiguous.
+void reportDuplicateNames(const std::vector<GameObject*>& objects, const std::string& what,
+                          const std::string& label, std::vector<std::string>& problems) {
+    std::set<std::string, std::less<>> seen;
+    std::set<std::string, std::less<>> reported;
+    for (const GameObject* object : objects) {
+        if (!seen.insert(object->name()).second && reported.insert(object->name()).second) {
+            problems.push_back(label + ": two " + what + " are named '" + object->name() + "'");
+        }
+    }
+}
+
 } // namespace
 
 Result<BuiltScene> SceneLoader::buildFile(const std::filesystem::path& file) {
@@ -210,7 +239,8 @@ Result<BuiltScene> SceneLoader::buildText(std::string_view text, const std::stri
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Also a number too large for a double, which the parser reports as out of range.
         return Error{label + ": not valid JSON: " + e.what()};
     }
     return buildParsed(root, label, baseDir);
@@ -221,57 +251,72 @@ Result<BuiltScene> SceneLoader::buildParsed(const json& root, const std::string&
     if (!root.is_object()) {
         return Error{label + ": a scene file is a JSON object"};
     }
-    Builder builder(engine_, label);
+    // Each file has its own builder, so that a problem names the file it is in.
+    std::vector<std::unique_ptr<Builder>> builders;
     BuiltScene built;
     std::vector<std::string> problems;
-    for (const auto& [key, value] : root.items()) {
-        if (key != "objects" && key != "templates" && key != "include") {
-            problems.push_back(label + ": unknown key \"" + key + "\"");
-        }
-    }
-    if (root.contains("include")) {
-        if (!root["include"].is_array()) {
-            problems.push_back(label + ": \"include\" must be a list of file names");
-        } else {
-            for (const json& name : root["include"]) {
-                if (!name.is_string()) {
-                    problems.push_back(label + ": \"include\" must be a list of file names");
-                    continue;
-                }
-                const std::string includeName = name.get<std::string>();
-                // Includes stay inside the scenes folder.
-                if (includeName.find("..") != std::string::npos ||
-                    std::filesystem::path(includeName).is_absolute()) {
-                    problems.push_back(label + ": include '" + includeName +
-                                       "' must be a path inside the scenes folder");
-                    continue;
-                }
-                const std::filesystem::path includePath = baseDir / includeName;
-                Result<std::shared_ptr<const json>> included =
-                    parsedFiles_ != nullptr ? parsedFiles_->parse(includePath, includeName)
-                                            : ParsedSceneFiles::parseUncached(includePath, includeName);
-                if (!included) {
-                    problems.push_back(included.error());
-                    continue;
-                }
-                const json& includedRoot = *included.value();
-                if (!includedRoot.is_object() || !includedRoot.contains("templates")) {
-                    problems.push_back(includeName + ": an included file holds a \"templates\" list");
-                    continue;
-                }
-                builder.buildList(includedRoot["templates"], "templates", true, built);
+    auto builderFor = [&](const std::string& fileLabel) -> Builder& {
+        return *builders.emplace_back(std::make_unique<Builder>(engine_, fileLabel));
+    };
+    try {
+        for (const auto& [key, value] : root.items()) {
+            if (key != "objects" && key != "templates" && key != "include") {
+                problems.push_back(label + ": unknown key \"" + key + "\"");
             }
         }
+        if (root.contains("include")) {
+            if (!root["include"].is_array()) {
+                problems.push_back(label + ": \"include\" must be a list of file names");
+            } else {
+                for (const json& name : root["include"]) {
+                    if (!name.is_string()) {
+                        problems.push_back(label + ": \"include\" must be a list of file names");
+                        continue;
+                    }
+                    const std::string includeName = name.get<std::string>();
+                    // Includes stay inside the scenes folder.
+                    if (includeName.find("..") != std::string::npos ||
+                        std::filesystem::path(includeName).is_absolute()) {
+                        problems.push_back(label + ": include '" + includeName +
+                                           "' must be a path inside the scenes folder");
+                        continue;
+                    }
+                    const std::filesystem::path includePath = baseDir / includeName;
+                    Result<std::shared_ptr<const json>> included =
+                        parsedFiles_ != nullptr ? parsedFiles_->parse(includePath, includeName)
+                                                : ParsedSceneFiles::parseUncached(includePath, includeName);
+                    if (!included) {
+                        problems.push_back(included.error());
+                        continue;
+                    }
+                    const json& includedRoot = *included.value();
+                    if (!includedRoot.is_object() || !includedRoot.contains("templates")) {
+                        problems.push_back(includeName + ": an included file holds a \"templates\" list");
+                        continue;
+                    }
+                    builderFor(includeName).buildList(includedRoot["templates"], "templates", true, built);
+                }
+            }
+        }
+        Builder& own = builderFor(label);
+        if (root.contains("templates")) {
+            own.buildList(root["templates"], "templates", true, built);
+        }
+        if (root.contains("objects")) {
+            own.buildList(root["objects"], "objects", false, built);
+        }
+        for (const auto& builder : builders) {
+            builder->resolveAll(built);
+        }
+    } catch (const json::exception& e) {
+        problems.push_back(label + ": " + e.what());
     }
-    if (root.contains("templates")) {
-        builder.buildList(root["templates"], "templates", true, built);
-    }
-    if (root.contains("objects")) {
-        builder.buildList(root["objects"], "objects", false, built);
-    }
-    builder.resolveAll(built);
-    for (const std::string& problem : builder.errors()) {
-        problems.push_back(problem);
+    reportDuplicateNames(built.roots, "root objects", label, problems);
+    reportDuplicateNames(built.templates, "templates", label, problems);
+    for (const auto& builder : builders) {
+        for (const std::string& problem : builder->errors()) {
+            problems.push_back(problem);
+        }
     }
     if (!problems.empty()) {
         for (GameObject* object : built.roots) {

@@ -35,6 +35,9 @@ class ParsedSceneFiles;
 
 class SceneLoader {
 public:
+    /// How deep objects may nest (a root is level 1); deeper trees are a load error, never a deep recursion.
+    static constexpr int kMaxDepth = 64;
+
     /// With `parsedFiles`, scene files and their includes are parsed through it (and so kept parsed).
     explicit SceneLoader(Engine& engine, ParsedSceneFiles* parsedFiles = nullptr)
         : engine_(engine), parsedFiles_(parsedFiles) {}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the clang preset's fuzz targets and input tests, runs the input tests and the extreme-values
+# sweep under clang's sanitizers, then each fuzz target for SECONDS (default 5) from its seed corpus.
+# New inputs the fuzzer finds go to a scratch folder; a crash leaves its input in build/clang/fuzz/.
+#   scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-5}
+
+scripts/install-deps.sh >/dev/null
+cmake --preset clang >/dev/null
+targets=(preference_file_fuzz scene_file_fuzz script_fuzz)
+cmake --build --preset clang --target "${targets[@]}" test_platform
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+build/clang/tests/test_platform \
+  --gtest_filter='ExtremeValuesSweep.*:SceneFileTest.*:ScriptInputTest.*:ProjectSettingsTest.*:FixedStepCapTest.*'
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for target in "${targets[@]}"; do
+  name=${target%_fuzz}
+  mkdir -p "$scratch/$name"
+  (cd build/clang/fuzz && "./$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+     -print_final_stats=0 "$scratch/$name" "$PWD/../../../fuzz/corpus/$name" 2>&1 | tail -n 3)
+done
+echo "fuzz: ${#targets[@]} targets ran ${seconds}s each with no crash"
