@@ -384,6 +384,23 @@ def arrival():
     ])
 
 
+OWN_ENTRY = (0.35, 1, 0.55, 1)
+
+
+def names_rect():
+    """The names column: it ends well before the scores, and long names are cut short there."""
+    return rect((0, 0), (1, 1), (-90, 0), (-260, -60))
+
+
+def scores_rect():
+    return rect((0, 0), (1, 1), (330, 0), (-700, -60))
+
+
+def ellipsis(text_component):
+    text_component["ellipsis"] = True
+    return text_component
+
+
 def leaderboard():
     board = "Canvas/Board"
     field = "Canvas/NameField"
@@ -393,6 +410,8 @@ def leaderboard():
         arrival(),
         obj("PlayerManager", components=[
             comp("LeaderBoard", PlayerNames=board + "/Names", PlayerScores=board + "/Scores"),
+            comp("LeaderboardLook", board="PlayerManager", StatusLine=board + "/Status", OwnName=board + "/OwnName",
+                 OwnScore=board + "/OwnScore"),
             # No run here, so there is no score holder: the manager only signs in, lists the top 10 and
             # sets the name.
             comp("PlayerManager", leaderboard="PlayerManager", PlayerInputField=field, ScriptHolder=None),
@@ -404,10 +423,13 @@ def leaderboard():
             label("Title", "TOP 10", 120, (0, -200), (1000, 200), anchor=(0.5, 1)),
             obj("Board", components=[rect((0.5, 1), (0.5, 1), (0, -860), (920, 1000)),
                                      comp("Image", color=[0.08, 0.1, 0.22, 0.9], sprite="UISprite")], children=[
-                obj("Names", components=[rect((0, 0), (1, 1), (-90, 0), (-260, -60)),
-                                         text("", 56, alignment="UpperLeft")]),
-                obj("Scores", components=[rect((0, 0), (1, 1), (330, 0), (-700, -60)),
-                                          text("", 56, (1, 0.85, 0.3, 1), "UpperRight")]),
+                obj("Names", components=[names_rect(), ellipsis(text("", 56, alignment="UpperLeft"))]),
+                obj("Scores", components=[scores_rect(), text("", 56, (1, 0.85, 0.3, 1), "UpperRight")]),
+                # The player's own entry, drawn again over its line in the highlight colour.
+                obj("OwnName", components=[names_rect(), ellipsis(text("", 56, OWN_ENTRY, "UpperLeft"))]),
+                obj("OwnScore", components=[scores_rect(), text("", 56, OWN_ENTRY, "UpperRight")]),
+                obj("Status", components=[rect((0, 0), (1, 1), (0, 0), (-80, 0)),
+                                          text("", 60, (0.75, 0.82, 1, 1))]),
             ]),
             label("NameCaption", "YOUR NAME", 52, (0, 560), (900, 80), anchor=(0.5, 0), color=(0.7, 0.8, 1, 1)),
             obj("NameField", components=[

@@ -175,21 +175,33 @@ def main_panel():
     ])
 
 
+SWITCH_UNLIT = "#2A3048"
+
+
 def switch_row(name, caption, y, on_method, off_method):
-    """One switch of the settings panel: its caption, an ON and an OFF button, and a mark beside each."""
-    def mark(mark_name, x):
-        return obj(mark_name, components=[rect((0.5, 0.5), (0.5, 0.5), (x, y), (70, 70)),
-                                          comp("Image", color=[1, 1, 1, 1], sprite="Checkmark",
-                                               raycastTarget=False)])
+    """One switch of the settings panel: its caption, an ON and an OFF button, and a mark over each.
+
+    The side in force is the lit one. Its button cannot be pressed (the manager greys it out), so its mark
+    is a lit plate in the button's colour, with a tick, laid over the greyed button; the live button of the
+    other side stays dark until the player switches to it."""
+    def mark(mark_name, caption_text, x, color):
+        return obj(mark_name, components=[rect((0.5, 0.5), (0.5, 0.5), (x, y), (200, 120)),
+                                          comp("Image", color=color, sprite="UISprite", raycastTarget=False)],
+                   children=[
+                       obj("Label", components=[rect((0, 0), (1, 1), (-18, 0), (-36, 0)), text(caption_text, 52)]),
+                       obj("Tick", components=[rect((1, 0.5), (1, 0.5), (-34, 0), (48, 48)),
+                                               comp("Image", color=[1, 1, 1, 1], sprite="Checkmark",
+                                                    raycastTarget=False)]),
+                   ])
     target = SETTINGS_PANEL
     return [
         label(name + "Caption", caption, 60, (-330, y), (340, 120), alignment="MiddleLeft"),
-        button(name + "ON", "ON", (0, y), (200, 120), [call(target, "SettingManager", on_method)], color=GREEN,
-               font=52),
-        mark(name + "IndicatorON", 140),
-        button(name + "OFF", "OFF", (290, y), (200, 120), [call(target, "SettingManager", off_method)], color=RED,
-               font=52),
-        mark(name + "IndicatorOFF", 430),
+        button(name + "ON", "ON", (0, y), (200, 120), [call(target, "SettingManager", on_method)],
+               color=SWITCH_UNLIT, font=52),
+        mark(name + "IndicatorON", "ON", 0, GREEN),
+        button(name + "OFF", "OFF", (290, y), (200, 120), [call(target, "SettingManager", off_method)],
+               color=SWITCH_UNLIT, font=52),
+        mark(name + "IndicatorOFF", "OFF", 290, RED),
     ]
 
 
