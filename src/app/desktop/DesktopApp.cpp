@@ -447,6 +447,7 @@ int DesktopApp::screenshot() {
         p.target->bind();
         stats = drawFrame(width, height);
     }
+    p.target->resolve();
     const std::vector<std::uint8_t> pixels = readFramebuffer(width, height);
     if (Status status = writePng(options_.screenshotFile, width, height, pixels); !status) {
         std::cerr << "orbitsling: " << status.error() << "\n";
