@@ -245,9 +245,9 @@ def social_panel():
 
 
 def transition(name, scene_name):
-    """Inactive until a menu button shows it; then it darkens the screen and loads its scene."""
-    return obj(name, active=False, components=backdrop((0, 0, 0, 1)) + [comp("TransScene", SceneName=scene_name)],
-               children=[label("Loading", "LOADING", 64, (0, 0), (800, 120), color=(0.7, 0.8, 1, 1))])
+    """Inactive until a menu button shows it; then it dims the screen for the one frame before its scene
+    loads, and the new screen fades in from there."""
+    return obj(name, active=False, components=backdrop((0, 0, 0, 0.7)) + [comp("TransScene", SceneName=scene_name)])
 
 
 def canvas_children():
