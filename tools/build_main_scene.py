@@ -106,7 +106,7 @@ def crystal_slot(tile_name, slot_name, leg_start, direction, right, turn):
     return obj(slot_name, position=[x, 0, z],
                components=[comp("CrystalSpawn", CrystalObj=f"{tile_name}/{slot_name}/Crystal")],
                children=[obj("Crystal", tag="PlusCrystal", components=[
-                   comp("SphereCollider", isTrigger=True, radius=1.4), comp("CrystalDelete")]
+                   comp("SphereCollider", isTrigger=True, radius=1.4), comp("CrystalDelete"), comp("PickupSpin")]
                    + mesh("Crystal", "Materials/Crystal"))])
 
 
@@ -149,7 +149,8 @@ def tile(name, legs, coin_every=8.0):
             t = k / count
             px, pz = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
             coins.append(obj(f"Coin{len(coins)}", tag="PlusCoin", position=[px, 0, pz], rotation=[90, 0, 0],
-                             components=[comp("SphereCollider", isTrigger=True, radius=1.2), comp("PtriggerRemove")]
+                             components=[comp("SphereCollider", isTrigger=True, radius=1.2), comp("PtriggerRemove"),
+                                         comp("PickupSpin", degreesPerSecond=150.0)]
                              + mesh("Coin", "Materials/Coin")))
         # A crystal slot at the exit of the turn that starts this leg, when the leg is long enough to get
         # back to its centre line afterwards (see crystal_slot()).
@@ -259,6 +260,7 @@ def main_scene():
              DieUI="Canvas/DeathScreen", DamageSFX="Rocket/Sounds/Damage"),
         comp("CrystalTrigger", CurrentCrystalText="Canvas/CrystalNotice", GemPickup="Rocket/Sounds/Crystal"),
         comp("ThrusterStop", t1="Rocket/Flame1", t2="Rocket/Flame2", t3="Rocket/Flame3"),
+        comp("PickupBurst", CoinBurst="PickupBursts/Coin", CrystalBurst="PickupBursts/Crystal"),
     ], children=[
         obj("Skins", components=[skin_manager], children=skin_objects),
         flame("Flame1", 0.0), flame("Flame2", 0.45), flame("Flame3", -0.45),
@@ -336,10 +338,15 @@ def main_scene():
                        "restartButton"),
                 advert_offer(),
             ]),
-        obj("SpeedNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -260), (900, 120)),
-                                                    text("SPEED UP!", 80, (1, 0.85, 0.2, 1))]),
+        # Pops in large over a dark shadow and fades; the crystal notice floats up as it fades.
+        obj("SpeedNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -260), (900, 160)),
+                                                    comp("NoticePop", seconds=2.0, pop=0.45)], children=[
+            obj("Shadow", components=[rect((0, 0), (1, 1), (6, -6)), text("SPEED UP!", 96, (0.25, 0.05, 0.0, 0.85))]),
+            obj("Label", components=[rect((0, 0), (1, 1)), text("SPEED UP!", 96, (1, 0.8, 0.15, 1))]),
+        ]),
         obj("CrystalNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -380), (600, 100)),
-                                                      text("+2", 72, (0.5, 0.9, 1, 1))]),
+                                                      text("+2", 72, (0.5, 0.9, 1, 1)),
+                                                      comp("NoticePop", seconds=2.0, rise=140.0, pop=0.3)]),
         obj("CrystalCounter", components=[rect((1, 1), (1, 1), (-170, -90), (300, 100)),
                                           text("0", 64, (0.5, 0.9, 1, 1), "MiddleRight"),
                                           comp("Ctext", CrystalQuantity="Canvas/CrystalCounter")]),
@@ -361,7 +368,16 @@ def main_scene():
     light = obj("Sun", position=[0, 50, 0], rotation=[50, -30, 0], components=[
         comp("Light", lightType="Directional", color=[1, 0.97, 0.9, 1], intensity=1.1)])
 
-    objects = [light, camera, rocket, spawner, loadout, canvas, game_manager, online, ads]
+    def pickup_burst(name, colour):
+        return obj(name, components=[comp("ParticleSystem", playOnAwake=False, loop=False, duration=0.3,
+                                          burstCount=24, emissionRate=0.0, startLifetime=0.45, startSpeed=7.0,
+                                          startSize=0.45, coneAngle=90.0, worldSpace=True,
+                                          startColor=colour, endColor=[1, 1, 1, 0])])
+    # Sparks where the rocket picks up a coin or a crystal (PickupBurst on the rocket fires them).
+    bursts = obj("PickupBursts", children=[pickup_burst("Coin", [1, 0.85, 0.25, 1]),
+                                           pickup_burst("Crystal", [0.45, 0.95, 1, 1])])
+
+    objects = [light, camera, rocket, spawner, loadout, canvas, game_manager, online, ads, bursts]
     # The main menu, settings and social panels live in their own module (main_menu.py): it adds its
     # panels to the canvas and its objects to the scene.
     try:

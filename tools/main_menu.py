@@ -175,6 +175,25 @@ def main_panel():
     ])
 
 
+def menu_sounds(music=True):
+    """A click for every on-screen button of the scene and, unless the scene plays its own, the quiet menu
+    music loop. Both follow the sound switch through the master volume."""
+    children = [obj("Click", components=[comp("AudioSource", clip="Click", volume=0.5), comp("ButtonClickSound")])]
+    if music:
+        children.append(menu_music())
+    return obj("MenuSounds", children=children)
+
+
+def menu_music(name="Music", active=None):
+    return obj(name, active=active, components=[
+        comp("AudioSource", clip="MenuMusic", volume=0.22, loop=True, playOnAwake=True)])
+
+
+def run_music(name="RunMusic", active=None):
+    return obj(name, active=active, components=[
+        comp("AudioSource", clip="RunMusic", volume=0.18, loop=True, playOnAwake=True)])
+
+
 SWITCH_UNLIT = "#2A3048"
 
 
@@ -259,8 +278,19 @@ def canvas_children():
     ]
 
 
+def main_sounds():
+    """The button clicks, and the menu music while the menu or the start screen shows, the run's once the
+    run is under way."""
+    path = "MenuSounds/"
+    sounds = menu_sounds(music=False)
+    sounds["components"] = [comp("MusicSwitch", MenuMusic=path + "Music", RunMusic=path + "RunMusic",
+                                 MenuScreens=[MENU, "Canvas/StartScreen"])]
+    sounds["children"] += [menu_music(), run_music(active=False)]
+    return sounds
+
+
 def scene_objects():
-    return [obj(MANAGER, components=[
+    return [main_sounds(), obj(MANAGER, components=[
         comp("Btn", SettingMenu=SETTINGS_PANEL, SocialssMenu=SOCIAL_PANEL, StartMenu=MAIN_PANEL,
              ShopTransition="Canvas/ShopTransition", LboardTransition="Canvas/LboardTransition",
              BiomeTransition="Canvas/BiomeTransition"),

@@ -6,6 +6,7 @@
 #include "GameShot.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/ScreenSize.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -34,6 +35,12 @@ bool isDark(Rgb c) {
 bool isLight(Rgb c) {
     return c.r > 150 && c.g > 150 && c.b > 150;
 }
+bool isGold(Rgb c) {
+    return c.r > 180 && c.g > 150 && c.b < 110;
+}
+bool isDimFace(Rgb c) {
+    return c.r < 70 && c.g < 70 && c.b < 100;
+}
 bool isOwnEntryGreen(Rgb c) {
     return c.g > 150 && c.g > c.r + 50 && c.g > c.b + 30;
 }
@@ -53,6 +60,14 @@ public:
         GameObject* object = engine_->scene().findObject(path);
         EXPECT_NE(object, nullptr) << path;
         return object != nullptr ? uiScreenRect(*object) : Rect{};
+    }
+    /// Where the main camera puts a point at `offset` from an object's position, in screen pixels.
+    Vector2 projected(std::string_view path, Vector3 offset = {}) {
+        GameObject* object = engine_->scene().findObject(path);
+        EXPECT_NE(object, nullptr) << path;
+        const Vector3 world = (object != nullptr ? object->transform().position() : Vector3{}) + offset;
+        const Vector3 p = Camera::main(engine_->scene())->worldToScreenPoint(world, kScreen);
+        return {p.x, p.y};
     }
     std::string textOf(std::string_view path) {
         GameObject* object = engine_->scene().findObject(path);
@@ -126,6 +141,32 @@ TEST_F(ScreenLooksTest, SettingsSwitchesLightTheSideInForce) {
         } else {
             EXPECT_GT(static_cast<float>(offLit), area * 0.5f) << "OFF is lit";
             EXPECT_GT(static_cast<float>(onDark), area * 0.5f) << "ON is dark";
+        }
+    }
+}
+
+TEST_F(ScreenLooksTest, AnUnaffordableBuyButtonIsDimAndAnAffordableOneGold) {
+    struct Case {
+        float balance;
+        bool lit;
+    };
+    for (const Case& c : {Case{19, false}, Case{20, true}}) { // Stinger costs 20
+        SCOPED_TRACE("balance " + std::to_string(c.balance));
+        const std::string script =
+            R"({"at": 0, "do": "set_pref", "key": "Crystal", "float": )" + std::to_string(c.balance) + "}\n" +
+            R"({"at": 2, "do": "call", "component": "sMenu", "method": "StingerClick"})" + "\n";
+        constexpr std::uint64_t kFrames = 60;
+        ScriptedScreen screen("RocketShop", script);
+        screen.frames(kFrames);
+        const Result<Picture> shot = shoot("RocketShop", script, kFrames);
+        ASSERT_TRUE(shot.ok()) << shot.error();
+        // Points on the face left of the caption, and near its corners.
+        for (const Vector3 offset :
+             {Vector3{-1.0f, 0.25f, -0.15f}, Vector3{-1.0f, -0.25f, -0.15f}, Vector3{1.05f, 0.3f, -0.15f}}) {
+            const Vector2 at = screen.projected("Buttons/BuyButtonStinger", offset);
+            const Rgb colour = shot.value().atScreenPoint(at);
+            EXPECT_TRUE(c.lit ? isGold(colour) : isDimFace(colour))
+                << "at " << at.x << ", " << at.y << ": " << colour;
         }
     }
 }
