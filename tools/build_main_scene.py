@@ -58,6 +58,10 @@ def mesh(name, material, **extra):
     return [comp("MeshFilter", mesh=name), comp("MeshRenderer", materials=[material], **extra)]
 
 
+# Where the chosen planet hangs, from the camera, and its diameter.
+SKY_OFFSET = [20, -200, 30]
+SKY_PLANET = 150
+
 # ---- track tiles ---------------------------------------------------------------------------------
 
 # Each tile is a list of (direction, length) legs; directions are 'F' (+Z), 'R' (+X), 'L' (-X). The score
@@ -295,15 +299,28 @@ def main_scene():
 
     spawner = obj("GroundSpawner", components=[comp("GroundSpawner", **{n: f"template:{n}" for n in TILES})])
 
-    def biome(name, colour_material, offset_x, active):
+    # The chosen planet hangs in the sky for the whole run: its sky object keeps its offset from the camera,
+    # far ahead and below the track's level, where the view looks past the end of the track into space.
+    # It is dressed as the shop shows it (a fine sphere, tilted and turning, Saturn with its ring).
+    camera_start = [0, 30, -12]
+
+    def biome(name, colour_material, ringed, active):
+        sky = [camera_start[i] + SKY_OFFSET[i] for i in range(3)]
+        ring = [obj("Ring", rotation=[-90, 0, 0], children=[
+            obj("Band", rotation=[90, 0, 0], scale=[1.6, 0.12, 1.6], components=mesh("Torus", colour_material))])] \
+            if ringed else []
         return obj(name, active=active, children=[
-            obj("Planet", position=[offset_x, -30, 120], scale=[70, 70, 70], components=mesh("Sphere", colour_material)),
-            obj("Variants", components=[comp("EnvoirementGenerator", Env1=f"Loadout/{name}/Variants/Moons",
-                                             Env2=f"Loadout/{name}/Variants/Rings")], children=[
-                obj("Moons", children=[obj("Moon", position=[-80, -10, 200], scale=[12, 12, 12],
-                                           components=mesh("Sphere", "Materials/Planet"))]),
-                obj("Rings", children=[obj("Ring", position=[offset_x, -30, 120], rotation=[70, 0, 0], scale=[90, 90, 90],
-                                           components=mesh("Torus", colour_material))]),
+            obj("Sky", position=sky, components=[comp("SceneryFollow", target="Main Camera")], children=[
+                obj("Planet", rotation=[18, 0, 0], scale=[SKY_PLANET] * 3,
+                    components=mesh("ScenerySphere", colour_material) + [comp("LocalRotate")], children=ring),
+                obj("Variants", components=[comp("EnvoirementGenerator", Env1=f"Loadout/{name}/Sky/Variants/Moons",
+                                                 Env2=f"Loadout/{name}/Sky/Variants/Rings")], children=[
+                    obj("Moons", children=[obj("Moon", position=[-1.1 * SKY_PLANET, 0.35 * SKY_PLANET, -0.2 * SKY_PLANET],
+                                               scale=[0.25 * SKY_PLANET] * 3,
+                                               components=mesh("ScenerySphere", "Materials/MoonRock"))]),
+                    obj("Rings", children=[obj("Ring", rotation=[70, 0, 20], scale=[1.25 * SKY_PLANET] * 3,
+                                               components=mesh("Torus", colour_material))]),
+                ]),
             ]),
             obj("Flag", position=[20, 0, 20], components=[comp("FlagRandomizer")] + mesh("Cone", "Materials/Crystal")),
         ])
@@ -311,10 +328,10 @@ def main_scene():
     loadout = obj("Loadout", components=[comp("Biomemanager", DefaultMarsBiome="Loadout/DefaultMarsBiome",
                                               MoonBiome="Loadout/MoonBiome", SaturnBiome="Loadout/SaturnBiome",
                                               NeptuneBiome="Loadout/NeptuneBiome")], children=[
-        biome("DefaultMarsBiome", "Materials/Mars", 90, True),
-        biome("MoonBiome", "Materials/MoonRock", 90, False),
-        biome("SaturnBiome", "Materials/Saturn", 90, False),
-        biome("NeptuneBiome", "Materials/Neptune", 90, False),
+        biome("DefaultMarsBiome", "Materials/Mars", False, True),
+        biome("MoonBiome", "Materials/MoonRock", False, False),
+        biome("SaturnBiome", "Materials/Saturn", True, False),
+        biome("NeptuneBiome", "Materials/Neptune", False, False),
     ])
 
     canvas = obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920])], children=[

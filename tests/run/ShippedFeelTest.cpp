@@ -1,6 +1,7 @@
 // The run's feel as it ships in "Main": sparks at the coins the rocket picks up, the crystal notice that
 // floats off, and the music that changes from the menu's to the run's when the run starts.
 
+#include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -61,6 +62,26 @@ TEST_F(ShippedFeelTest, MenuMusicUntilTheRunStartsThenTheRunsAndSparksAtEveryCoi
     const Vector3 rocket = engine->scene().findWithTag("Player")->transform().position();
     EXPECT_LT(Vector3::Distance(object("PickupBursts/Coin").transform().position(), rocket), 3.0f)
         << "the sparks fly where the coin was";
+}
+
+TEST_F(ShippedFeelTest, TheChosenPlanetTravelsWithTheCameraAndLooksAsInTheShop) {
+    engine->prefs().setFloat("DefaultMarsSelect", 1);
+    engine->prefs().setFloat("SaturnSelect", 2);
+    frames(2);
+    click("Canvas/Menu/MainMenu/PlayButton");
+    frames(3);
+    click("Canvas/StartScreen/StartButton");
+    GameObject& sky = object("Loadout/SaturnBiome/Sky");
+    ASSERT_TRUE(sky.activeInHierarchy());
+    EXPECT_FALSE(object("Loadout/DefaultMarsBiome").activeSelf());
+    const GameObject& camera = object("Main Camera");
+    const Vector3 offset = sky.transform().position() - camera.transform().position();
+    const float startZ = camera.transform().position().z;
+    frames(120);
+    ASSERT_GT(camera.transform().position().z - startZ, 20.0f) << "the run went on down the track";
+    EXPECT_LT(Vector3::Distance(sky.transform().position() - camera.transform().position(), offset), 0.01f);
+    EXPECT_NE(object("Loadout/SaturnBiome/Sky/Planet/Ring/Band").getComponent<MeshFilter>(), nullptr)
+        << "Saturn wears its ring, as in the shop";
 }
 
 } // namespace
