@@ -5,7 +5,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
-#include "platform/ui/Button.h"
 
 namespace orbit {
 namespace {
@@ -20,23 +19,29 @@ template <typename Visit> void forEachInTree(Transform& transform, const Visit& 
 } // namespace
 
 void ButtonClickSound::Start() {
-    AudioSource* own = gameObject().getComponent<AudioSource>();
-    if (own == nullptr) {
+    if (gameObject().getComponent<AudioSource>() == nullptr) {
         log().warning("ButtonClickSound on '" + gameObject().path() + "' has no AudioSource to play");
-        return;
     }
-    // Weak, so a button that outlives this object (one surviving a scene load) clicks silently.
-    const Ref<AudioSource> source = own->ref<AudioSource>();
     for (Transform* root : gameObject().scene().rootTransforms()) {
         forEachInTree(*root, [&](GameObject& object) {
             for (Button* button : object.getComponents<Button>()) {
-                button->addListener([source] {
-                    if (AudioSource* click = source.get(); click != nullptr && click->isActiveAndEnabled()) {
-                        click->play();
-                    }
-                });
+                buttons_.push_back({button->ref<Button>(), button->clickCount()});
             }
         });
+    }
+}
+
+void ButtonClickSound::Update() {
+    bool clicked = false;
+    for (Watched& watched : buttons_) {
+        if (const Button* button = watched.button.get();
+            button != nullptr && button->clickCount() != watched.clicks) {
+            watched.clicks = button->clickCount();
+            clicked = true;
+        }
+    }
+    if (AudioSource* click = gameObject().getComponent<AudioSource>(); clicked && click != nullptr) {
+        click->play();
     }
 }
 

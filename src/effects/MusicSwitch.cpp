@@ -9,7 +9,8 @@ namespace orbit {
 void MusicSwitch::Update() {
     const bool menuShown =
         std::any_of(MenuScreens.begin(), MenuScreens.end(), [](const Ref<GameObject>& screen) {
-            return screen.get() != nullptr && screen.get()->activeInHierarchy();
+            const GameObject* shown = screen.get();
+            return shown != nullptr && shown->activeInHierarchy();
         });
     // Only a change touches the flags, so a playing loop is never restarted.
     if (GameObject* menu = MenuMusic.get(); menu != nullptr && menu->activeSelf() != menuShown) {

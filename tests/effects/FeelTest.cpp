@@ -101,8 +101,11 @@ TEST_F(SoundsTest, EveryButtonThatClicksMakesTheClickSound) {
         SCOPED_TRACE(c.button);
         source("Sounds/Click").stop();
         fixture.scene().findObject("Canvas/Menu/Panel")->setActive(true);
+        const std::size_t listeners = button(c.button).listenerCount();
         button(c.button).click();
+        fixture.frames(1);
         EXPECT_EQ(source("Sounds/Click").isPlaying(), c.heard);
+        EXPECT_EQ(button(c.button).listenerCount(), listeners) << "the button's own listeners are left alone";
     }
 }
 
