@@ -58,6 +58,10 @@ def mesh(name, material, **extra):
     return [comp("MeshFilter", mesh=name), comp("MeshRenderer", materials=[material], **extra)]
 
 
+# Where the chosen planet hangs, from the camera, and its diameter.
+SKY_OFFSET = [20, -200, 30]
+SKY_PLANET = 150
+
 # ---- track tiles ---------------------------------------------------------------------------------
 
 # Each tile is a list of (direction, length) legs; directions are 'F' (+Z), 'R' (+X), 'L' (-X). The score
@@ -106,7 +110,7 @@ def crystal_slot(tile_name, slot_name, leg_start, direction, right, turn):
     return obj(slot_name, position=[x, 0, z],
                components=[comp("CrystalSpawn", CrystalObj=f"{tile_name}/{slot_name}/Crystal")],
                children=[obj("Crystal", tag="PlusCrystal", components=[
-                   comp("SphereCollider", isTrigger=True, radius=1.4), comp("CrystalDelete")]
+                   comp("SphereCollider", isTrigger=True, radius=1.4), comp("CrystalDelete"), comp("PickupSpin")]
                    + mesh("Crystal", "Materials/Crystal"))])
 
 
@@ -149,7 +153,8 @@ def tile(name, legs, coin_every=8.0):
             t = k / count
             px, pz = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
             coins.append(obj(f"Coin{len(coins)}", tag="PlusCoin", position=[px, 0, pz], rotation=[90, 0, 0],
-                             components=[comp("SphereCollider", isTrigger=True, radius=1.2), comp("PtriggerRemove")]
+                             components=[comp("SphereCollider", isTrigger=True, radius=1.2), comp("PtriggerRemove"),
+                                         comp("PickupSpin", degreesPerSecond=150.0)]
                              + mesh("Coin", "Materials/Coin")))
         # A crystal slot at the exit of the turn that starts this leg, when the leg is long enough to get
         # back to its centre line afterwards (see crystal_slot()).
@@ -259,6 +264,7 @@ def main_scene():
              DieUI="Canvas/DeathScreen", DamageSFX="Rocket/Sounds/Damage"),
         comp("CrystalTrigger", CurrentCrystalText="Canvas/CrystalNotice", GemPickup="Rocket/Sounds/Crystal"),
         comp("ThrusterStop", t1="Rocket/Flame1", t2="Rocket/Flame2", t3="Rocket/Flame3"),
+        comp("PickupBurst", CoinBurst="PickupBursts/Coin", CrystalBurst="PickupBursts/Crystal"),
     ], children=[
         obj("Skins", components=[skin_manager], children=skin_objects),
         flame("Flame1", 0.0), flame("Flame2", 0.45), flame("Flame3", -0.45),
@@ -293,15 +299,28 @@ def main_scene():
 
     spawner = obj("GroundSpawner", components=[comp("GroundSpawner", **{n: f"template:{n}" for n in TILES})])
 
-    def biome(name, colour_material, offset_x, active):
+    # The chosen planet hangs in the sky for the whole run: its sky object keeps its offset from the camera,
+    # far ahead and below the track's level, where the view looks past the end of the track into space.
+    # It is dressed as the shop shows it (a fine sphere, tilted and turning, Saturn with its ring).
+    camera_start = [0, 30, -12]
+
+    def biome(name, colour_material, ringed, active):
+        sky = [camera_start[i] + SKY_OFFSET[i] for i in range(3)]
+        ring = [obj("Ring", rotation=[-90, 0, 0], children=[
+            obj("Band", rotation=[90, 0, 0], scale=[1.6, 0.12, 1.6], components=mesh("Torus", colour_material))])] \
+            if ringed else []
         return obj(name, active=active, children=[
-            obj("Planet", position=[offset_x, -30, 120], scale=[70, 70, 70], components=mesh("Sphere", colour_material)),
-            obj("Variants", components=[comp("EnvoirementGenerator", Env1=f"Loadout/{name}/Variants/Moons",
-                                             Env2=f"Loadout/{name}/Variants/Rings")], children=[
-                obj("Moons", children=[obj("Moon", position=[-80, -10, 200], scale=[12, 12, 12],
-                                           components=mesh("Sphere", "Materials/Planet"))]),
-                obj("Rings", children=[obj("Ring", position=[offset_x, -30, 120], rotation=[70, 0, 0], scale=[90, 90, 90],
-                                           components=mesh("Torus", colour_material))]),
+            obj("Sky", position=sky, components=[comp("SceneryFollow", target="Main Camera")], children=[
+                obj("Planet", rotation=[18, 0, 0], scale=[SKY_PLANET] * 3,
+                    components=mesh("ScenerySphere", colour_material) + [comp("LocalRotate")], children=ring),
+                obj("Variants", components=[comp("EnvoirementGenerator", Env1=f"Loadout/{name}/Sky/Variants/Moons",
+                                                 Env2=f"Loadout/{name}/Sky/Variants/Rings")], children=[
+                    obj("Moons", children=[obj("Moon", position=[-1.1 * SKY_PLANET, 0.35 * SKY_PLANET, -0.2 * SKY_PLANET],
+                                               scale=[0.25 * SKY_PLANET] * 3,
+                                               components=mesh("ScenerySphere", "Materials/MoonRock"))]),
+                    obj("Rings", children=[obj("Ring", rotation=[70, 0, 20], scale=[1.25 * SKY_PLANET] * 3,
+                                               components=mesh("Torus", colour_material))]),
+                ]),
             ]),
             obj("Flag", position=[20, 0, 20], components=[comp("FlagRandomizer")] + mesh("Cone", "Materials/Crystal")),
         ])
@@ -309,10 +328,10 @@ def main_scene():
     loadout = obj("Loadout", components=[comp("Biomemanager", DefaultMarsBiome="Loadout/DefaultMarsBiome",
                                               MoonBiome="Loadout/MoonBiome", SaturnBiome="Loadout/SaturnBiome",
                                               NeptuneBiome="Loadout/NeptuneBiome")], children=[
-        biome("DefaultMarsBiome", "Materials/Mars", 90, True),
-        biome("MoonBiome", "Materials/MoonRock", 90, False),
-        biome("SaturnBiome", "Materials/Saturn", 90, False),
-        biome("NeptuneBiome", "Materials/Neptune", 90, False),
+        biome("DefaultMarsBiome", "Materials/Mars", False, True),
+        biome("MoonBiome", "Materials/MoonRock", False, False),
+        biome("SaturnBiome", "Materials/Saturn", True, False),
+        biome("NeptuneBiome", "Materials/Neptune", False, False),
     ])
 
     canvas = obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
@@ -336,10 +355,15 @@ def main_scene():
                        "restartButton"),
                 advert_offer(),
             ]),
-        obj("SpeedNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -260), (900, 120)),
-                                                    text("SPEED UP!", 80, (1, 0.85, 0.2, 1))]),
+        # Pops in large over a dark shadow and fades; the crystal notice floats up as it fades.
+        obj("SpeedNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -260), (900, 160)),
+                                                    comp("NoticePop", seconds=2.0, pop=0.45)], children=[
+            obj("Shadow", components=[rect((0, 0), (1, 1), (6, -6)), text("SPEED UP!", 96, (0.25, 0.05, 0.0, 0.85))]),
+            obj("Label", components=[rect((0, 0), (1, 1)), text("SPEED UP!", 96, (1, 0.8, 0.15, 1))]),
+        ]),
         obj("CrystalNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -380), (600, 100)),
-                                                      text("+2", 72, (0.5, 0.9, 1, 1))]),
+                                                      text("+2", 72, (0.5, 0.9, 1, 1)),
+                                                      comp("NoticePop", seconds=2.0, rise=140.0, pop=0.3)]),
         obj("CrystalCounter", components=[rect((1, 1), (1, 1), (-170, -90), (300, 100)),
                                           text("0", 64, (0.5, 0.9, 1, 1), "MiddleRight"),
                                           comp("Ctext", CrystalQuantity="Canvas/CrystalCounter")]),
@@ -361,7 +385,16 @@ def main_scene():
     light = obj("Sun", position=[0, 50, 0], rotation=[50, -30, 0], components=[
         comp("Light", lightType="Directional", color=[1, 0.97, 0.9, 1], intensity=1.1)])
 
-    objects = [light, camera, rocket, spawner, loadout, canvas, game_manager, online, ads]
+    def pickup_burst(name, colour):
+        return obj(name, components=[comp("ParticleSystem", playOnAwake=False, loop=False, duration=0.3,
+                                          burstCount=24, emissionRate=0.0, startLifetime=0.45, startSpeed=7.0,
+                                          startSize=0.45, coneAngle=90.0, worldSpace=True,
+                                          startColor=colour, endColor=[1, 1, 1, 0])])
+    # Sparks where the rocket picks up a coin or a crystal (PickupBurst on the rocket fires them).
+    bursts = obj("PickupBursts", children=[pickup_burst("Coin", [1, 0.85, 0.25, 1]),
+                                           pickup_burst("Crystal", [0.45, 0.95, 1, 1])])
+
+    objects = [light, camera, rocket, spawner, loadout, canvas, game_manager, online, ads, bursts]
     # The main menu, settings and social panels live in their own module (main_menu.py): it adds its
     # panels to the canvas and its objects to the scene.
     try:

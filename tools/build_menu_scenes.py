@@ -25,7 +25,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from main_menu import (GREEN, GREY, button, call, comp, crystal_counter, full_rect, label, obj, rect,
+from main_menu import (GREEN, GREY, button, call, comp, crystal_counter, full_rect, label, menu_sounds, obj, rect,
                        settings_apply, text)
 
 ROOT = os.environ.get("ORBIT_SCENE_ROOT", os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -219,20 +219,62 @@ def menu_button3d(scene_code, caption):
 
 
 def launch_button():
-    return button3d("LaunchButton", "LAUNCH", "Materials/Crystal",
-                    [comp("LaunchBtn", ButtonGround=spot("ButtonGround"), ButtonSpeed=BUTTON_SPEED)])
+    """Offered only for the item in use, so it carries the mark that says so."""
+    button = button3d("LaunchButton", "LAUNCH", "Materials/Crystal",
+                      [comp("LaunchBtn", ButtonGround=spot("ButtonGround"), ButtonSpeed=BUTTON_SPEED)])
+    button["children"].append(obj("InUse", position=[0, 0.72, -0.12], components=[
+        text_mesh("\u2713 IN USE", 0.055, (0.45, 1, 0.6, 1))]))
+    return button
+
+
+def celebration(manager):
+    """Sparks and a fanfare at the shown item when it becomes the player's."""
+    return obj("Celebration", position=SPOTS["Ground"], rotation=[0, 180, 0], children=[
+        obj("Burst", components=[comp("ParticleSystem", playOnAwake=False, loop=False, duration=0.5, burstCount=90,
+                                      emissionRate=0.0, startLifetime=1.1, startSpeed=6.0, startSize=0.35,
+                                      coneAngle=80.0, coneRadius=0.6, worldSpace=True,
+                                      startColor=[1, 0.9, 0.35, 1], endColor=[0.4, 0.9, 1, 0])]),
+        obj("Fanfare", components=[comp("AudioSource", clip="Purchase", volume=0.8)]),
+    ])
+
+
+def celebration_component():
+    return comp("PurchaseCelebration", Burst="Celebration/Burst", Fanfare="Celebration/Fanfare")
+
+
+NAME_FITS = 11
 
 
 def carousel_item(prefix_text, prefix_model, key, shown_name, model):
-    name_text = obj(prefix_text + key, position=SPOTS["underwater"], components=[text_mesh(shown_name, 0.17)])
+    # Names longer than about eleven letters are set smaller, so they fit across a narrow phone screen too.
+    size = round(0.17 * min(1.0, NAME_FITS / len(shown_name)), 4)
+    name_text = obj(prefix_text + key, position=SPOTS["underwater"], components=[text_mesh(shown_name, size)])
     model["name"] = prefix_model + key
     model["position"] = SPOTS["Air"]
     return name_text, model
 
 
+BUY_CAPTION = [0.12, 0.08, 0.02, 1]
+BUY_CAPTION_DIM = [0.55, 0.58, 0.68, 1]
+
+
 def buy_button(prefix, key, price, item_key):
-    return button3d(prefix + key, "BUY  " + str(price), "Materials/RocketGold", [
-        comp("BuyBtn", BuyID=item_key + "Buy", CrystalCost=float(price))], caption_color=(0.12, 0.08, 0.02, 1))
+    """The price with the crystal icon beside it, on a gold face while the balance covers it and a dark one
+    while it does not."""
+    name = prefix + key
+    path = "Buttons/" + name
+    button = button3d(name, "BUY  " + str(price), "Materials/RocketGold", [
+        comp("BuyBtn", BuyID=item_key + "Buy", CrystalCost=float(price)),
+        comp("BuyButtonLook", Face=path + "/Face", DimFace=path + "/DimFace", Caption=path + "/Caption",
+             captionColor=BUY_CAPTION, dimCaptionColor=BUY_CAPTION_DIM)], caption_color=BUY_CAPTION)
+    caption = next(child for child in button["children"] if child["name"] == "Caption")
+    caption["position"] = [-0.25, 0, -0.12]
+    button["children"] += [
+        obj("DimFace", active=False, scale=[2.4, 0.8, 0.2], components=mesh("Cube", ["Materials/Floor"])),
+        obj("CrystalIcon", position=[0.8, 0, -0.2], rotation=[0, 0, 0], scale=[0.28, 0.28, 0.28],
+            components=mesh("Crystal", ["Materials/Crystal"]) + [comp("PickupSpin", degreesPerSecond=90.0)]),
+    ]
+    return button
 
 
 def select_button(prefix, key, item_key):
@@ -290,6 +332,7 @@ def rocket_shop():
         comp("ShopBtn"),
         settings_apply(),
         comp("ShownWithRocket", Target=APOLLO_ADVERT, RocketIndex=float(ROCKET_INDEX["Apollo"])),
+        celebration_component(),
     ])
     entries = [(key, shown, method) for (key, shown, _, _), method in zip(ROCKETS, [
         "DefaultClick", "StingerClick", "SoyuzrClick", "ShuttleClick", "SpaceStationClick", "ApolloClick",
@@ -303,6 +346,8 @@ def rocket_shop():
         arrow("LeftArrow", "Aleft", -2.2),
         arrow("RightArrow", "Aright", 2.2),
         menu_button3d(3.0, "ALL ROCKETS"),
+        celebration(manager),
+        menu_sounds(),
         manager,
         shop_canvas("ROCKETS", entries, "sMenu", extra=[apollo_advert()]),
     ]}
@@ -349,6 +394,7 @@ def planet_shop():
              ScrollBlocker="Canvas/ScrollBlocker", GemsIcon="Canvas/GemsIcon", Xbutton="Canvas/Xbutton"),
         comp("ShopBtn"),
         settings_apply(),
+        celebration_component(),
     ])
     entries = [(key, shown, method) for (key, shown, _, _), method in zip(PLANETS, [
         "MarsClick", "SaturnClick", "MoonClick", "NeptuneClick"])]
@@ -361,6 +407,8 @@ def planet_shop():
         arrow("LeftArrow", "Minus", -2.2),
         arrow("RightArrow", "Plus", 2.2),
         menu_button3d(4.0, "ALL PLANETS"),
+        celebration(manager),
+        menu_sounds(),
         manager,
         shop_canvas("PLANETS", entries, "Bmenu"),
     ]}
@@ -384,6 +432,23 @@ def arrival():
     ])
 
 
+OWN_ENTRY = (0.35, 1, 0.55, 1)
+
+
+def names_rect():
+    """The names column: it ends well before the scores, and long names are cut short there."""
+    return rect((0, 0), (1, 1), (-90, 0), (-260, -60))
+
+
+def scores_rect():
+    return rect((0, 0), (1, 1), (330, 0), (-700, -60))
+
+
+def ellipsis(text_component):
+    text_component["ellipsis"] = True
+    return text_component
+
+
 def leaderboard():
     board = "Canvas/Board"
     field = "Canvas/NameField"
@@ -391,8 +456,11 @@ def leaderboard():
         obj("Main Camera", tag="MainCamera", components=[
             comp("Camera", isMain=True, clearColor=[0.02, 0.02, 0.07, 1])]),
         arrival(),
+        menu_sounds(),
         obj("PlayerManager", components=[
             comp("LeaderBoard", PlayerNames=board + "/Names", PlayerScores=board + "/Scores"),
+            comp("LeaderboardLook", board="PlayerManager", StatusLine=board + "/Status", OwnName=board + "/OwnName",
+                 OwnScore=board + "/OwnScore"),
             # No run here, so there is no score holder: the manager only signs in, lists the top 10 and
             # sets the name.
             comp("PlayerManager", leaderboard="PlayerManager", PlayerInputField=field, ScriptHolder=None),
@@ -404,10 +472,13 @@ def leaderboard():
             label("Title", "TOP 10", 120, (0, -200), (1000, 200), anchor=(0.5, 1)),
             obj("Board", components=[rect((0.5, 1), (0.5, 1), (0, -860), (920, 1000)),
                                      comp("Image", color=[0.08, 0.1, 0.22, 0.9], sprite="UISprite")], children=[
-                obj("Names", components=[rect((0, 0), (1, 1), (-90, 0), (-260, -60)),
-                                         text("", 56, alignment="UpperLeft")]),
-                obj("Scores", components=[rect((0, 0), (1, 1), (330, 0), (-700, -60)),
-                                          text("", 56, (1, 0.85, 0.3, 1), "UpperRight")]),
+                obj("Names", components=[names_rect(), ellipsis(text("", 56, alignment="UpperLeft"))]),
+                obj("Scores", components=[scores_rect(), text("", 56, (1, 0.85, 0.3, 1), "UpperRight")]),
+                # The player's own entry, drawn again over its line in the highlight colour.
+                obj("OwnName", components=[names_rect(), ellipsis(text("", 56, OWN_ENTRY, "UpperLeft"))]),
+                obj("OwnScore", components=[scores_rect(), text("", 56, OWN_ENTRY, "UpperRight")]),
+                obj("Status", components=[rect((0, 0), (1, 1), (0, 0), (-80, 0)),
+                                          text("", 60, (0.75, 0.82, 1, 1))]),
             ]),
             # The player's own place, on a line of its own under the top 10 when the player is not in it;
             # the same column widths as the board, so it lines up with the rows above.

@@ -207,21 +207,52 @@ def main_panel():
     ])
 
 
+def menu_sounds(music=True):
+    """A click for every on-screen button of the scene and, unless the scene plays its own, the quiet menu
+    music loop. Both follow the sound switch through the master volume."""
+    children = [obj("Click", components=[comp("AudioSource", clip="Click", volume=0.5), comp("ButtonClickSound")])]
+    if music:
+        children.append(menu_music())
+    return obj("MenuSounds", children=children)
+
+
+def menu_music(name="Music", active=None):
+    return obj(name, active=active, components=[
+        comp("AudioSource", clip="MenuMusic", volume=0.22, loop=True, playOnAwake=True)])
+
+
+def run_music(name="RunMusic", active=None):
+    return obj(name, active=active, components=[
+        comp("AudioSource", clip="RunMusic", volume=0.18, loop=True, playOnAwake=True)])
+
+
+SWITCH_UNLIT = "#2A3048"
+
+
 def switch_row(name, caption, y, on_method, off_method):
-    """One switch of the settings panel: its caption, an ON and an OFF button, and a mark beside each."""
-    def mark(mark_name, x):
-        return obj(mark_name, components=[rect((0.5, 0.5), (0.5, 0.5), (x, y), (70, 70)),
-                                          comp("Image", color=[1, 1, 1, 1], sprite="Checkmark",
-                                               raycastTarget=False)])
+    """One switch of the settings panel: its caption, an ON and an OFF button, and a mark over each.
+
+    The side in force is the lit one. Its button cannot be pressed (the manager greys it out), so its mark
+    is a lit plate in the button's colour, with a tick, laid over the greyed button; the live button of the
+    other side stays dark until the player switches to it."""
+    def mark(mark_name, caption_text, x, color):
+        return obj(mark_name, components=[rect((0.5, 0.5), (0.5, 0.5), (x, y), (200, 120)),
+                                          comp("Image", color=color, sprite="UISprite", raycastTarget=False)],
+                   children=[
+                       obj("Label", components=[rect((0, 0), (1, 1), (-18, 0), (-36, 0)), text(caption_text, 52)]),
+                       obj("Tick", components=[rect((1, 0.5), (1, 0.5), (-34, 0), (48, 48)),
+                                               comp("Image", color=[1, 1, 1, 1], sprite="Checkmark",
+                                                    raycastTarget=False)]),
+                   ])
     target = SETTINGS_PANEL
     return [
         label(name + "Caption", caption, 60, (-330, y), (340, 120), alignment="MiddleLeft"),
-        button(name + "ON", "ON", (0, y), (200, 120), [call(target, "SettingManager", on_method)], color=GREEN,
-               font=52),
-        mark(name + "IndicatorON", 140),
-        button(name + "OFF", "OFF", (290, y), (200, 120), [call(target, "SettingManager", off_method)], color=RED,
-               font=52),
-        mark(name + "IndicatorOFF", 430),
+        button(name + "ON", "ON", (0, y), (200, 120), [call(target, "SettingManager", on_method)],
+               color=SWITCH_UNLIT, font=52),
+        mark(name + "IndicatorON", "ON", 0, GREEN),
+        button(name + "OFF", "OFF", (290, y), (200, 120), [call(target, "SettingManager", off_method)],
+               color=SWITCH_UNLIT, font=52),
+        mark(name + "IndicatorOFF", "OFF", 290, RED),
     ]
 
 
@@ -269,9 +300,9 @@ def social_panel():
 
 
 def transition(name, scene_name):
-    """Inactive until a menu button shows it; then it darkens the screen and loads its scene."""
-    return obj(name, active=False, components=backdrop((0, 0, 0, 1)) + [comp("TransScene", SceneName=scene_name)],
-               children=[label("Loading", "LOADING", 64, (0, 0), (800, 120), color=(0.7, 0.8, 1, 1))])
+    """Inactive until a menu button shows it; then it dims the screen for the one frame before its scene
+    loads, and the new screen fades in from there."""
+    return obj(name, active=False, components=backdrop((0, 0, 0, 0.7)) + [comp("TransScene", SceneName=scene_name)])
 
 
 def canvas_children():
@@ -283,11 +314,22 @@ def canvas_children():
     ]
 
 
+def main_sounds():
+    """The button clicks, and the menu music while the menu or the start screen shows, the run's once the
+    run is under way."""
+    path = "MenuSounds/"
+    sounds = menu_sounds(music=False)
+    sounds["components"] = [comp("MusicSwitch", MenuMusic=path + "Music", RunMusic=path + "RunMusic",
+                                 MenuScreens=[MENU, "Canvas/StartScreen"])]
+    sounds["children"] += [menu_music(), run_music(active=False)]
+    return sounds
+
+
 def scene_objects():
     # The one server clock of the game: it survives every load of "Main" and of the other screens; the
     # copies that later loads of "Main" bring remove themselves.
     clock = obj("TimeManager", components=[comp("TimeManager")])
-    return [clock, obj(MANAGER, components=[
+    return [clock, main_sounds(), obj(MANAGER, components=[
         comp("Btn", SettingMenu=SETTINGS_PANEL, SocialssMenu=SOCIAL_PANEL, StartMenu=MAIN_PANEL,
              ShopTransition="Canvas/ShopTransition", LboardTransition="Canvas/LboardTransition",
              BiomeTransition="Canvas/BiomeTransition"),

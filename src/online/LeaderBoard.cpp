@@ -38,14 +38,18 @@ Routine LeaderBoard::SubmitScoreRoutine(std::int32_t scoreToUpload) {
 
 Routine LeaderBoard::FetchTopHighscoresRoutine() {
     CompletionFlag done;
+    fetchState_ = LeaderboardFetch::Waiting;
     Services::of(engine()).backend().listLeaderboard(
         leaderboardID, 10, *this, [this, done](const ListLeaderboardResponse& response) {
             if (!response.success) {
                 log().info("failed" + response.errorText);
+                fetchState_ = LeaderboardFetch::Failed;
                 done.set();
                 return;
             }
             const LeaderboardColumns columns = FormatLeaderboard(response.entries);
+            fetchState_ = LeaderboardFetch::Shown;
+            shownEntries_ = response.entries;
             done.set();
             if (Text* names = PlayerNames.get()) {
                 names->text = columns.names;

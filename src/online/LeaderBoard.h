@@ -5,6 +5,7 @@
 /// PlayerManager; it does nothing by itself.
 
 #include "platform/scene/Reflection.h"
+#include "platform/services/GameBackend.h"
 #include "platform/ui/Text.h"
 
 #include <cstdint>
@@ -13,7 +14,9 @@
 
 namespace orbit {
 
-struct LeaderboardEntry;
+/// Where the top-10 fetch stands, for the board's look: waiting for the answer, answered with a list,
+/// or failed.
+enum class LeaderboardFetch { Waiting, Shown, Failed };
 
 class LeaderBoard : public Behaviour {
 public:
@@ -25,10 +28,17 @@ public:
     /// Fetches the top 10 and fills the columns on success; ends when the backend has answered.
     Routine FetchTopHighscoresRoutine();
 
+    /// Waiting from the start of a fetch until its answer, then Shown or Failed.
+    LeaderboardFetch fetchState() const { return fetchState_; }
+    /// The entries of the last successful fetch, in the backend's order.
+    const std::vector<LeaderboardEntry>& shownEntries() const { return shownEntries_; }
+
     static void Describe(TypeBuilder<LeaderBoard>& type);
 
 private:
     std::int32_t leaderboardID = 9904;
+    LeaderboardFetch fetchState_ = LeaderboardFetch::Waiting;
+    std::vector<LeaderboardEntry> shownEntries_;
 };
 
 /// The two column texts for a list of entries, each line ending with "\n".

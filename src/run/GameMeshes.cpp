@@ -106,17 +106,21 @@ Mesh moonLander() {
     return b.build("Rocket_MoonLander");
 }
 
+// A thick disc with a raised rim, round enough to stay smooth when seen large, so a spinning coin glints.
 Mesh coin() {
     MeshBuilder b;
-    b.add(MeshShapes::cylinder(0.9f, 0.18f, 20));
+    b.add(MeshShapes::cylinder(0.95f, 0.16f, 48));
+    b.add(MeshShapes::torus(0.95f, 0.1f, 48, 10));
     return b.build("Coin");
 }
 
+// Eight facets above and below: a cut gem whose faces take the light one after the other as it turns.
 Mesh crystal() {
     MeshBuilder b;
-    b.add(MeshShapes::cone(0.6f, 1.0f, 6), at({0.0f, 0.0f, 0.0f}));
-    b.add(MeshShapes::cone(0.6f, 0.7f, 6),
-          MeshPlacement{{0.0f, 0.0f, 0.0f}, Quaternion::Euler(180.0f, 0.0f, 0.0f)});
+    // Cones are centred on their middle: each is lifted so the two bases meet at the gem's girdle.
+    b.add(MeshShapes::cone(0.65f, 1.0f, 8), at({0.0f, 0.5f, 0.0f}));
+    b.add(MeshShapes::cone(0.65f, 0.7f, 8),
+          MeshPlacement{{0.0f, -0.35f, 0.0f}, Quaternion::Euler(180.0f, 0.0f, 0.0f)});
     return b.build("Crystal");
 }
 

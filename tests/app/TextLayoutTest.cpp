@@ -74,5 +74,47 @@ TEST(TextLayout, TallerTextThanItsBoxOverflowsEvenlyWhenCentred) {
     EXPECT_FLOAT_EQ(block.lines.back().y, -20.0f);
 }
 
+/// Ten pixels per character, the ellipsis (three bytes) counted as one character.
+float tenPerGlyph(std::string_view line) {
+    float width = 0;
+    for (const char c : line) {
+        width += (static_cast<unsigned char>(c) & 0xC0U) == 0x80U ? 0.0f : 10.0f;
+    }
+    return width;
+}
+
+struct EllipsisCase {
+    const char* name;
+    std::string text;
+    float maxWidth;
+    std::string fitted;
+};
+
+void PrintTo(const EllipsisCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Ellipsis : public ::testing::TestWithParam<EllipsisCase> {};
+
+TEST_P(Ellipsis, LongLinesAreCutToFitAndEndInAnEllipsis) {
+    const EllipsisCase& c = GetParam();
+    const std::string fitted = fitLinesWithEllipsis(c.text, c.maxWidth, tenPerGlyph);
+    EXPECT_EQ(fitted, c.fitted);
+    for (const std::string_view line : splitLines(fitted)) {
+        EXPECT_LE(tenPerGlyph(line), c.maxWidth) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Ellipsis,
+    ::testing::Values(EllipsisCase{"exactly_fits", "1. Ann", 60, "1. Ann"},
+                      EllipsisCase{"one_too_many", "1. Annabel", 90, "1. Annab\xE2\x80\xA6"},
+                      EllipsisCase{"space_before_the_cut_dropped", "1. Ann Lee", 80, "1. Ann\xE2\x80\xA6"},
+                      EllipsisCase{"multi_byte_characters_kept_whole", "1. J\xC3\xB6rg\xC3\xA4n", 70,
+                                   "1. J\xC3\xB6r\xE2\x80\xA6"},
+                      EllipsisCase{"each_line_on_its_own", "1. Ann\n2. Bartholomew\n", 80,
+                                   "1. Ann\n2. Bart\xE2\x80\xA6\n"},
+                      EllipsisCase{"room_for_the_ellipsis_only", "Ann", 10, "\xE2\x80\xA6"}));
+
 } // namespace
 } // namespace orbit::desktop

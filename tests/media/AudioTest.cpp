@@ -213,7 +213,7 @@ TEST(AudioClipLibrary, EveryGameSoundHasAStandInAndRegisteredClipsWin) {
     test::addTestSystems(engine);
     AudioClipLibrary& library = AudioClipLibrary::of(engine);
     for (const char* name :
-         {"GrappleWoosh", "Coin", "Crystal", "Damage", "ArrowSwoosh", "GemClaim", "Click"}) {
+         {"GrappleWoosh", "Coin", "Crystal", "Damage", "ArrowSwoosh", "GemClaim", "Click", "Purchase"}) {
         SCOPED_TRACE(name);
         const std::shared_ptr<AudioClip> clip = library.find(name);
         ASSERT_NE(clip, nullptr);
@@ -237,6 +237,26 @@ TEST(AudioClipLibrary, EveryGameSoundHasAStandInAndRegisteredClipsWin) {
     EXPECT_EQ(library.find("Coin"), recorded);
     EXPECT_FALSE(library.registerClip("", recorded));
     EXPECT_FALSE(library.registerClip("Nothing", nullptr));
+}
+
+TEST(AudioClipLibrary, MusicLoopsRepeatWithoutASeam) {
+    for (const char* name : {"MenuMusic", "RunMusic"}) {
+        SCOPED_TRACE(name);
+        const std::shared_ptr<AudioClip> clip = ClipSynth::synthesize(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->length(), 4.0) << "long enough not to nag";
+        const std::vector<float>& samples = clip->samples();
+        ASSERT_FALSE(samples.empty());
+        EXPECT_LT(std::abs(samples.front()), 0.01f);
+        EXPECT_LT(std::abs(samples.back()), 0.01f);
+        EXPECT_LT(std::abs(samples.back() - samples.front()), 0.01f) << "no click where it starts over";
+        float loudest = 0.0f;
+        for (const float s : samples) {
+            ASSERT_TRUE(std::isfinite(s));
+            loudest = std::max(loudest, std::abs(s));
+        }
+        EXPECT_GT(loudest, 0.1f);
+    }
 }
 
 } // namespace

@@ -9,13 +9,16 @@
 #include "app/desktop/GameWindow.h"
 #include "app/desktop/OffscreenTarget.h"
 #include "app/desktop/RenderMath.h"
+#include "app/desktop/SceneFade.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlHandles.h"
 #include "app/desktop/SdlInputBridge.h"
 #include "app/desktop/SpriteTextures.h"
 #include "app/desktop/TextTextures.h"
+#include "app/desktop/TexturedBatch.h"
 #include "app/desktop/Textures.h"
+#include "app/desktop/UiGeometry.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/sim/Autoplay.h"
 #include "platform/SaturatingCast.h"
@@ -90,6 +93,7 @@ struct DesktopApp::Parts {
     std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<AdvertOverlay> advert;
     HouseAdsClient* houseAds = nullptr; ///< owned by the engine's services
+    SceneFade* fade = nullptr;          ///< owned by the engine
     std::function<double()> realClock;  ///< seconds that run on while an advert holds game time still
 };
 
@@ -175,6 +179,7 @@ Status DesktopApp::start() {
         std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
     }
     addStandardSystems(engine);
+    p.fade = &engine.addSystem(std::make_unique<SceneFade>());
     if (options_.mode == RunMode::Play) {
         installDesktopServices(engine, options_.offline);
         p.realClock = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
@@ -328,6 +333,13 @@ DrawStats DesktopApp::drawFrame(int width, int height) {
     p.scene->draw(plan, width, height, seconds, stats);
 
     p.ui->build(*UiState::of(engine), seconds, *p.uiBatch);
+    if (const float veil = p.fade->veil(); veil > 0.0f) {
+        std::vector<TexturedVertex>& vertices = p.uiBatch->vertices();
+        const std::size_t first = vertices.size();
+        appendQuad(vertices, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)},
+                   Color(0, 0, 0, veil));
+        p.uiBatch->addAppended(p.white.get(), first);
+    }
     if (const auto& shown = p.houseAds->showing()) {
         p.advert->build(*shown, engine, static_cast<float>(width), static_cast<float>(height), p.realClock(),
                         *p.uiBatch);
@@ -449,6 +461,7 @@ int DesktopApp::screenshot() {
         p.target->bind();
         stats = drawFrame(width, height);
     }
+    p.target->resolve();
     const std::vector<std::uint8_t> pixels = readFramebuffer(width, height);
     if (Status status = writePng(options_.screenshotFile, width, height, pixels); !status) {
         std::cerr << "orbitsling: " << status.error() << "\n";

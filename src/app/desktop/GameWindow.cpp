@@ -5,7 +5,10 @@
 namespace orbit::desktop {
 namespace {
 
-void requestContext(GlslDialect dialect) {
+/// Samples per pixel asked of the window; edges of planets, walls and the cable stay smooth at phone sizes.
+constexpr int kMultisamples = 4;
+
+void requestContext(GlslDialect dialect, bool multisample) {
     SDL_GL_ResetAttributes();
     if (dialect == GlslDialect::Core330) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -22,6 +25,8 @@ void requestContext(GlslDialect dialect) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? kMultisamples : 0);
 }
 
 } // namespace
@@ -38,22 +43,34 @@ Result<std::unique_ptr<GameWindow>> GameWindow::open(const WindowConfig& config)
         if (config.esOnly && dialect != GlslDialect::Es300) {
             continue;
         }
-        requestContext(dialect);
-        // Pixel formats belong to the window on some systems, so each kind of context gets a new window.
-        window->context_.reset();
-        window->window_.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                               SDL_WINDOWPOS_CENTERED, config.width, config.height, flags));
-        if (window->window_ == nullptr) {
-            return Error{std::string("cannot open a window: ") + SDL_GetError()};
+        // Multisampling where the display offers it; a display without multisampled formats gets a plain one.
+        for (const bool multisample : {true, false}) {
+            requestContext(dialect, multisample);
+            // Pixel formats belong to the window on some systems, so each kind of context gets a new window.
+            window->context_.reset();
+            window->window_.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                   SDL_WINDOWPOS_CENTERED, config.width, config.height,
+                                                   flags));
+            if (window->window_ == nullptr) {
+                if (multisample) {
+                    continue;
+                }
+                return Error{std::string("cannot open a window: ") + SDL_GetError()};
+            }
+            window->context_.reset(SDL_GL_CreateContext(window->window_.get()));
+            if (window->context_ != nullptr) {
+                window->dialect_ = dialect;
+                break;
+            }
+            if (!multisample) {
+                reasons += std::string(reasons.empty() ? "" : "; ") +
+                           (dialect == GlslDialect::Core330 ? "OpenGL 3.3 core: " : "OpenGL ES 3.0: ") +
+                           SDL_GetError();
+            }
         }
-        window->context_.reset(SDL_GL_CreateContext(window->window_.get()));
         if (window->context_ != nullptr) {
-            window->dialect_ = dialect;
             break;
         }
-        reasons += std::string(reasons.empty() ? "" : "; ") +
-                   (dialect == GlslDialect::Core330 ? "OpenGL 3.3 core: " : "OpenGL ES 3.0: ") +
-                   SDL_GetError();
     }
     if (window->context_ == nullptr) {
         return Error{"cannot make an OpenGL context (" + reasons + ")"};

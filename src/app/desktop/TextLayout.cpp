@@ -5,6 +5,38 @@
 #include <cmath>
 
 namespace orbit::desktop {
+namespace {
+
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
+}
+
+/// The longest start of `line` that, with the ellipsis after it, fits in `maxWidth`.
+std::string fitLine(std::string_view line, float maxWidth,
+                    const std::function<float(std::string_view)>& measure) {
+    if (measure(line) <= maxWidth) {
+        return std::string(line);
+    }
+    std::size_t end = line.size();
+    while (end > 0) {
+        do {
+            --end;
+        } while (end > 0 && isContinuationByte(line[end]));
+        std::string_view kept = line.substr(0, end);
+        while (!kept.empty() && kept.back() == ' ') {
+            kept.remove_suffix(1);
+        }
+        std::string candidate = std::string(kept) + std::string(kEllipsis);
+        if (measure(candidate) <= maxWidth) {
+            return candidate;
+        }
+    }
+    return std::string(kEllipsis);
+}
+
+} // namespace
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -36,6 +68,19 @@ TextBlock layoutText(std::string_view text, const Rect& rect, TextAnchor alignme
         block.lines.push_back({lines[i], std::round(x), std::round(y), width});
     }
     return block;
+}
+
+std::string fitLinesWithEllipsis(std::string_view text, float maxWidth,
+                                 const std::function<float(std::string_view)>& measure) {
+    std::string fitted;
+    const std::vector<std::string_view> lines = splitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        fitted += fitLine(lines[i], maxWidth, measure);
+        if (i + 1 < lines.size()) {
+            fitted += '\n';
+        }
+    }
+    return fitted;
 }
 
 } // namespace orbit::desktop

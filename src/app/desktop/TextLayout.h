@@ -8,6 +8,7 @@
 #include "platform/ui/Rect.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,5 +32,10 @@ std::vector<std::string_view> splitLines(std::string_view text);
 /// Lays out `text` in `rect`; `measure` gives a line's width in pixels.
 TextBlock layoutText(std::string_view text, const Rect& rect, TextAnchor alignment, float lineHeight,
                      float lineAdvance, const std::function<float(std::string_view)>& measure);
+
+/// Each line of `text` that `measure` finds wider than `maxWidth` cut at a character boundary, its trailing
+/// spaces dropped, and ended in "…" so that it fits; lines that fit are kept as they are.
+std::string fitLinesWithEllipsis(std::string_view text, float maxWidth,
+                                 const std::function<float(std::string_view)>& measure);
 
 } // namespace orbit::desktop

@@ -82,7 +82,14 @@ void UiRenderer::addText(const Text& text, const Rect& rect, TexturedBatch& batc
     }
     const FontFace face = faceFor(text);
     const int size = pixelSize(text);
-    for (const PlacedLine& line : layoutOf(text, rect, text_.fonts(), text.text).lines) {
+    const std::string fitted =
+        text.ellipsis
+            ? fitLinesWithEllipsis(text.text, rect.width,
+                                   [&](std::string_view line) {
+                                       return static_cast<float>(text_.fonts().width(face, size, line));
+                                   })
+            : text.text;
+    for (const PlacedLine& line : layoutOf(text, rect, text_.fonts(), fitted).lines) {
         const LineTexture* texture = text_.line(face, size, line.text);
         if (texture == nullptr) {
             continue;

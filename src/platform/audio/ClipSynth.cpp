@@ -147,6 +147,78 @@ std::vector<float> click(Voice& v) {
     return out;
 }
 
+std::vector<float> purchase(Voice& v) {
+    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.9f)));
+    const float notes[] = {784.0f, 987.8f, 1174.7f, 1568.0f};
+    for (int k = 0; k < 4; ++k) {
+        bell(out, v.sampleRate, 0.07f * static_cast<float>(k), notes[k],
+             {{1.0f, 0.5f, k == 3 ? 0.3f : 0.12f}, {2.0f, 0.15f, 0.06f}, {3.0f, 0.08f, 0.04f}});
+    }
+    return out;
+}
+
+/// A bell-like note that stops once it has faded below hearing (eight decay times), so a long clip of
+/// many notes costs only the notes' own lengths.
+void pluck(std::vector<float>& out, int sampleRate, float startSeconds, float hz, float level, float decay) {
+    const auto start = static_cast<std::size_t>(startSeconds * static_cast<float>(sampleRate));
+    const auto count = static_cast<std::size_t>(8.0f * decay * static_cast<float>(sampleRate));
+    for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
+        out[start + i] += level * envelope(t, decay) *
+                          (std::sin(kTwoPi * hz * t) + 0.2f * std::sin(kTwoPi * 2.0f * hz * t));
+    }
+}
+
+/// A soft held chord: a few detuned sines under a slow swell, silent again at the end of its slot.
+void pad(std::vector<float>& out, int sampleRate, float startSeconds, float seconds,
+         std::initializer_list<float> hz, float level) {
+    const auto start = static_cast<std::size_t>(startSeconds * static_cast<float>(sampleRate));
+    const auto count = static_cast<std::size_t>(seconds * static_cast<float>(sampleRate));
+    for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
+        const float swell = std::sin(Mathf::PI * t / seconds);
+        float s = 0.0f;
+        for (const float f : hz) {
+            s += std::sin(kTwoPi * f * t) + 0.5f * std::sin(kTwoPi * f * 1.003f * t);
+        }
+        out[start + i] += level * swell * swell * s;
+    }
+}
+
+/// Four chords of `bar` seconds each, with a note of the chord plucked every `step` seconds over them.
+/// The loop is a whole number of bars and every voice is silent at its edges, so it repeats seamlessly.
+std::vector<float> loop(Voice& v, float bar, float step, float padLevel, float pluckLevel, float octave) {
+    static constexpr std::array<std::array<float, 3>, 4> kChords{{
+        {261.6f, 329.6f, 392.0f}, // C
+        {220.0f, 261.6f, 329.6f}, // A minor
+        {174.6f, 220.0f, 261.6f}, // F
+        {196.0f, 246.9f, 293.7f}, // G
+    }};
+    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(bar * 4.0f)));
+    const float pluckDecay = step * 0.6f;
+    for (std::size_t c = 0; c < kChords.size(); ++c) {
+        const auto& [a, b, d] = kChords[c];
+        const float at = bar * static_cast<float>(c);
+        pad(out, v.sampleRate, at, bar, {a * 0.5f, b * 0.5f, d * 0.5f}, padLevel);
+        const int plucks = static_cast<int>(std::lround(bar / step));
+        // The loop's very last pluck would ring past its end and be cut: it is left out.
+        const int played = c + 1 == kChords.size() ? plucks - 1 : plucks;
+        for (int k = 0; k < played; ++k) {
+            const float note = kChords[c][static_cast<std::size_t>(k) % 3] * octave;
+            pluck(out, v.sampleRate, at + step * static_cast<float>(k), note, pluckLevel, pluckDecay);
+        }
+    }
+    return out;
+}
+
+std::vector<float> menuMusic(Voice& v) {
+    return loop(v, 2.4f, 0.6f, 0.25f, 0.5f, 2.0f);
+}
+
+std::vector<float> runMusic(Voice& v) {
+    return loop(v, 1.6f, 0.2f, 0.2f, 0.45f, 1.0f);
+}
+
 struct Recipe {
     std::string_view name;
     std::vector<float> (*make)(Voice&);
@@ -160,6 +232,9 @@ constexpr std::array kRecipes{
     Recipe{"ArrowSwoosh", &arrowSwoosh},
     Recipe{"GemClaim", &gemClaim},
     Recipe{"Click", &click},
+    Recipe{"Purchase", &purchase},
+    Recipe{"MenuMusic", &menuMusic},
+    Recipe{"RunMusic", &runMusic},
 };
 
 constexpr auto kNames = [] {

@@ -1,7 +1,8 @@
 #pragma once
 /// Stand-in sounds made from tones and noise for the clip names the game plays, so every build has
 /// real audio data with real lengths before recorded sounds exist: "GrappleWoosh", "Coin", "Crystal",
-/// "Damage", "ArrowSwoosh", "GemClaim", "Click". The same name always gives the same samples.
+/// "Damage", "ArrowSwoosh", "GemClaim", "Click", "Purchase", and the quiet music loops "MenuMusic" and
+/// "RunMusic", which repeat without a seam. The same name always gives the same samples.
 
 #include "platform/audio/AudioClip.h"
 

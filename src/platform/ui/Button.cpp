@@ -10,6 +10,7 @@ bool Button::click() {
     if (!interactable || !isActiveAndEnabled()) {
         return false;
     }
+    ++clicks_;
     const Ref<Button> self = ref<Button>();
     // Copied: a binding may change the list (a scene reload removes this button altogether).
     const std::vector<MethodBinding> bindings = onClick;

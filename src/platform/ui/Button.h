@@ -38,6 +38,10 @@ public:
     /// Number of code listeners.
     std::size_t listenerCount() const { return listeners_.size(); }
 
+    /// How many clicks have happened on this button (refused ones not counted), for sounds and looks that
+    /// follow clicks without taking part in them.
+    std::uint64_t clickCount() const { return clicks_; }
+
     /// The pointer went down on this button and has not been released yet.
     bool pressed() const { return pressed_; }
     /// The pointer is over this button.
@@ -53,6 +57,7 @@ private:
 
     std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
     ListenerId nextId_ = 1;
+    std::uint64_t clicks_ = 0;
     bool pressed_ = false;
     bool hovered_ = false;
 };

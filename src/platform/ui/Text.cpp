@@ -8,7 +8,8 @@ void Text::Describe(TypeBuilder<Text>& type) {
         .field("color", &Text::color)
         .field("alignment", &Text::alignment)
         .field("lineSpacing", &Text::lineSpacing)
-        .field("raycastTarget", &Text::raycastTarget);
+        .field("raycastTarget", &Text::raycastTarget)
+        .field("ellipsis", &Text::ellipsis);
 }
 
 ORBIT_REGISTER_COMPONENT(Text);
