@@ -41,21 +41,22 @@ void HouseAdsClient::initialize(std::string, bool testMode, AdsInitializationLis
     testMode_ = testMode;
     const DeliveryGuard guard = DeliveryGuard::forListener(listener);
     due_.push_back({now() + settings_.initializationDelaySeconds, [this, guard, &listener] {
-                        const auto& failure = settings_.initializationFailure;
-                        Services::of(engine_).queue().post(guard, [&listener, failure] {
-                            if (failure) {
-                                listener.OnInitializationFailed(failure->error, failure->message);
-                            } else {
-                                listener.OnInitializationComplete();
-                            }
-                        });
+                        // A copy taken here: the answer may be delivered after the settings change.
+                        Services::of(engine_).queue().post(
+                            guard, [&listener, failure = settings_.initializationFailure] {
+                                if (failure) {
+                                    listener.OnInitializationFailed(failure->error, failure->message);
+                                } else {
+                                    listener.OnInitializationComplete();
+                                }
+                            });
                     }});
 }
 
 void HouseAdsClient::load(std::string adUnitId, AdsLoadListener& listener) {
     const DeliveryGuard guard = DeliveryGuard::forListener(listener);
     due_.push_back({now() + settings_.loadDelaySeconds, [this, guard, &listener, adUnitId] {
-                        const auto& failure = settings_.loadFailure;
+                        const std::optional failure = settings_.loadFailure;
                         if (!failure) {
                             loaded_.insert(adUnitId);
                         }
