@@ -295,11 +295,11 @@ def main_scene():
 
     def biome(name, colour_material, offset_x, active):
         return obj(name, active=active, children=[
-            obj("Planet", position=[offset_x, -30, 120], scale=[70, 70, 70], components=mesh("Sphere", colour_material)),
+            obj("Planet", position=[offset_x, -30, 120], scale=[70, 70, 70], components=mesh("PlanetSphere", colour_material)),
             obj("Variants", components=[comp("EnvoirementGenerator", Env1=f"Loadout/{name}/Variants/Moons",
                                              Env2=f"Loadout/{name}/Variants/Rings")], children=[
                 obj("Moons", children=[obj("Moon", position=[-80, -10, 200], scale=[12, 12, 12],
-                                           components=mesh("Sphere", "Materials/Planet"))]),
+                                           components=mesh("PlanetSphere", "Materials/MoonRock"))]),
                 obj("Rings", children=[obj("Ring", position=[offset_x, -30, 120], rotation=[70, 0, 0], scale=[90, 90, 90],
                                            components=mesh("Torus", colour_material))]),
             ]),

@@ -88,6 +88,7 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(GlslDialect dialect
     for (const Build& build :
          {Build{renderer->mesh_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
           Build{renderer->sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
+          Build{renderer->nebula_, "nebula", shaders::kNebulaVertex, shaders::kNebulaFragment},
           Build{renderer->particle_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
           Build{renderer->textured_, "textured", shaders::kTexturedVertex, shaders::kTexturedFragment}}) {
         Result<ShaderProgram> program =
@@ -201,6 +202,9 @@ void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double se
         drawStep(plan.steps[i]);
     }
     meshProgramReady_ = false;
+    if (settings_.nebula) {
+        drawNebula(plan, width, height, stats);
+    }
     drawSky(plan, height, seconds, stats);
     for (std::size_t i = plan.firstBlendedStep; i < plan.steps.size(); ++i) {
         drawStep(plan.steps[i]);
@@ -285,6 +289,9 @@ void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
     glUniform4f(p.uniform("uColor"), color.r, color.g, color.b, color.a);
     setRgb(p, "uEmission", colorOr(material, "_EmissionColor", Color::Black()));
     glUniform1f(p.uniform("uGlossiness"), material.getFloat("_Glossiness"));
+    glUniform1i(p.uniform("uSurface"), static_cast<int>(material.getFloat("_Surface")));
+    setRgb(p, "uColor2", colorOr(material, "_Color2", color));
+    setRgb(p, "uRimColor", colorOr(material, "_RimColor", Color::Black()));
     glUniform1f(p.uniform("uExtrude"), extrude);
 
     glBindVertexArray(gpu.vertexArray.get());
@@ -305,6 +312,26 @@ void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
         glStencilMask(0xFF);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
+}
+
+void SceneRenderer::drawNebula(const ScenePlan& plan, int width, int height, DrawStats& stats) {
+    const ShaderProgram& p = *nebula_;
+    p.use();
+    const float tanHalf = std::tan(plan.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    setVector(p, "uRight", plan.cameraRight);
+    setVector(p, "uUp", plan.cameraUp);
+    setVector(p, "uForward", plan.cameraForward);
+    glUniform2f(p.uniform("uSpan"), tanHalf * aspect, tanHalf);
+    setRgb(p, "uBackground", plan.clearColor);
+    setRgb(p, "uCloudA", settings_.nebulaA);
+    setRgb(p, "uCloudB", settings_.nebulaB);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(starArray_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.sceneDrawCalls;
 }
 
 void SceneRenderer::drawSky(const ScenePlan& plan, int height, double seconds, DrawStats& stats) {
