@@ -1,7 +1,7 @@
 // Pictures that would show a broken look: the eight rockets drawn white on black at the shop's pose, each
 // in its own cell of one picture, must each have a silhouette of their own; a planet at the shops' size
-// must have a round edge, not a polygon; and a phone's GL ES context must draw the same picture as the
-// desktop's core context.
+// must have a round edge, not a polygon; a phone's GL ES context must draw the same picture as the
+// desktop's core context; and lit surfaces pass through the tone map while unlit ones keep their colour.
 
 #include "GameShot.h"
 #include "support/EngineFixture.h"
@@ -146,6 +146,34 @@ TEST_F(ArtShot, APlanetAtTheShopsSizeHasARoundEdge) {
     EXPECT_GT(*smallest, 150.0) << "the planet is not drawn at the shops' size";
     EXPECT_LT(*largest - *smallest, 2.0)
         << "the edge shows facets: radius " << *smallest << " to " << *largest;
+}
+
+TEST_F(ArtShot, LitLightRollsOffThroughTheToneMapWhileUnlitColoursStayAsWritten) {
+    const Result<Picture> picture = shot("ToneCheck");
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    const Picture& p = picture.value();
+    // The three cubes stand one above the other in the middle of the view, 3 m apart at 10 m.
+    const float metre =
+        static_cast<float>(p.height) / (2.0f * 10.0f * std::tan(30.0f * 3.14159265f / 180.0f));
+    const auto cube = [&](float y) {
+        return p.atScreenPoint(
+            {static_cast<float>(p.width) / 2, static_cast<float>(p.height) / 2 + y * metre});
+    };
+    const Rgb flat = cube(3);
+    const Rgb dim = cube(0);
+    const Rgb bright = cube(-3);
+
+    EXPECT_NEAR(flat.r, 51, 2) << flat;
+    EXPECT_NEAR(flat.g, 153, 2) << flat;
+    EXPECT_NEAR(flat.b, 230, 2) << flat;
+    // Glow written as 0.5 and 1 of full: decoded, tone-mapped and encoded, the brighter one stops short of
+    // white, and both stay grey.
+    EXPECT_GT(dim.r, 130) << dim;
+    EXPECT_LT(dim.r, 200) << dim;
+    EXPECT_GT(bright.r, dim.r + 30) << bright;
+    EXPECT_LT(bright.r, 250) << "full glow clips instead of rolling off: " << bright;
+    EXPECT_EQ(dim.r, dim.b) << dim;
+    EXPECT_EQ(bright.r, bright.g) << bright;
 }
 
 } // namespace

@@ -13,10 +13,12 @@
 #include "app/desktop/GpuMeshCache.h"
 #include "app/desktop/ScenePlan.h"
 #include "app/desktop/ShaderProgram.h"
+#include "app/desktop/Shaders.h"
 #include "app/desktop/TextTextures.h"
 #include "app/desktop/TexturedBatch.h"
 #include "platform/Result.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -27,6 +29,7 @@ struct RenderSettings {
     float fogEnd = 150.0f;                    ///< metres where only the fog colour is left
     Color ambient{0.32f, 0.34f, 0.42f, 1.0f}; ///< light every lit surface gets
     int starCount = 1400;                     ///< points in the sky
+    float exposure = 1.2f;                    ///< scales lit surfaces' linear light before the tone map
     bool nebula = true;                       ///< clouds of colour behind the stars
     Color nebulaA{0.16f, 0.05f, 0.22f, 1.0f}; ///< the nebula's first colour, added to the background
     Color nebulaB{0.03f, 0.1f, 0.22f, 1.0f};  ///< its second colour
@@ -60,14 +63,15 @@ private:
     void drawLine(const ScenePlan& plan, const LineDraw& line, DrawStats& stats);
     void drawParticles(const ScenePlan& plan, const ParticleDraw& draw, DrawStats& stats);
     void drawText(const ScenePlan& plan, const TextMeshDraw& text, DrawStats& stats);
-    void useMeshProgram(const ScenePlan& plan, int width, int height);
+    /// Makes the program of a surface pattern current, with this frame's uniforms set.
+    void useMeshProgram(const ScenePlan& plan, int width, int height, int surface);
     void buildStars();
 
     GlslDialect dialect_;
     TextTextures& text_;
     GLuint white_;
     RenderSettings settings_;
-    std::optional<ShaderProgram> mesh_;
+    std::array<std::optional<ShaderProgram>, shaders::kSurfaceKinds> meshPrograms_;
     std::optional<ShaderProgram> sky_;
     std::optional<ShaderProgram> nebula_;
     std::optional<ShaderProgram> particle_;
@@ -81,7 +85,7 @@ private:
     GlBuffer particleInstances_;
     std::unique_ptr<TexturedBatch> lines_;
     std::unique_ptr<TexturedBatch> texts_;
-    bool meshProgramReady_ = false;
+    int activeSurface_ = -1; ///< the mesh program in use, -1 when another program has been used since
 };
 
 } // namespace orbit::desktop

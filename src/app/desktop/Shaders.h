@@ -12,8 +12,9 @@ namespace orbit::desktop::shaders {
 /// (outline passes). uExtrude pushes the surface outwards by that many pixels on screen along the smooth
 /// normal (outline fill), which stays joined at hard edges where the shading normals split.
 /// Distance fog blends towards uFogColor, or fades additive surfaces to nothing. aGlow is the vertex's
-/// own light (windows, engine glow), added on top of the shading. uSurface picks a pattern worked out per
-/// pixel from the object's own space, so it stays on the object as it turns: 0 plain, 1 gas bands, 2 craters,
+/// own light (windows, engine glow), added on top of the shading. SURFACE (defined when the program is
+/// built, one program per pattern, so the software renderer never runs a pattern it does not show) picks
+/// a pattern worked out per pixel from the object's own space, so it stays on the object as it turns: 0 plain, 1 gas bands, 2 craters,
 /// 3 dunes and ice caps, 4 storms, 5 a floor grid in world space, 6 glowing box edges; uColor2 is the
 /// pattern's second colour and uRimColor an atmosphere's glow round the silhouette.
 inline constexpr std::string_view kMeshVertex = R"(
@@ -59,6 +60,9 @@ void main() {
 }
 )";
 
+/// Patterns SURFACE can name, 0 (plain) included.
+inline constexpr int kSurfaceKinds = 7;
+
 inline constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -70,9 +74,9 @@ uniform int uAdditive;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGlossiness;
-uniform int uSurface;
 uniform vec3 uColor2;
 uniform vec3 uRimColor;
+uniform float uExposure;
 uniform int uLightPoint;
 uniform vec3 uLightDirection;
 uniform vec3 uLightPosition;
@@ -104,12 +108,12 @@ float fbm(vec3 p) {
 // The surface's colour where the pattern asks for one; adds to glow where the pattern lights itself.
 vec3 patterned(vec3 base, inout vec3 glow) {
     vec3 d = normalize(vLocal + vec3(1e-5));
-    if (uSurface == 1) {
+    if (SURFACE == 1) {
         float band = sin(d.y * 22.0 + fbm(d * 3.0 + vec3(0.0, d.y * 4.0, 0.0)) * 5.0);
         float fine = sin(d.y * 61.0 + noise(d * 9.0) * 2.0);
         return mix(base, uColor2, 0.5 + 0.35 * band + 0.15 * fine);
     }
-    if (uSurface == 2) {
+    if (SURFACE == 2) {
         float maria = smoothstep(0.45, 0.6, fbm(d * 2.2));
         float c = noise(d * 7.0);
         float bowl = smoothstep(0.66, 0.74, c);
@@ -117,13 +121,13 @@ vec3 patterned(vec3 base, inout vec3 glow) {
         vec3 rock = mix(base, uColor2, maria) * (1.0 - 0.35 * bowl) + vec3(0.18) * rim;
         return rock * (0.85 + 0.3 * noise(d * 23.0));
     }
-    if (uSurface == 3) {
+    if (SURFACE == 3) {
         float dunes = sin(dot(d, vec3(9.0, 3.0, 5.0)) * 5.0 + fbm(d * 5.0) * 7.0);
         vec3 sand = mix(base, uColor2, 0.5 + 0.25 * dunes + 0.25 * (fbm(d * 3.0) - 0.4));
         float ice = smoothstep(0.8, 0.86, abs(d.y) + 0.06 * noise(d * 11.0));
         return mix(sand, vec3(0.93, 0.95, 1.0), ice);
     }
-    if (uSurface == 4) {
+    if (SURFACE == 4) {
         float band = sin(d.y * 14.0 + fbm(d * 4.0) * 3.0);
         vec3 sea = mix(base, base * 1.25, 0.5 + 0.5 * band);
         vec3 eyeOfStorm = normalize(vec3(0.55, -0.3, -0.78));
@@ -133,7 +137,7 @@ vec3 patterned(vec3 base, inout vec3 glow) {
         float streaks = smoothstep(0.72, 0.8, fbm(vec3(d.x * 3.0, d.y * 26.0, d.z * 3.0)));
         return mix(mix(sea, uColor2, storm), vec3(0.9, 0.95, 1.0), streaks * 0.6);
     }
-    if (uSurface == 5) {
+    if (SURFACE == 5) {
         vec2 cell = vWorld.xz / 4.0;
         vec2 width = fwidth(cell) * 1.5;
         vec2 g = abs(fract(cell - 0.5) - 0.5) / max(width, vec2(1e-4));
@@ -141,13 +145,24 @@ vec3 patterned(vec3 base, inout vec3 glow) {
         glow += uColor2 * line;
         return base;
     }
-    if (uSurface == 6) {
+    if (SURFACE == 6) {
         vec2 e = min(vUV, 1.0 - vUV) / max(fwidth(vUV) * 3.5, vec2(1e-4));
         float edge = 1.0 - clamp(min(e.x, e.y), 0.0, 1.0);
         glow += uColor2 * edge;
         return base;
     }
     return base;
+}
+
+// Lit surfaces are shaded in linear light: the material colours, written as seen on screen, are decoded,
+// lit, and the sum is tone-mapped (a filmic curve, so highlights and glow roll off instead of clipping)
+// and encoded for the screen again.
+vec3 toLinear(vec3 c) {
+    return pow(max(c, vec3(0.0)), vec3(2.2));
+}
+vec3 toDisplay(vec3 c) {
+    c = c * (2.51 * c + 0.03) / (c * (2.43 * c + 0.59) + 0.14);
+    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
 }
 
 void main() {
@@ -157,7 +172,7 @@ void main() {
     }
     vec3 rgb;
     vec3 glow = uEmission + vGlow;
-    vec3 base = uSurface > 0 ? patterned(uColor.rgb, glow) : uColor.rgb;
+    vec3 base = SURFACE > 0 ? patterned(uColor.rgb, glow) : uColor.rgb;
     if (uShading == 1) {
         rgb = base + glow;
     } else {
@@ -178,9 +193,12 @@ void main() {
         float shininess = exp2(1.0 + 10.0 * uGlossiness);
         float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * uGlossiness * attenuation : 0.0;
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-        rgb = base * (uAmbient * (1.0 + rim) + uLightColor * diffuse) + uLightColor * specular + glow;
+        vec3 albedo = toLinear(base);
+        rgb = albedo * (0.5 * uAmbient * (1.0 + rim) + uLightColor * diffuse) + uLightColor * specular +
+              toLinear(glow);
         // An atmosphere scatters the light it gets round its edge, brightest on the sunlit side.
-        rgb += uRimColor * pow(1.0 - max(dot(n, v), 0.0), 2.0) * (0.25 + 0.75 * clamp(facing + 0.4, 0.0, 1.0));
+        rgb += toLinear(uRimColor) * pow(1.0 - max(dot(n, v), 0.0), 2.0) * (0.25 + 0.75 * clamp(facing + 0.4, 0.0, 1.0));
+        rgb = toDisplay(rgb * uExposure);
     }
     float fog = clamp((distance(uEye, vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     rgb = uAdditive == 1 ? rgb * (1.0 - fog) : mix(rgb, uFogColor, fog);
