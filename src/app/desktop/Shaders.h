@@ -156,13 +156,15 @@ vec3 patterned(vec3 base, inout vec3 glow) {
 
 // Lit surfaces are shaded in linear light: the material colours, written as seen on screen, are decoded,
 // lit, and the sum is tone-mapped (a filmic curve, so highlights and glow roll off instead of clipping)
-// and encoded for the screen again.
+// and encoded for the screen again. A gamma of 2 (a square and a square root) stands in for the exact
+// curve: the software renderer pays for every power function on every pixel.
 vec3 toLinear(vec3 c) {
-    return pow(max(c, vec3(0.0)), vec3(2.2));
+    c = max(c, vec3(0.0));
+    return c * c;
 }
 vec3 toDisplay(vec3 c) {
     c = c * (2.51 * c + 0.03) / (c * (2.43 * c + 0.59) + 0.14);
-    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+    return sqrt(clamp(c, 0.0, 1.0));
 }
 
 void main() {
