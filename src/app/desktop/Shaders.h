@@ -14,9 +14,9 @@ namespace orbit::desktop::shaders {
 /// Distance fog blends towards uFogColor, or fades additive surfaces to nothing. aGlow is the vertex's
 /// own light (windows, engine glow), added on top of the shading. SURFACE (defined when the program is
 /// built, one program per pattern, so the software renderer never runs a pattern it does not show) picks
-/// a pattern worked out per pixel from the object's own space, so it stays on the object as it turns: 0 plain, 1 gas bands, 2 craters,
-/// 3 dunes and ice caps, 4 storms, 5 a floor grid in world space, 6 glowing box edges; uColor2 is the
-/// pattern's second colour and uRimColor an atmosphere's glow round the silhouette.
+/// a pattern worked out per pixel from the object's own space, so it stays on the object as it turns: 0
+/// plain, 1 gas bands, 2 craters, 3 dunes and ice caps, 4 storms, 5 a floor grid in world space, 6 glowing
+/// box edges; uColor2 is the pattern's second colour and uRimColor an atmosphere's glow round the silhouette.
 inline constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
