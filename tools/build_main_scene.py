@@ -312,12 +312,12 @@ def main_scene():
         return obj(name, active=active, children=[
             obj("Sky", position=sky, components=[comp("SceneryFollow", target="Main Camera")], children=[
                 obj("Planet", rotation=[18, 0, 0], scale=[SKY_PLANET] * 3,
-                    components=mesh("ScenerySphere", colour_material) + [comp("LocalRotate")], children=ring),
+                    components=mesh("PlanetSphere", colour_material) + [comp("LocalRotate")], children=ring),
                 obj("Variants", components=[comp("EnvoirementGenerator", Env1=f"Loadout/{name}/Sky/Variants/Moons",
                                                  Env2=f"Loadout/{name}/Sky/Variants/Rings")], children=[
                     obj("Moons", children=[obj("Moon", position=[-1.1 * SKY_PLANET, 0.35 * SKY_PLANET, -0.2 * SKY_PLANET],
                                                scale=[0.25 * SKY_PLANET] * 3,
-                                               components=mesh("ScenerySphere", "Materials/MoonRock"))]),
+                                               components=mesh("PlanetSphere", "Materials/MoonRock"))]),
                     obj("Rings", children=[obj("Ring", rotation=[70, 0, 20], scale=[1.25 * SKY_PLANET] * 3,
                                                components=mesh("Torus", colour_material))]),
                 ]),

@@ -298,7 +298,7 @@ def rocket_shop_backdrop():
                 comp("LocalRotate")]),
         obj("GalaxySpot", position=[3.8, 6.2, 14]),
         obj("Galaxy", position=[14, 12, 14], rotation=[-70, 0, 25], scale=[2.6, 0.05, 1.2],
-            components=mesh("Sphere", ["Materials/Neptune"])),
+            components=mesh("PlanetSphere", ["Materials/Neptune"])),
         obj("Glide", components=[comp("testscri", Milkyway="Backdrop/Galaxy", bruhhhhhh="Backdrop/GalaxySpot",
                                       speed=0.8)]),
     ])
@@ -365,14 +365,14 @@ def planet_shop():
             obj("Band", rotation=[90, 0, 0], scale=[1.6, 0.12, 1.6], components=mesh("Torus", [material]))])] \
             if ringed else []
         # A root object of its own, not the planet's child, so the planet's spin does not carry it off its orbit.
-        moons.append(obj("Moon" + short, scale=[0.3, 0.3, 0.3], components=mesh("Sphere", ["Materials/MoonRock"]) + [
+        moons.append(obj("Moon" + short, scale=[0.3, 0.3, 0.3], components=mesh("PlanetSphere", ["Materials/MoonRock"]) + [
             comp("Orbit", xSpread=1.9, zSpread=1.9, yOffset=0.35, centerPoint="Models/Planet" + short,
                  rotSpeed=0.9, rotateClockwise=key in ("Saturn", "Neptune")),
             # The moons share one mesh, which an outline class prepares once: the first moon brings its
             # normals baked, so the others find the mesh ready and none computes them.
             comp("OutlineGeneral", **MOON_OUTLINE, precomputeOutline=not moons)]))
         model = obj("", rotation=[18, 0, 0], scale=[2.3, 2.3, 2.3], components=[
-            comp("SphereCollider", radius=0.5), comp("Rotater")] + mesh("Sphere", [material]) + [
+            comp("SphereCollider", radius=0.5), comp("Rotater")] + mesh("PlanetSphere", [material]) + [
             comp("Outline", **PLANET_OUTLINE)], children=ring or None)
         name_text, model = carousel_item("PlanetText", "Planet", short, shown, model)
         texts.append(name_text)
@@ -425,7 +425,7 @@ def arrival():
             {"time": 0, "value": [-16, 10.5, 22]}, {"time": 0.9, "value": [5.5, 10.5, 22]}]}]}
     return obj("Arrival", components=[comp("Animator", states=[sweep], defaultState="SweepIn")], children=[
         obj("Planet", position=[5.5, 10.5, 22], rotation=[18, 0, 0], scale=[2.2, 2.2, 2.2],
-            components=mesh("Sphere", ["Materials/Saturn"]), children=[
+            components=mesh("PlanetSphere", ["Materials/Saturn"]), children=[
                 obj("Ring", scale=[1.6, 0.12, 1.6], components=mesh("Torus", ["Materials/Saturn"]))]),
         obj("Sun", position=[0, 10, -10], rotation=[40, -30, 0], components=[
             comp("Light", lightType="Directional", color=[1, 0.97, 0.92, 1], intensity=1.15)]),

@@ -1,8 +1,10 @@
 #include "platform/Assert.h"
+#include "platform/render/MeshLathe.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/scene/Engine.h"
 #include "support/TestEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -263,6 +265,90 @@ TEST(Mesh, BadDataIsRefusedThroughTheAssertAndChangesNothing) {
     EXPECT_EQ(mesh.normals().size(), 4u);
     EXPECT_EQ(mesh.uv(1).dimension, 0);
     EXPECT_EQ(mesh.version(), version);
+}
+
+struct LatheCase {
+    const char* what;
+    std::vector<MeshShapes::LatheRing> profile;
+};
+
+void PrintTo(const LatheCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LatheShape : public ::testing::TestWithParam<LatheCase> {};
+
+// Closed profiles give closed bodies whatever their bends: smooth where the profile bends smoothly, split
+// normals where it has a crease.
+TEST_P(LatheShape, TurnsAClosedProfileIntoAClosedBodyFacingOut) {
+    const Mesh mesh = MeshShapes::lathe(GetParam().profile, 16);
+    expectValidAttributes(mesh);
+    // Seen from the axis, a little towards the middle so the flat ends face away too.
+    const float middle = (mesh.bounds().min().y + mesh.bounds().max().y) * 0.5f;
+    expectFacesOutwards(mesh, [&](Vector3 p) { return Vector3(0, p.y + (middle - p.y) * 0.05f, 0); });
+    expectWatertight(mesh);
+
+    // Vertices at the same spot agree on their normal unless the profile has a crease there.
+    std::map<std::tuple<long, long, long>, std::vector<Vector3>> normalsAt;
+    for (int i = 0; i < mesh.vertexCount(); ++i) {
+        const Vector3 p = mesh.vertices()[static_cast<std::size_t>(i)];
+        normalsAt[{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)}].push_back(
+            mesh.normals()[static_cast<std::size_t>(i)]);
+    }
+    for (const MeshShapes::LatheRing& ring : GetParam().profile) {
+        if (ring.radius <= 0.0f) {
+            continue;
+        }
+        const std::vector<Vector3>& normals =
+            normalsAt.at({std::lround(ring.radius * 1e4f), std::lround(ring.y * 1e4f), 0L});
+        const float spread = Vector3::Distance(normals.front(), normals.back());
+        if (ring.crease) {
+            EXPECT_GT(spread, 0.1f) << "a crease at y " << ring.y << " is smoothed over";
+        } else {
+            EXPECT_LT(spread, 1e-4f) << "a smooth bend at y " << ring.y << " shows an edge";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, LatheShape,
+    ::testing::Values(
+        LatheCase{"nose cone on a drum",
+                  {{-1, 0, true}, {-1, 0.5f, true}, {0.5f, 0.5f, true}, {0.9f, 0.3f}, {1.1f, 0}}},
+        LatheCase{"waisted body", {{-1, 0}, {-0.9f, 0.4f}, {0, 0.2f}, {0.9f, 0.4f}, {1, 0}}},
+        LatheCase{"flared skirt",
+                  {{0, 0, true},
+                   {0, 0.6f, true},
+                   {0.25f, 0.35f},
+                   {0.3f, 0.3f, true},
+                   {0.8f, 0.3f, true},
+                   {0.8f, 0}}}),
+    [](const ::testing::TestParamInfo<LatheCase>& c) {
+        std::string name = c.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST(MeshShapes, ALatheNeedsTwoProfilePoints) {
+    const MeshShapes::LatheRing one[] = {{0, 1}};
+    EXPECT_EQ(MeshShapes::lathe(one).vertexCount(), 0);
+    EXPECT_TRUE(MeshShapes::lathe({}).allTriangles().empty());
+}
+
+TEST(MeshBuilder, GlowGoesOnlyToThePartsAddedWithIt) {
+    const Mesh box = MeshShapes::box();
+    const Color engine{1.5f, 0.7f, 0.2f, 1};
+    EXPECT_EQ(MeshBuilder().add(box).add(box, {{2, 0, 0}}).build().uv(kGlowChannel).dimension, 0)
+        << "a mesh with no glowing part carries no glow channel";
+
+    const Mesh mesh = MeshBuilder().add(box).addSubMesh(box, {{2, 0, 0}}, engine).build();
+    ASSERT_EQ(mesh.uv(kGlowChannel).dimension, 3);
+    const std::vector<Vector3> glow = mesh.getUVs3(kGlowChannel);
+    for (int i = 0; i < mesh.vertexCount(); ++i) {
+        const Vector3 expected =
+            i < box.vertexCount() ? Vector3::Zero() : Vector3(engine.r, engine.g, engine.b);
+        EXPECT_EQ(glow[static_cast<std::size_t>(i)], expected) << "vertex " << i;
+    }
 }
 
 TEST(MeshBuilder, PartsShareASubMeshUnlessTheyStartTheirOwn) {

@@ -1,12 +1,14 @@
 #include "app/desktop/GpuMeshCache.h"
 
+#include "platform/render/MeshBuilder.h"
+
 #include <cstdint>
 
 namespace orbit::desktop {
 namespace {
 
-/// Position, normal, first texture coordinates, smooth normal.
-constexpr int kFloatsPerVertex = 11;
+/// Position, normal, first texture coordinates, smooth normal, glow.
+constexpr int kFloatsPerVertex = 14;
 /// The texture-coordinate channel holding smooth normals for outlines.
 constexpr int kSmoothNormalChannel = 3;
 
@@ -59,6 +61,7 @@ void GpuMeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     // Outlines push their shell out along the smooth normals of channel 3; a mesh not prepared for them
     // is pushed along its own normals.
     const Mesh::UVChannel& smooth = mesh.uv(kSmoothNormalChannel);
+    const Mesh::UVChannel& glow = mesh.uv(kGlowChannel);
     std::vector<float> data;
     data.reserve(count * kFloatsPerVertex);
     for (std::size_t i = 0; i < count; ++i) {
@@ -66,7 +69,8 @@ void GpuMeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
         const Vector3 n = normals[i];
         const Vector3 t = uv.dimension > 0 ? uv.values[i] : Vector3::Zero();
         const Vector3 s = smooth.dimension > 0 ? smooth.values[i] : n;
-        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, s.x, s.y, s.z});
+        const Vector3 g = glow.dimension > 0 ? glow.values[i] : Vector3::Zero();
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, s.x, s.y, s.z, g.x, g.y, g.z});
     }
     std::vector<std::uint32_t> indices;
     gpu.subMeshes.clear();
@@ -102,6 +106,9 @@ void GpuMeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     glEnableVertexAttribArray(kSmoothNormal);
     glVertexAttribPointer(kSmoothNormal, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(8 * sizeof(float))));
+    glEnableVertexAttribArray(kGlow);
+    glVertexAttribPointer(kGlow, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(11 * sizeof(float))));
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(kFirstInstanceColumn + column);
         glVertexAttribDivisor(kFirstInstanceColumn + column, 1);

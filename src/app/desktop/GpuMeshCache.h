@@ -1,10 +1,10 @@
 #pragma once
 /// The GPU copies of meshes: a vertex array per mesh with interleaved position, normal, first texture
 /// coordinates and smooth normal (locations 0, 1, 2, 7; the smooth normal is texture-coordinate channel 3,
-/// or the normal when that channel is unused) and one index buffer holding every sub-mesh. A mesh is uploaded
-/// on first use and again whenever its version changes; copies of meshes nobody holds any more are freed by
-/// sweep(). Meshes without normals get face normals worked out at upload, so lighting never reads zero
-/// vectors. Needs a current GL context for its whole life.
+/// or the normal when that channel is unused) and glow (location 8, the glow channel, or black) and one index
+/// buffer holding every sub-mesh. A mesh is uploaded on first use and again whenever its version changes;
+/// copies of meshes nobody holds any more are freed by sweep(). Meshes without normals get face normals
+/// worked out at upload, so lighting never reads zero vectors. Needs a current GL context for its whole life.
 
 #include "app/desktop/GlHandles.h"
 #include "platform/render/Mesh.h"
@@ -35,6 +35,7 @@ public:
     static constexpr GLuint kUV = 2;
     static constexpr GLuint kFirstInstanceColumn = 3; ///< model matrix columns at 3, 4, 5 and 6
     static constexpr GLuint kSmoothNormal = 7;        ///< what outline shells are pushed out along
+    static constexpr GLuint kGlow = 8;                ///< the vertex's own light (the mesh's glow channel)
 
     /// The GPU copy of a mesh, uploading it if it is new or changed.
     const GpuMesh& get(const std::shared_ptr<Mesh>& mesh);

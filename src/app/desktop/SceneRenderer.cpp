@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace orbit::desktop {
@@ -34,6 +35,13 @@ Pass passOf(std::string_view shader) {
         return Pass::OutlineMask;
     }
     return shader == "OutlineFill" ? Pass::OutlineFill : Pass::Normal;
+}
+
+/// The surface pattern a material asks for (_Surface); outline passes and unknown numbers draw plain.
+int surfaceOf(const Material& material) {
+    const int surface = static_cast<int>(material.getFloat("_Surface"));
+    const bool outline = material.shader() == "OutlineMask" || material.shader() == "OutlineFill";
+    return !outline && surface > 0 && surface < shaders::kSurfaceKinds ? surface : 0;
 }
 
 /// A material's _ZTest as a depth function, numbered as the material files write it (8 = always).
@@ -87,8 +95,8 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(GlslDialect dialect
         std::string_view fragment;
     };
     for (const Build& build :
-         {Build{renderer->mesh_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
-          Build{renderer->sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
+         {Build{renderer->sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
+          Build{renderer->nebula_, "nebula", shaders::kNebulaVertex, shaders::kNebulaFragment},
           Build{renderer->particle_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
           Build{renderer->textured_, "textured", shaders::kTexturedVertex, shaders::kTexturedFragment}}) {
         Result<ShaderProgram> program =
@@ -97,6 +105,15 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(GlslDialect dialect
             return Error{program.error()};
         }
         build.slot.emplace(std::move(program.value()));
+    }
+    for (int surface = 0; surface < shaders::kSurfaceKinds; ++surface) {
+        const std::string fragment =
+            "#define SURFACE " + std::to_string(surface) + "\n" + std::string(shaders::kMeshFragment);
+        Result<ShaderProgram> program = ShaderProgram::build("mesh", dialect, shaders::kMeshVertex, fragment);
+        if (!program) {
+            return Error{program.error()};
+        }
+        renderer->meshPrograms_[static_cast<std::size_t>(surface)].emplace(std::move(program.value()));
     }
     renderer->buildStars();
     return renderer;
@@ -182,13 +199,13 @@ void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double se
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.particles.size() * sizeof(ParticleInstance)),
                  plan.particles.data(), GL_STREAM_DRAW);
 
-    meshProgramReady_ = false;
+    activeSurface_ = -1;
     auto drawStep = [&](const DrawStep& step) {
         if (const auto* batch = std::get_if<MeshBatch>(&step)) {
-            useMeshProgram(plan, width, height);
+            useMeshProgram(plan, width, height, surfaceOf(*batch->material));
             drawMeshBatch(*batch, stats);
         } else {
-            meshProgramReady_ = false;
+            activeSurface_ = -1;
             if (const auto* line = std::get_if<LineDraw>(&step)) {
                 drawLine(plan, *line, stats);
             } else if (const auto* particles = std::get_if<ParticleDraw>(&step)) {
@@ -201,7 +218,10 @@ void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double se
     for (std::size_t i = 0; i < plan.firstBlendedStep && i < plan.steps.size(); ++i) {
         drawStep(plan.steps[i]);
     }
-    meshProgramReady_ = false;
+    activeSurface_ = -1;
+    if (settings_.nebula) {
+        drawNebula(plan, width, height, stats);
+    }
     drawSky(plan, height, seconds, stats);
     for (std::size_t i = plan.firstBlendedStep; i < plan.steps.size(); ++i) {
         drawStep(plan.steps[i]);
@@ -215,11 +235,11 @@ void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double se
     meshes_.sweep();
 }
 
-void SceneRenderer::useMeshProgram(const ScenePlan& plan, int width, int height) {
-    if (meshProgramReady_) {
+void SceneRenderer::useMeshProgram(const ScenePlan& plan, int width, int height, int surface) {
+    if (activeSurface_ == surface) {
         return;
     }
-    const ShaderProgram& p = *mesh_;
+    const ShaderProgram& p = *meshPrograms_[static_cast<std::size_t>(surface)];
     p.use();
     setMatrix(p, "uViewProj", plan.viewProjection);
     glUniform2f(p.uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
@@ -232,7 +252,8 @@ void SceneRenderer::useMeshProgram(const ScenePlan& plan, int width, int height)
     setVector(p, "uEye", plan.cameraPosition);
     setRgb(p, "uFogColor", plan.clearColor);
     glUniform2f(p.uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
-    meshProgramReady_ = true;
+    glUniform1f(p.uniform("uExposure"), settings_.exposure);
+    activeSurface_ = surface;
 }
 
 void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
@@ -245,7 +266,7 @@ void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
         return;
     }
     const Material& material = *batch.material;
-    const ShaderProgram& p = *mesh_;
+    const ShaderProgram& p = *meshPrograms_[static_cast<std::size_t>(activeSurface_)];
     const Pass pass = passOf(material.shader());
     const bool additive = material.shader() == "Particle";
     const bool blended = material.transparent() || pass == Pass::OutlineFill;
@@ -286,6 +307,8 @@ void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
     glUniform4f(p.uniform("uColor"), color.r, color.g, color.b, color.a);
     setRgb(p, "uEmission", colorOr(material, "_EmissionColor", Color::Black()));
     glUniform1f(p.uniform("uGlossiness"), material.getFloat("_Glossiness"));
+    setRgb(p, "uColor2", colorOr(material, "_Color2", color));
+    setRgb(p, "uRimColor", colorOr(material, "_RimColor", Color::Black()));
     glUniform1f(p.uniform("uExtrude"), extrude);
 
     glBindVertexArray(gpu.vertexArray.get());
@@ -306,6 +329,26 @@ void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
         glStencilMask(0xFF);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
+}
+
+void SceneRenderer::drawNebula(const ScenePlan& plan, int width, int height, DrawStats& stats) {
+    const ShaderProgram& p = *nebula_;
+    p.use();
+    const float tanHalf = std::tan(plan.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    setVector(p, "uRight", plan.cameraRight);
+    setVector(p, "uUp", plan.cameraUp);
+    setVector(p, "uForward", plan.cameraForward);
+    glUniform2f(p.uniform("uSpan"), tanHalf * aspect, tanHalf);
+    setRgb(p, "uBackground", plan.clearColor);
+    setRgb(p, "uCloudA", settings_.nebulaA);
+    setRgb(p, "uCloudB", settings_.nebulaB);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(starArray_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.sceneDrawCalls;
 }
 
 void SceneRenderer::drawSky(const ScenePlan& plan, int height, double seconds, DrawStats& stats) {

@@ -1,8 +1,8 @@
 #pragma once
 /// Draws a ScenePlan with OpenGL: the clear colour, opaque meshes as instanced batches, a starfield behind
-/// them, then blended meshes, line ribbons, additive particles and 3D texts, all with distance fog towards
-/// the clear colour so the track ahead fades into space. The outline shaders work in pairs over the
-/// stencil buffer, after everything else: "OutlineMask" marks an object's pixels that pass its _ZTest,
+/// them over a nebula, then blended meshes, line ribbons, additive particles and 3D texts, all with distance
+/// fog towards the clear colour so the track ahead fades into space. The outline shaders work in pairs over
+/// the stencil buffer, after everything else: "OutlineMask" marks an object's pixels that pass its _ZTest,
 /// "OutlineFill" draws the object pushed outwards along its smooth normals by _OutlineWidth screen pixels,
 /// in _OutlineColor, wherever nothing is marked and its own _ZTest passes. The depth codes are 4 (less or
 /// equal), 5 (greater) and 8 (always), so a mask that always marks keeps the fill off the whole object,
@@ -13,10 +13,12 @@
 #include "app/desktop/GpuMeshCache.h"
 #include "app/desktop/ScenePlan.h"
 #include "app/desktop/ShaderProgram.h"
+#include "app/desktop/Shaders.h"
 #include "app/desktop/TextTextures.h"
 #include "app/desktop/TexturedBatch.h"
 #include "platform/Result.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -27,6 +29,10 @@ struct RenderSettings {
     float fogEnd = 150.0f;                    ///< metres where only the fog colour is left
     Color ambient{0.32f, 0.34f, 0.42f, 1.0f}; ///< light every lit surface gets
     int starCount = 1400;                     ///< points in the sky
+    float exposure = 1.2f;                    ///< scales lit surfaces' linear light before the tone map
+    bool nebula = true;                       ///< clouds of colour behind the stars
+    Color nebulaA{0.16f, 0.05f, 0.22f, 1.0f}; ///< the nebula's first colour, added to the background
+    Color nebulaB{0.03f, 0.1f, 0.22f, 1.0f};  ///< its second colour
 };
 
 class SceneRenderer {
@@ -50,21 +56,24 @@ private:
     SceneRenderer(GlslDialect dialect, TextTextures& text, GLuint whiteTexture, RenderSettings settings);
 
     void drawMeshBatch(const MeshBatch& batch, DrawStats& stats);
+    void drawNebula(const ScenePlan& plan, int width, int height, DrawStats& stats);
     void drawSky(const ScenePlan& plan, int height, double seconds, DrawStats& stats);
     /// Binds the textured shader with blending and no depth writes, for cables and 3D text.
     void useBlendedTextured(const ScenePlan& plan);
     void drawLine(const ScenePlan& plan, const LineDraw& line, DrawStats& stats);
     void drawParticles(const ScenePlan& plan, const ParticleDraw& draw, DrawStats& stats);
     void drawText(const ScenePlan& plan, const TextMeshDraw& text, DrawStats& stats);
-    void useMeshProgram(const ScenePlan& plan, int width, int height);
+    /// Makes the program of a surface pattern current, with this frame's uniforms set.
+    void useMeshProgram(const ScenePlan& plan, int width, int height, int surface);
     void buildStars();
 
     GlslDialect dialect_;
     TextTextures& text_;
     GLuint white_;
     RenderSettings settings_;
-    std::optional<ShaderProgram> mesh_;
+    std::array<std::optional<ShaderProgram>, shaders::kSurfaceKinds> meshPrograms_;
     std::optional<ShaderProgram> sky_;
+    std::optional<ShaderProgram> nebula_;
     std::optional<ShaderProgram> particle_;
     std::optional<ShaderProgram> textured_;
     GpuMeshCache meshes_;
@@ -76,7 +85,7 @@ private:
     GlBuffer particleInstances_;
     std::unique_ptr<TexturedBatch> lines_;
     std::unique_ptr<TexturedBatch> texts_;
-    bool meshProgramReady_ = false;
+    int activeSurface_ = -1; ///< the mesh program in use, -1 when another program has been used since
 };
 
 } // namespace orbit::desktop

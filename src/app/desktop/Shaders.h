@@ -11,7 +11,12 @@ namespace orbit::desktop::shaders {
 /// specular from one light, a rim from the ambient), 1 unlit (colour plus emission), 2 flat colour
 /// (outline passes). uExtrude pushes the surface outwards by that many pixels on screen along the smooth
 /// normal (outline fill), which stays joined at hard edges where the shading normals split.
-/// Distance fog blends towards uFogColor, or fades additive surfaces to nothing.
+/// Distance fog blends towards uFogColor, or fades additive surfaces to nothing. aGlow is the vertex's
+/// own light (windows, engine glow), added on top of the shading. SURFACE (defined when the program is
+/// built, one program per pattern, so the software renderer never runs a pattern it does not show) picks
+/// a pattern worked out per pixel from the object's own space, so it stays on the object as it turns: 0
+/// plain, 1 gas bands, 2 craters, 3 dunes and ice caps, 4 storms, 5 a floor grid in world space, 6 glowing
+/// box edges; uColor2 is the pattern's second colour and uRimColor an atmosphere's glow round the silhouette.
 inline constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,12 +26,15 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec3 aSmoothNormal;
+layout(location = 8) in vec3 aGlow;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
 uniform float uExtrude;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+out vec3 vLocal;
+out vec3 vGlow;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     mat3 linear = mat3(model);
@@ -46,19 +54,29 @@ void main() {
     vWorld = world.xyz;
     vNormal = normal;
     vUV = aUV;
+    vLocal = aPosition;
+    vGlow = aGlow;
     gl_Position = clip;
 }
 )";
+
+/// Patterns SURFACE can name, 0 (plain) included.
+inline constexpr int kSurfaceKinds = 7;
 
 inline constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
+in vec3 vLocal;
+in vec3 vGlow;
 uniform int uShading;
 uniform int uAdditive;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGlossiness;
+uniform vec3 uColor2;
+uniform vec3 uRimColor;
+uniform float uExposure;
 uniform int uLightPoint;
 uniform vec3 uLightDirection;
 uniform vec3 uLightPosition;
@@ -69,14 +87,96 @@ uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 layout(location = 0) out vec4 fragColor;
+
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+float fbm(vec3 p) {
+    return 0.5 * noise(p) + 0.25 * noise(p * 2.03) + 0.125 * noise(p * 4.01);
+}
+
+// The surface's colour where the pattern asks for one; adds to glow where the pattern lights itself.
+vec3 patterned(vec3 base, inout vec3 glow) {
+    vec3 d = normalize(vLocal + vec3(1e-5));
+    if (SURFACE == 1) {
+        float band = sin(d.y * 22.0 + fbm(d * 3.0 + vec3(0.0, d.y * 4.0, 0.0)) * 5.0);
+        float fine = sin(d.y * 61.0 + noise(d * 9.0) * 2.0);
+        return mix(base, uColor2, 0.5 + 0.35 * band + 0.15 * fine);
+    }
+    if (SURFACE == 2) {
+        float maria = smoothstep(0.45, 0.6, fbm(d * 2.2));
+        float c = noise(d * 7.0);
+        float bowl = smoothstep(0.66, 0.74, c);
+        float rim = smoothstep(0.58, 0.66, c) * (1.0 - bowl);
+        vec3 rock = mix(base, uColor2, maria) * (1.0 - 0.35 * bowl) + vec3(0.18) * rim;
+        return rock * (0.85 + 0.3 * noise(d * 23.0));
+    }
+    if (SURFACE == 3) {
+        float dunes = sin(dot(d, vec3(9.0, 3.0, 5.0)) * 5.0 + fbm(d * 5.0) * 7.0);
+        vec3 sand = mix(base, uColor2, 0.5 + 0.25 * dunes + 0.25 * (fbm(d * 3.0) - 0.4));
+        float ice = smoothstep(0.8, 0.86, abs(d.y) + 0.06 * noise(d * 11.0));
+        return mix(sand, vec3(0.93, 0.95, 1.0), ice);
+    }
+    if (SURFACE == 4) {
+        float band = sin(d.y * 14.0 + fbm(d * 4.0) * 3.0);
+        vec3 sea = mix(base, base * 1.25, 0.5 + 0.5 * band);
+        vec3 eyeOfStorm = normalize(vec3(0.55, -0.3, -0.78));
+        float toStorm = distance(d, eyeOfStorm);
+        float swirl = fbm(d * 8.0 + vec3(toStorm * 12.0));
+        float storm = smoothstep(0.32, 0.12, toStorm + 0.08 * swirl);
+        float streaks = smoothstep(0.72, 0.8, fbm(vec3(d.x * 3.0, d.y * 26.0, d.z * 3.0)));
+        return mix(mix(sea, uColor2, storm), vec3(0.9, 0.95, 1.0), streaks * 0.6);
+    }
+    if (SURFACE == 5) {
+        vec2 cell = vWorld.xz / 4.0;
+        vec2 width = fwidth(cell) * 1.5;
+        vec2 g = abs(fract(cell - 0.5) - 0.5) / max(width, vec2(1e-4));
+        float line = 1.0 - clamp(min(g.x, g.y), 0.0, 1.0);
+        glow += uColor2 * line;
+        return base;
+    }
+    if (SURFACE == 6) {
+        vec2 e = min(vUV, 1.0 - vUV) / max(fwidth(vUV) * 3.5, vec2(1e-4));
+        float edge = 1.0 - clamp(min(e.x, e.y), 0.0, 1.0);
+        glow += uColor2 * edge;
+        return base;
+    }
+    return base;
+}
+
+// Lit surfaces are shaded in linear light: the material colours, written as seen on screen, are decoded,
+// lit, and the sum is tone-mapped (a filmic curve, so highlights and glow roll off instead of clipping)
+// and encoded for the screen again. A gamma of 2 (a square and a square root) stands in for the exact
+// curve: the software renderer pays for every power function on every pixel.
+vec3 toLinear(vec3 c) {
+    c = max(c, vec3(0.0));
+    return c * c;
+}
+vec3 toDisplay(vec3 c) {
+    c = c * (2.51 * c + 0.03) / (c * (2.43 * c + 0.59) + 0.14);
+    return sqrt(clamp(c, 0.0, 1.0));
+}
+
 void main() {
     if (uShading == 2) {
         fragColor = uColor;
         return;
     }
     vec3 rgb;
+    vec3 glow = uEmission + vGlow;
+    vec3 base = SURFACE > 0 ? patterned(uColor.rgb, glow) : uColor.rgb;
     if (uShading == 1) {
-        rgb = uColor.rgb + uEmission;
+        rgb = base + glow;
     } else {
         vec3 n = normalize(vNormal);
         vec3 v = normalize(uEye - vWorld);
@@ -89,16 +189,67 @@ void main() {
             attenuation = clamp(1.0 - distanceToLight / uLightRange, 0.0, 1.0);
             attenuation *= attenuation;
         }
-        float diffuse = max(dot(n, l), 0.0) * attenuation;
+        float facing = dot(n, l);
+        float diffuse = max(facing, 0.0) * attenuation;
         vec3 h = normalize(l + v);
         float shininess = exp2(1.0 + 10.0 * uGlossiness);
         float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * uGlossiness * attenuation : 0.0;
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-        rgb = uColor.rgb * (uAmbient * (1.0 + rim) + uLightColor * diffuse) + uLightColor * specular + uEmission;
+        vec3 albedo = toLinear(base);
+        rgb = albedo * (0.5 * uAmbient * (1.0 + rim) + uLightColor * diffuse) + uLightColor * specular +
+              toLinear(glow);
+        // An atmosphere scatters the light it gets round its edge, brightest on the sunlit side.
+        rgb += toLinear(uRimColor) * pow(1.0 - max(dot(n, v), 0.0), 2.0) * (0.25 + 0.75 * clamp(facing + 0.4, 0.0, 1.0));
+        rgb = toDisplay(rgb * uExposure);
     }
     float fog = clamp((distance(uEye, vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     rgb = uAdditive == 1 ? rgb * (1.0 - fog) : mix(rgb, uFogColor, fog);
     fragColor = vec4(rgb, uColor.a);
+}
+)";
+
+/// The nebula behind the stars: one triangle over the whole screen at the far plane, so only pixels no
+/// surface covers run it. Each pixel's view direction (from the camera's axes and the half-angle tangents
+/// in uSpan) picks slow clouds of two colours that turn with the camera, as the stars do.
+inline constexpr std::string_view kNebulaVertex = R"(
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uSpan;
+out vec3 vDirection;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vDirection = uForward + uRight * (corner.x * uSpan.x) + uUp * (corner.y * uSpan.y);
+    gl_Position = vec4(corner, 0.99999, 1.0);
+}
+)";
+
+inline constexpr std::string_view kNebulaFragment = R"(
+in vec3 vDirection;
+uniform vec3 uBackground;
+uniform vec3 uCloudA;
+uniform vec3 uCloudB;
+layout(location = 0) out vec4 fragColor;
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+void main() {
+    vec3 d = normalize(vDirection);
+    float broad = noise(d * 1.7 + vec3(3.1, 0.0, 1.3));
+    float detail = noise(d * 4.3 + vec3(broad * 1.5));
+    float clouds = smoothstep(0.35, 0.95, broad * 0.7 + detail * 0.45);
+    vec3 tint = mix(uCloudA, uCloudB, smoothstep(0.3, 0.7, noise(d * 1.1 + vec3(7.0))));
+    fragColor = vec4(uBackground + tint * clouds * clouds, 1.0);
 }
 )";
 

@@ -4,7 +4,7 @@
 
 namespace orbit {
 
-MeshBuilder& MeshBuilder::add(const Mesh& part, const MeshPlacement& placement) {
+MeshBuilder& MeshBuilder::add(const Mesh& part, const MeshPlacement& placement, Color glow) {
     if (subMeshes_.empty()) {
         subMeshes_.emplace_back();
     }
@@ -30,6 +30,9 @@ MeshBuilder& MeshBuilder::add(const Mesh& part, const MeshPlacement& placement) 
     for (int i = 0; i < part.vertexCount(); ++i) {
         uvs_.push_back(partUVs.empty() ? Vector2::Zero() : partUVs[static_cast<std::size_t>(i)]);
     }
+    const Vector3 light(glow.r, glow.g, glow.b);
+    anyGlow_ = anyGlow_ || light.sqrMagnitude() > 0.0f;
+    glow_.insert(glow_.end(), static_cast<std::size_t>(part.vertexCount()), light);
     // A mirroring scale turns the surface inside out; swapping two corners turns it back.
     const bool mirrored = s.x * s.y * s.z < 0.0f;
     std::vector<int>& target = subMeshes_.back();
@@ -42,9 +45,9 @@ MeshBuilder& MeshBuilder::add(const Mesh& part, const MeshPlacement& placement) 
     return *this;
 }
 
-MeshBuilder& MeshBuilder::addSubMesh(const Mesh& part, const MeshPlacement& placement) {
+MeshBuilder& MeshBuilder::addSubMesh(const Mesh& part, const MeshPlacement& placement, Color glow) {
     subMeshes_.emplace_back();
-    return add(part, placement);
+    return add(part, placement, glow);
 }
 
 Mesh MeshBuilder::build(std::string name) const {
@@ -53,6 +56,9 @@ Mesh MeshBuilder::build(std::string name) const {
     mesh.setNormals(normals_);
     if (anyUVs_) {
         mesh.setUVs(0, uvs_);
+    }
+    if (anyGlow_) {
+        mesh.setUVs(kGlowChannel, glow_);
     }
     mesh.setSubMeshCount(std::max(subMeshCount(), 1));
     for (int i = 0; i < subMeshCount(); ++i) {

@@ -2,8 +2,10 @@
 /// Composes one mesh from placed parts (a rocket from a cone, a cylinder and fins). Each part is
 /// moved, turned and scaled into the composite's space; its triangles go into the current sub-mesh,
 /// or start a new one so the part can get its own material. A part's own sub-meshes are merged.
-/// Texture channel 0 is carried over (parts without it get zeros); other channels are not.
+/// Texture channel 0 is carried over (parts without it get zeros); other channels are not, except the
+/// glow channel, which a part gets from the colour it is added with (windows, engine glow).
 
+#include "platform/Color.h"
 #include "platform/Quaternion.h"
 #include "platform/Vector2.h"
 #include "platform/Vector3.h"
@@ -14,6 +16,10 @@
 
 namespace orbit {
 
+/// The texture channel (3D) holding each vertex's own light, added to its surface's colour as it is
+/// drawn: lit windows and engine glow on one mesh without a material of their own.
+inline constexpr int kGlowChannel = 1;
+
 /// Where a part goes: scaled first, then turned, then moved (as a child object's local pose would be).
 struct MeshPlacement {
     Vector3 position;               ///< offset in metres
@@ -23,10 +29,12 @@ struct MeshPlacement {
 
 class MeshBuilder {
 public:
-    /// Appends a part to the current sub-mesh (the first part starts sub-mesh 0).
-    MeshBuilder& add(const Mesh& part, const MeshPlacement& placement = {});
+    /// Appends a part to the current sub-mesh (the first part starts sub-mesh 0), glowing in `glow`
+    /// (linear colour; black for none).
+    MeshBuilder& add(const Mesh& part, const MeshPlacement& placement = {}, Color glow = Color::Black());
     /// Starts a new sub-mesh and appends a part to it.
-    MeshBuilder& addSubMesh(const Mesh& part, const MeshPlacement& placement = {});
+    MeshBuilder& addSubMesh(const Mesh& part, const MeshPlacement& placement = {},
+                            Color glow = Color::Black());
     /// The composite so far (parts without normals get computed ones).
     Mesh build(std::string name = {}) const;
 
@@ -40,6 +48,8 @@ private:
     std::vector<Vector3> normals_;
     std::vector<Vector2> uvs_;
     bool anyUVs_ = false;
+    std::vector<Vector3> glow_;
+    bool anyGlow_ = false;
     std::vector<std::vector<int>> subMeshes_;
 };
 
