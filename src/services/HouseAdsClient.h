@@ -29,8 +29,10 @@ class Engine;
 /// How the house client behaves; the defaults are the desktop game's.
 struct HouseAdsSettings {
     /// A failure the client answers with instead of succeeding.
-    template <typename Error> struct Failure {
-        Error error{};
+    /// Always made whole, as {error, message}. (clang 14 cannot compile reads of the member when it has a
+    /// default initialiser.)
+    template <typename Kind> struct Failure {
+        Kind error;
         std::string message;
     };
 
