@@ -5,6 +5,7 @@
 #include "ServiceProbes.h"
 #include "platform/services/Services.h"
 #include "services/CurlHttpClient.h"
+#include "services/ServerBackend.h"
 #include "support/EngineFixture.h"
 
 #include <atomic>
@@ -30,13 +31,15 @@ public:
         server_->Get("/Time.php", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("2024-05-01/12:30:00", "text/plain");
         });
-        server_->Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
+        const auto stall = [this](const httplib::Request&, httplib::Response& response) {
             const auto giveUp = Clock::now() + 20s;
             while (!released_ && Clock::now() < giveUp) {
                 std::this_thread::sleep_for(5ms);
             }
             response.set_content("too late", "text/plain");
-        });
+        };
+        server_->Get("/stall", stall);
+        server_->Get("/v1/leaderboards/9904/top", stall);
         server_->Get("/slow", [](const httplib::Request&, httplib::Response& response) {
             std::this_thread::sleep_for(300ms);
             response.set_content("late but here", "text/plain");
@@ -208,6 +211,31 @@ TEST_F(NetworkHardeningTest, ManyStalledRequestsTakeNoMoreThreadsThanThePoolAndS
     }
     EXPECT_EQ(answers, 6) << "each one timed out in its turn";
     EXPECT_EQ(client.running(), 0u);
+}
+
+TEST_F(NetworkHardeningTest, AStalledGameServerFailsTheBackendRequestAndFreesItsWorkerForTheNext) {
+    ServerBackend::Options options;
+    options.serverUrl = plain.url("");
+    options.deviceId = "device-of-the-test";
+    options.limits.totalSeconds = 1;
+    services().setBackend(std::make_unique<ServerBackend>(services().queue(), std::move(options)));
+    std::vector<ListLeaderboardResponse> answers;
+    const auto started = Clock::now();
+    for (int i = 0; i < 2; ++i) {
+        services().backend().listLeaderboard(9904, 10, *requester,
+                                             [&](const ListLeaderboardResponse& r) { answers.push_back(r); });
+    }
+    const auto giveUp = Clock::now() + 30s;
+    while (answers.size() < 2 && Clock::now() < giveUp) {
+        std::this_thread::sleep_for(5ms);
+        fixture.frames(1);
+    }
+    ASSERT_EQ(answers.size(), 2u) << "a request held the worker";
+    EXPECT_LT(Clock::now() - started, 10s);
+    for (const ListLeaderboardResponse& answer : answers) {
+        EXPECT_FALSE(answer.success);
+        EXPECT_NE(answer.errorText.find("timed out"), std::string::npos) << answer.errorText;
+    }
 }
 
 } // namespace
