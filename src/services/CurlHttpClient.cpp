@@ -120,14 +120,20 @@ void CurlHttpClient::workLoop() {
             waiting_.pop_front();
             ++busy_;
         }
-        run(*job);
-        job.reset();
-        std::lock_guard lock(mutex_);
-        --busy_;
+        std::optional<HttpResponse> response = transfer(*job);
+        {
+            // Counted as finished before its answer can reach the game.
+            std::lock_guard lock(mutex_);
+            --busy_;
+        }
+        if (response) {
+            queue_.post(job->guard,
+                        [done = std::move(job->done), answer = std::move(*response)] { done(answer); });
+        }
     }
 }
 
-void CurlHttpClient::run(Job& job) {
+std::optional<HttpResponse> CurlHttpClient::transfer(const Job& job) {
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     HttpResponse response;
     if (!handle) {
@@ -168,7 +174,7 @@ void CurlHttpClient::run(Job& job) {
 
         const CURLcode code = curl_easy_perform(curl);
         if (code == CURLE_ABORTED_BY_CALLBACK && stopping_) {
-            return; // the client is going away; nobody waits for this answer
+            return std::nullopt; // the client is going away; nobody waits for this answer
         }
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -189,7 +195,7 @@ void CurlHttpClient::run(Job& job) {
             response.error = "HTTP status " + std::to_string(status);
         }
     }
-    queue_.post(job.guard, [done = std::move(job.done), response = std::move(response)] { done(response); });
+    return response;
 }
 
 std::size_t CurlHttpClient::running() {

@@ -54,7 +54,8 @@ private:
     struct Job;
 
     void workLoop();
-    void run(Job& job);
+    /// The transfer's answer; none when it was aborted because the client is going away.
+    std::optional<HttpResponse> transfer(const Job& job);
 
     CompletionQueue& queue_;
     const Options options_;
