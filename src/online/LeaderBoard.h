@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orbit {
@@ -46,6 +47,14 @@ struct LeaderboardColumns {
     std::string names;
     std::string scores;
 };
+/// Places the board asks the server for, and the most it shows whatever the answer holds.
+inline constexpr std::int32_t kLeaderboardPlaces = 10;
+/// The longest name shown, in characters (the server accepts no longer ones).
+inline constexpr std::size_t kShownNameCharacters = 24;
+/// The first `kLeaderboardPlaces` entries, names as ShownPlayerName gives them.
 LeaderboardColumns FormatLeaderboard(const std::vector<LeaderboardEntry>& entries);
+/// A name as one line of the board: control characters (line breaks among them) taken out, and cut after
+/// `kShownNameCharacters` characters without splitting one.
+std::string ShownPlayerName(std::string_view name);
 
 } // namespace orbit

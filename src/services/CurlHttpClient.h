@@ -1,19 +1,24 @@
 #pragma once
-/// The HTTP client over libcurl. Each GET runs on a worker thread of its own
-/// (the game makes a handful per scene, so a thread per transfer is simpler
-/// than a transfer loop and costs nothing that shows). Certificates and host
-/// names are checked, redirects are followed over HTTP and HTTPS only, and a
-/// time limit covers the whole transfer. The answer is posted to the
+/// The HTTP client over libcurl. GETs run on a small pool of worker threads,
+/// started as they are needed; requests beyond the pool wait their turn, so a
+/// server that stalls can hold a few threads for a while but never make more.
+/// Certificates and host names are checked, redirects are followed over HTTP
+/// and HTTPS only and never from HTTPS down to HTTP, and every transfer has a
+/// time limit: the requester's, but never longer than the transport's own
+/// (which also covers a request that gives none). The answer is posted to the
 /// completion queue and so reaches the game at the start of a later frame.
 ///
-/// Destroying the client aborts the transfers still running and waits for
-/// their threads; their handlers never run.
+/// Destroying the client aborts the transfers still running, drops the ones
+/// still waiting and joins the workers; their handlers never run.
 
 #include "platform/services/HttpClient.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +33,9 @@ public:
         std::size_t maxBodyBytes = 4u << 20;  ///< a longer answer fails the request instead of filling memory
         std::string caBundle;                 ///< certificate bundle file; empty: the system's
         std::string userAgent = "Orbitsling"; ///< sent as the User-Agent header
+        double transportLimitSeconds = 60;    ///< the longest any transfer may take, whatever was asked
+        double connectLimitSeconds = 10;      ///< to reach the server, within the transfer's limit
+        std::size_t workers = 4;              ///< transfers that run at once
     };
 
     /// Answers are posted to `queue`, which must outlive the client.
@@ -39,24 +47,25 @@ public:
 
     void get(std::string url, std::optional<double> timeoutSeconds, Behaviour& requester, Done done) override;
 
-    /// Transfers started and not yet finished. Game thread.
+    /// Transfers asked for and not yet finished, waiting ones included.
     std::size_t running();
 
 private:
     struct Job;
-    struct Transfer {
-        std::unique_ptr<Job> job; ///< owned here, so its leftovers go on the game thread
-        std::thread thread;
-        std::unique_ptr<std::atomic<bool>> finished; ///< set by the thread as its last act
-    };
 
-    void run(Job& job);
-    void reapFinished();
+    void workLoop();
+    /// The transfer's answer; none when it was aborted because the client is going away.
+    std::optional<HttpResponse> transfer(const Job& job);
 
     CompletionQueue& queue_;
     const Options options_;
     std::atomic<bool> stopping_{false}; ///< tells running transfers to abort
-    std::vector<Transfer> transfers_;   ///< game thread only
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::unique_ptr<Job>> waiting_; ///< guarded by mutex_
+    std::size_t busy_ = 0;                     ///< workers running a transfer; guarded by mutex_
+    std::vector<std::thread> workers_;         ///< started and joined on the game thread
 };
 
 } // namespace orbit

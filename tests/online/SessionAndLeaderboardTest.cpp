@@ -25,6 +25,14 @@ TEST_F(OnlineTest, AFailedSessionKeepsTheOldIdAndStillFetches) {
     EXPECT_EQ(backend().listRequests().size(), 1u);
 }
 
+std::string repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
 TEST_F(OnlineTest, ColumnsShowRankNameAndScoreLines) {
     struct Case {
         const char* label;
@@ -37,6 +45,13 @@ TEST_F(OnlineTest, ColumnsShowRankNameAndScoreLines) {
         {"no name at all", {entry(3, std::nullopt, 7, 5)}, "3. \n", "7\n"},
         {"ties and negatives", {entry(1, "A", -5), entry(1, "B", -5)}, "1. A\n1. B\n", "-5\n-5\n"},
         {"empty board", {}, "", ""},
+        {"line breaks and other control characters", {entry(1, "An\nn\t\x7f\xc2\x85", 3)}, "1. Ann\n", "3\n"},
+        {"nothing left but controls", {entry(2, "\r\n", 3, 8)}, "2. 8\n", "3\n"},
+        {"too long", {entry(1, std::string(30, 'x'), 3)}, "1. " + std::string(24, 'x') + "\n", "3\n"},
+        {"too long, two bytes a character",
+         {entry(1, repeated("\xc3\xa9", 30), 3)},
+         "1. " + repeated("\xc3\xa9", 24) + "\n",
+         "3\n"},
     };
     for (const Case& c : cases) {
         const LeaderboardColumns columns = FormatLeaderboard(c.entries);
