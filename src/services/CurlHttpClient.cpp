@@ -2,10 +2,10 @@
 
 #include "platform/NumberText.h"
 #include "platform/services/CompletionQueue.h"
+#include "services/CurlShared.h"
 
 #include <algorithm>
 #include <cmath>
-#include <curl/curl.h>
 #include <system_error>
 #include <utility>
 
@@ -19,32 +19,6 @@ struct CurlHttpClient::Job {
 };
 
 namespace {
-
-struct CurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-
-struct Reception {
-    std::string body;
-    std::size_t limit = 0;
-    bool overflowed = false;
-};
-
-std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& reception = *static_cast<Reception*>(user);
-    const std::size_t bytes = size * count;
-    if (reception.body.size() + bytes > reception.limit) {
-        reception.overflowed = true;
-        return 0; // fails the transfer with a write error
-    }
-    reception.body.append(data, bytes);
-    return bytes;
-}
-
-int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    // libcurl calls this about once a second even while nothing arrives, so an abort never waits long.
-    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
 
 HttpResponse failure(std::string error) {
     HttpResponse response;
@@ -134,13 +108,13 @@ void CurlHttpClient::workLoop() {
 }
 
 std::optional<HttpResponse> CurlHttpClient::transfer(const Job& job) {
-    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    std::unique_ptr<CURL, curl::EasyDeleter> handle(curl_easy_init());
     HttpResponse response;
     if (!handle) {
         response = failure("could not set up an HTTP transfer");
     } else {
         CURL* curl = handle.get();
-        Reception reception;
+        curl::Reception reception;
         reception.limit = options_.maxBodyBytes;
         char errorText[CURL_ERROR_SIZE] = {};
         curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
@@ -165,10 +139,10 @@ std::optional<HttpResponse> CurlHttpClient::transfer(const Job& job) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, toMilliseconds(job.limitSeconds));
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                          toMilliseconds(std::min(options_.connectLimitSeconds, job.limitSeconds)));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &receive);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &curl::receive);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reception);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &curl::abortWhenAsked);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 

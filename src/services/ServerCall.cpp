@@ -1,45 +1,22 @@
 #include "services/ServerCall.h"
 
-#include <curl/curl.h>
+#include "services/CurlShared.h"
+
 #include <memory>
 
 namespace orbit {
 namespace {
 
-struct CurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 struct HeaderListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
-
-struct Reception {
-    std::string body;
-    std::size_t limit = 0;
-    bool overflowed = false;
-};
-
-std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& reception = *static_cast<Reception*>(user);
-    const std::size_t bytes = size * count;
-    if (reception.body.size() + bytes > reception.limit) {
-        reception.overflowed = true;
-        return 0; // fails the transfer with a write error
-    }
-    reception.body.append(data, bytes);
-    return bytes;
-}
-
-int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
 
 } // namespace
 
 ServerReply PerformServerCall(const ServerCall& call, const ServerCallLimits& limits,
                               const std::atomic<bool>& abort) {
     ServerReply reply;
-    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    std::unique_ptr<CURL, curl::EasyDeleter> handle(curl_easy_init());
     if (!handle) {
         reply.failure = "could not set up an HTTP transfer";
         return reply;
@@ -61,7 +38,7 @@ ServerReply PerformServerCall(const ServerCall& call, const ServerCallLimits& li
         addHeader("Authorization: Bearer " + call.bearerToken);
     }
 
-    Reception reception;
+    curl::Reception reception;
     reception.limit = limits.maxAnswerBytes;
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, call.url.c_str());
@@ -85,10 +62,10 @@ ServerReply PerformServerCall(const ServerCall& call, const ServerCallLimits& li
     }
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &receive);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &curl::receive);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reception);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &curl::abortWhenAsked);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
