@@ -64,8 +64,8 @@ def mesh(name, material, **extra):
 # bands widen the choice as the run goes on, so the tiles grow harder with their number: the base tile and
 # tiles 1 to 4 each jog aside once, two turns joined by long legs; tiles 10 and 11 are S-bends and tiles 5 and 6 zig-zags of
 # six turns, both with short legs that leave little time between swings. A turn takes SWING units of each
-# leg it joins, and every coin sits at least that far from a corner. The base tile's first leg brings six
-# coins before its first wall.
+# leg it joins, and every coin sits at least that far from a corner. The base tile's first leg brings five
+# coins before its first wall, the first of them clear of the rocket's start (see START_CLEAR_Z).
 TILES = {
     "BaseTile": [("F", 60), ("R", 36), ("F", 30)],
     "Tile1": [("F", 40), ("L", 30), ("F", 30)],
@@ -79,6 +79,13 @@ TILES = {
 }
 
 DIRS = {"F": (0.0, 1.0), "R": (1.0, 0.0), "L": (-1.0, 0.0)}
+
+# The rocket waits on the start screen this far down the first tile's first leg. No coin may touch it
+# there, or the run would open with a point and a coin sound before START: coins on a tile's first leg
+# begin past the rocket's nose (half its 3.2 length), a coin's radius and a margin.
+ROCKET_START_Z = 6
+COIN_RADIUS = 1.2
+START_CLEAR_Z = ROCKET_START_Z + 1.6 + COIN_RADIUS + 1.0
 
 
 def cross(a, b):
@@ -147,9 +154,12 @@ def tile(name, legs, coin_every=8.0):
         count = int(length // coin_every)
         for k in range(1, count):
             t = k / count
+            if i == 0 and length * t < START_CLEAR_Z:
+                continue
             px, pz = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
             coins.append(obj(f"Coin{len(coins)}", tag="PlusCoin", position=[px, 0, pz], rotation=[90, 0, 0],
-                             components=[comp("SphereCollider", isTrigger=True, radius=1.2), comp("PtriggerRemove")]
+                             components=[comp("SphereCollider", isTrigger=True, radius=COIN_RADIUS),
+                                         comp("PtriggerRemove")]
                              + mesh("Coin", "Materials/Coin")))
         # A crystal slot at the exit of the turn that starts this leg, when the leg is long enough to get
         # back to its centre line afterwards (see crystal_slot()).
@@ -246,7 +256,7 @@ def main_scene():
             comp("ParticleSystem", playOnAwake=True, loop=True, emissionRate=60.0, startLifetime=0.35,
                  startSpeed=9.0, startSize=0.6, startColor=[1, 0.75, 0.2, 1], endColor=[1, 0.2, 0.05, 0])])
 
-    rocket = obj("Rocket", tag="Player", layer="Characters", position=[0, 0, 6], components=[
+    rocket = obj("Rocket", tag="Player", layer="Characters", position=[0, 0, ROCKET_START_Z], components=[
         # It flies in the track's plane and turns only about the vertical axis.
         comp("Rigidbody", mass=TUNING["mass"], drag=TUNING["drag"], angularDrag=TUNING["angularDrag"],
              useGravity=False, freezePositionY=True, freezeRotationX=True, freezeRotationZ=True,
