@@ -350,6 +350,17 @@ def main_scene():
                                                     text("SPEED UP!", 80, (1, 0.85, 0.2, 1))]),
         obj("CrystalNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -380), (600, 100)),
                                                       text("+2", 72, (0.5, 0.9, 1, 1))]),
+        # Shown by PauseMenu while the rocket flies; top left, clear of the crystal counter.
+        button("PauseButton", "II", (110, -110), (140, 140), "GameManager", "PauseMenu", "Pause",
+               anchor=(0, 1)),
+        # Covers the whole screen, so no press made while paused reaches the grapple.
+        obj("PausePanel", active=False, components=[
+            rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0.6], sprite="White")], children=[
+            obj("Title", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 360), (900, 160)), text("PAUSED", 110)]),
+            button("ResumeButton", "RESUME", (0, 80), (560, 180), "GameManager", "PauseMenu", "Resume"),
+            button("MenuButton", "MENU", (0, -160), (560, 180), "GameManager", "PauseMenu", "BackToMenu",
+                   color="#5A6378"),
+        ]),
         obj("CrystalCounter", components=[rect((1, 1), (1, 1), (-170, -90), (300, 100)),
                                           text("0", 64, (0.5, 0.9, 1, 1), "MiddleRight"),
                                           comp("Ctext", CrystalQuantity="Canvas/CrystalCounter")]),
@@ -357,6 +368,8 @@ def main_scene():
 
     game_manager = obj("GameManager", components=[
         comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore"),
+        comp("PauseMenu", PauseButton="Canvas/PauseButton", PausePanel="Canvas/PausePanel",
+             StartScreen="Canvas/StartScreen"),
         # Active from the scene's first frame, so the offer's draw, the end of its cool-down and the reset at
         # quit happen whether or not the run has ended yet.
         comp("RewardRandomizer", RewardButton=OFFER),
