@@ -208,6 +208,15 @@ def button(name, label, position, size, target, component, method, anchor=(0.5, 
     ], children=[obj("Label", components=[rect((0, 0), (1, 1)), text(label, 64)])])
 
 
+def restart_button():
+    # RESTART reloads the run and, through RestartLanding, has the reloaded scene open on its start screen.
+    restart = button("RestartButton", "RESTART", (0, -200), (560, 180), "Canvas/DeathScreen", "DeadUI",
+                     "restartButton")
+    restart["components"][-1]["onClick"].append(
+        {"object": "GameManager", "component": "RestartLanding", "method": "MarkRestart"})
+    return restart
+
+
 # The 25-crystal advert offer on the death screen. RewardRandomizer shows it one time in three and removes it
 # during the cool-down after a watched advert; DisableButton, on the death screen, removes it too.
 OFFER = "Canvas/DeathScreen/AdOffer"
@@ -342,8 +351,7 @@ def main_scene():
                 obj("Score", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 320), (900, 140)), text("0", 120)]),
                 obj("HighScoreLabel", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 180), (900, 80)), text("BEST", 56)]),
                 obj("HighScore", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 90), (900, 120)), text("0", 90)]),
-                button("RestartButton", "RESTART", (0, -200), (560, 180), "Canvas/DeathScreen", "DeadUI",
-                       "restartButton"),
+                restart_button(),
                 advert_offer(),
             ]),
         obj("SpeedNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -260), (900, 120)),
@@ -368,6 +376,7 @@ def main_scene():
 
     game_manager = obj("GameManager", components=[
         comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore"),
+        comp("RestartLanding"),
         comp("PauseMenu", PauseButton="Canvas/PauseButton", PausePanel="Canvas/PausePanel",
              StartScreen="Canvas/StartScreen"),
         # Active from the scene's first frame, so the offer's draw, the end of its cool-down and the reset at
