@@ -210,8 +210,8 @@ def button(name, label, position, size, target, component, method, anchor=(0.5, 
 
 def restart_button():
     # RESTART reloads the run and, through RestartLanding, has the reloaded scene open on its start screen.
-    restart = button("RestartButton", "RESTART", (0, -200), (560, 180), "Canvas/DeathScreen", "DeadUI",
-                     "restartButton")
+    restart = button("RestartButton", "RESTART", (0, 520), (560, 180), "Canvas/DeathScreen", "DeadUI",
+                     "restartButton", anchor=(0.5, 0))
     restart["components"][-1]["onClick"].append(
         {"object": "GameManager", "component": "RestartLanding", "method": "MarkRestart"})
     return restart
@@ -225,7 +225,7 @@ ADS_GAME_IDS = {"android": "orbitsling-android", "ios": "orbitsling-ios"}
 
 def advert_offer():
     return obj("AdOffer", components=[
-        rect((0.5, 0.5), (0.5, 0.5), (0, -430), (560, 180)),
+        rect((0.5, 0), (0.5, 0), (0, 300), (560, 180)),
         comp("Image", color="#2FB36B", sprite="UISprite"),
         comp("Button"),
         comp("RewardedAdsButton", _showAdButton=OFFER),
@@ -290,8 +290,6 @@ def main_scene():
                  player="Rocket", offset=[0, 0, 0], GrappleWoosh="Rocket/Sounds/Woosh"),
             comp("LineRenderer", startWidth=0.35, endWidth=0.2, startColor=[0.6, 0.9, 1, 1], endColor=[1, 1, 1, 1]),
         ]),
-        obj("ScoreLabel", position=[0, 3, 0], rotation=[60, 0, 0], components=[
-            comp("TextMesh", text="0", characterSize=0.5, fontSize=48, color=[1, 1, 1, 1]), comp("Stext")]),
         obj("Sounds", children=[
             obj("Woosh", components=[comp("AudioSource", clip="GrappleWoosh", volume=0.7)]),
             obj("Coin", components=[comp("AudioSource", clip="Coin", volume=0.6)]),
@@ -343,14 +341,23 @@ def main_scene():
                    anchor=(0.5, 0)),
         ]),
         obj("DeathScreen", active=False, components=[
-            rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0.55], sprite="White"),
+            rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0.35], sprite="White"),
             comp("DeadUI", ScoreTXT="Canvas/DeathScreen/Score", HighScoreText="Canvas/DeathScreen/HighScore"),
             comp("DisableButton", RewardButton=OFFER)],
             children=[
-                obj("ScoreLabel", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 420), (900, 80)), text("SCORE", 56)]),
-                obj("Score", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 320), (900, 140)), text("0", 120)]),
-                obj("HighScoreLabel", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 180), (900, 80)), text("BEST", 56)]),
-                obj("HighScore", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 90), (900, 120)), text("0", 90)]),
+                # The labels keep to the top and the buttons to the bottom, so the crash in the middle of the
+                # screen stays in view.
+                obj("Panel", components=[rect((0.5, 1), (0.5, 1), (0, -400), (760, 560)),
+                                         comp("Image", color=[0.02, 0.03, 0.1, 0.7], sprite="UISprite",
+                                              raycastTarget=False)]),
+                obj("ScoreLabel", components=[rect((0.5, 1), (0.5, 1), (0, -190), (900, 80)), text("SCORE", 56)]),
+                obj("Score", components=[rect((0.5, 1), (0.5, 1), (0, -300), (900, 140)), text("0", 120)]),
+                obj("NewBest", active=False, components=[
+                    rect((0.5, 1), (0.5, 1), (250, -210), (260, 80)),
+                    comp("Image", color="#FFC83A", sprite="UISprite", raycastTarget=False)], children=[
+                    obj("Label", components=[rect((0, 0), (1, 1)), text("NEW BEST", 44, (0.1, 0.05, 0, 1))])]),
+                obj("HighScoreLabel", components=[rect((0.5, 1), (0.5, 1), (0, -440), (900, 80)), text("BEST", 56)]),
+                obj("HighScore", components=[rect((0.5, 1), (0.5, 1), (0, -530), (900, 120)), text("0", 90)]),
                 restart_button(),
                 advert_offer(),
             ]),
@@ -369,6 +376,11 @@ def main_scene():
             button("MenuButton", "MENU", (0, -160), (560, 180), "GameManager", "PauseMenu", "BackToMenu",
                    color="#5A6378"),
         ]),
+        # The run's score at the top of the screen, white on a dark plate so it reads over anything.
+        obj("HudScore", active=False, components=[
+            rect((0.5, 1), (0.5, 1), (0, -110), (300, 150)),
+            comp("Image", color=[0.02, 0.03, 0.1, 0.75], sprite="UISprite", raycastTarget=False)], children=[
+            obj("Value", components=[rect((0, 0), (1, 1)), text("0", 110)])]),
         obj("CrystalCounter", components=[rect((1, 1), (1, 1), (-170, -90), (300, 100)),
                                           text("0", 64, (0.5, 0.9, 1, 1), "MiddleRight"),
                                           comp("Ctext", CrystalQuantity="Canvas/CrystalCounter")]),
@@ -377,6 +389,8 @@ def main_scene():
     game_manager = obj("GameManager", components=[
         comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore"),
         comp("RestartLanding"),
+        comp("RunScoreHud", Hud="Canvas/HudScore", ScoreText="Canvas/HudScore/Value", StartScreen="Canvas/StartScreen",
+             NewBestBadge="Canvas/DeathScreen/NewBest"),
         comp("PauseMenu", PauseButton="Canvas/PauseButton", PausePanel="Canvas/PausePanel",
              StartScreen="Canvas/StartScreen"),
         # Active from the scene's first frame, so the offer's draw, the end of its cool-down and the reset at
@@ -393,7 +407,17 @@ def main_scene():
     light = obj("Sun", position=[0, 50, 0], rotation=[50, -30, 0], components=[
         comp("Light", lightType="Directional", color=[1, 0.97, 0.9, 1], intensity=1.1)])
 
-    objects = [light, camera, rocket, spawner, loadout, canvas, game_manager, online, ads]
+    # The run's 3D score rides above the rocket without turning with it, faces the camera, and has a dark
+    # shadow a little behind it so it reads on walls, floor and space alike.
+    score_follower = obj("ScoreFollower", components=[
+        comp("ScoreFollow", target="Rocket", camera="Main Camera", offset=[0, 3, 2.5])], children=[
+        obj("ScoreLabel", components=[
+            comp("TextMesh", text="0", characterSize=0.5, fontSize=48, color=[1, 1, 1, 1]), comp("Stext")]),
+        obj("Shadow", position=[0.12, -0.12, 0.1], components=[
+            comp("TextMesh", text="0", characterSize=0.5, fontSize=48, color=[0.02, 0.02, 0.08, 1])]),
+    ])
+
+    objects = [light, camera, rocket, score_follower, spawner, loadout, canvas, game_manager, online, ads]
     # The main menu, settings and social panels live in their own module (main_menu.py): it adds its
     # panels to the canvas and its objects to the scene.
     try:
