@@ -381,15 +381,21 @@ def main_scene():
             rect((0.5, 1), (0.5, 1), (0, -110), (300, 150)),
             comp("Image", color=[0.02, 0.03, 0.1, 0.75], sprite="UISprite", raycastTarget=False)], children=[
             obj("Value", components=[rect((0, 0), (1, 1)), text("0", 110)])]),
-        obj("CrystalCounter", components=[rect((1, 1), (1, 1), (-170, -90), (300, 100)),
-                                          text("0", 64, (0.5, 0.9, 1, 1), "MiddleRight"),
-                                          comp("Ctext", CrystalQuantity="Canvas/CrystalCounter")]),
+        # The run's crystal counter, with its crystal icon; RunScoreHud hides it while the menu (which has
+        # a counter of its own) is up, so one counter is on screen at a time.
+        obj("CrystalCounter", components=[rect((1, 1), (1, 1), (-190, -90), (320, 110)),
+                                          comp("Ctext", CrystalQuantity="Canvas/CrystalCounter/Count")], children=[
+            obj("Icon", components=[rect((0, 0.5), (0, 0.5), (55, 0), (90, 90)),
+                                    comp("Image", color=[1, 1, 1, 1], sprite="Crystal", raycastTarget=False)]),
+            obj("Count", components=[rect((0, 0), (1, 1), (60, 0), (-120, 0)),
+                                     text("0", 64, (0.5, 0.9, 1, 1), "MiddleLeft")]),
+        ]),
     ])
 
     game_manager = obj("GameManager", components=[
         comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore"),
         comp("RestartLanding"),
-        comp("RunScoreHud", Hud="Canvas/HudScore", ScoreText="Canvas/HudScore/Value", StartScreen="Canvas/StartScreen",
+        comp("RunScoreHud", Menu="Canvas/Menu", CrystalCounter="Canvas/CrystalCounter", Hud="Canvas/HudScore", ScoreText="Canvas/HudScore/Value", StartScreen="Canvas/StartScreen",
              NewBestBadge="Canvas/DeathScreen/NewBest"),
         comp("PauseMenu", PauseButton="Canvas/PauseButton", PausePanel="Canvas/PausePanel",
              StartScreen="Canvas/StartScreen"),

@@ -24,6 +24,10 @@ void RunScoreHud::Update() {
     const bool over = wallTouch && wallTouch->shake;
     const GameObject* start = StartScreen.get();
     const bool flying = start != nullptr && !start->activeSelf() && !over;
+    if (GameObject* counter = CrystalCounter.get()) {
+        const GameObject* menu = Menu.get();
+        counter->setActive(menu == nullptr || !menu->activeInHierarchy());
+    }
     if (GameObject* hud = Hud.get()) {
         hud->setActive(flying);
     }
@@ -36,7 +40,9 @@ void RunScoreHud::Update() {
 }
 
 void RunScoreHud::Describe(TypeBuilder<RunScoreHud>& type) {
-    type.field("Hud", &RunScoreHud::Hud)
+    type.field("Menu", &RunScoreHud::Menu)
+        .field("CrystalCounter", &RunScoreHud::CrystalCounter)
+        .field("Hud", &RunScoreHud::Hud)
         .field("ScoreText", &RunScoreHud::ScoreText)
         .field("StartScreen", &RunScoreHud::StartScreen)
         .field("NewBestBadge", &RunScoreHud::NewBestBadge)

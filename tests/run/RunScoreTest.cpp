@@ -68,7 +68,12 @@ TEST(RunScore, TheHudShowsWhileTheRocketFliesAndTheBadgeOnlyAfterANewBest) {
         ASSERT_TRUE(script) << script.error();
         ASSERT_TRUE(engine.scenes().loadNow("Main"));
         Scene& scene = engine.scene();
-        ASSERT_TRUE(runner.run(5));
+        ASSERT_TRUE(runner.run(1));
+        EXPECT_FALSE(scene.findObject("Canvas/CrystalCounter")->activeSelf())
+            << "the menu has its own counter";
+        ASSERT_TRUE(runner.run(4));
+        EXPECT_TRUE(scene.findObject("Canvas/CrystalCounter")->activeSelf())
+            << "the run's counter, once it is gone";
         EXPECT_FALSE(scene.findObject("Canvas/HudScore")->activeSelf()) << "on the start screen";
         ASSERT_TRUE(runner.run(3));
         EXPECT_TRUE(scene.findObject("Canvas/HudScore")->activeSelf()) << "in flight";
