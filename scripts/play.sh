@@ -67,4 +67,30 @@ else
   "$sim" --scene Main --frames 3600 --autoplay --server "$url" --log - \
     --dump "${TMPDIR:-/tmp}/orbitsling-demo.json" || status=$?
 fi
+
+# The player's own --server or --offline wins over the server started here.
+server_args=(--server "$url")
+for arg in "$@"; do
+  if [ "$arg" = "--server" ] || [ "$arg" = "--offline" ]; then
+    server_args=()
+  fi
+done
+
+status=0
+if [ -x "$game" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+  "$game" "${server_args[@]}" "$@" || status=$?
+  exit "$status"
+fi
+out="${TMPDIR:-/tmp}"
+echo "No display found: running the headless demo (the bot plays one minute of the game)."
+"$sim" --scene Main --frames 3600 --autoplay --server "$url" --log "$out/orbitsling-demo.log" \
+  --dump "$out/orbitsling-demo.json" || status=$?
+cat <<EOF
+
+The game's log is in $out/orbitsling-demo.log and its full state in $out/orbitsling-demo.json.
+To see a run as the game draws it, take a screenshot (xvfb-run provides a display):
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" $game \\
+        --screenshot run.png --frames 194 --script docs/start.jsonl --autoplay
+EOF
 exit "$status"

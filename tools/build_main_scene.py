@@ -68,8 +68,8 @@ SKY_PLANET = 150
 # bands widen the choice as the run goes on, so the tiles grow harder with their number: the base tile and
 # tiles 1 to 4 each jog aside once, two turns joined by long legs; tiles 10 and 11 are S-bends and tiles 5 and 6 zig-zags of
 # six turns, both with short legs that leave little time between swings. A turn takes SWING units of each
-# leg it joins, and every coin sits at least that far from a corner. The base tile's first leg brings six
-# coins before its first wall.
+# leg it joins, and every coin sits at least that far from a corner. The base tile's first leg brings five
+# coins before its first wall, the first of them clear of the rocket's start (see START_CLEAR_Z).
 TILES = {
     "BaseTile": [("F", 60), ("R", 36), ("F", 30)],
     "Tile1": [("F", 40), ("L", 30), ("F", 30)],
@@ -83,6 +83,13 @@ TILES = {
 }
 
 DIRS = {"F": (0.0, 1.0), "R": (1.0, 0.0), "L": (-1.0, 0.0)}
+
+# The rocket waits on the start screen this far down the first tile's first leg. No coin may touch it
+# there, or the run would open with a point and a coin sound before START: coins on a tile's first leg
+# begin past the rocket's nose (half its 3.2 length), a coin's radius and a margin.
+ROCKET_START_Z = 6
+COIN_RADIUS = 1.2
+START_CLEAR_Z = ROCKET_START_Z + 1.6 + COIN_RADIUS + 1.0
 
 
 def cross(a, b):
@@ -151,10 +158,12 @@ def tile(name, legs, coin_every=8.0):
         count = int(length // coin_every)
         for k in range(1, count):
             t = k / count
+            if i == 0 and length * t < START_CLEAR_Z:
+                continue
             px, pz = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
             coins.append(obj(f"Coin{len(coins)}", tag="PlusCoin", position=[px, 0, pz], rotation=[90, 0, 0],
-                             components=[comp("SphereCollider", isTrigger=True, radius=1.2), comp("PtriggerRemove"),
-                                         comp("PickupSpin", degreesPerSecond=150.0)]
+                             components=[comp("SphereCollider", isTrigger=True, radius=COIN_RADIUS),
+                                         comp("PtriggerRemove"), comp("PickupSpin", degreesPerSecond=150.0)]
                              + mesh("Coin", "Materials/Coin")))
         # A crystal slot at the exit of the turn that starts this leg, when the leg is long enough to get
         # back to its centre line afterwards (see crystal_slot()).
@@ -203,6 +212,15 @@ def button(name, label, position, size, target, component, method, anchor=(0.5, 
     ], children=[obj("Label", components=[rect((0, 0), (1, 1)), text(label, 64)])])
 
 
+def restart_button():
+    # RESTART reloads the run and, through RestartLanding, has the reloaded scene open on its start screen.
+    restart = button("RestartButton", "RESTART", (0, 520), (560, 180), "Canvas/DeathScreen", "DeadUI",
+                     "restartButton", anchor=(0.5, 0))
+    restart["components"][-1]["onClick"].append(
+        {"object": "GameManager", "component": "RestartLanding", "method": "MarkRestart"})
+    return restart
+
+
 # The 25-crystal advert offer on the death screen. RewardRandomizer shows it one time in three and removes it
 # during the cool-down after a watched advert; DisableButton, on the death screen, removes it too.
 OFFER = "Canvas/DeathScreen/AdOffer"
@@ -211,7 +229,7 @@ ADS_GAME_IDS = {"android": "orbitsling-android", "ios": "orbitsling-ios"}
 
 def advert_offer():
     return obj("AdOffer", components=[
-        rect((0.5, 0.5), (0.5, 0.5), (0, -430), (560, 180)),
+        rect((0.5, 0), (0.5, 0), (0, 300), (560, 180)),
         comp("Image", color="#2FB36B", sprite="UISprite"),
         comp("Button"),
         comp("RewardedAdsButton", _showAdButton=OFFER),
@@ -251,7 +269,7 @@ def main_scene():
             comp("ParticleSystem", playOnAwake=True, loop=True, emissionRate=60.0, startLifetime=0.35,
                  startSpeed=9.0, startSize=0.6, startColor=[1, 0.75, 0.2, 1], endColor=[1, 0.2, 0.05, 0])])
 
-    rocket = obj("Rocket", tag="Player", layer="Characters", position=[0, 0, 6], components=[
+    rocket = obj("Rocket", tag="Player", layer="Characters", position=[0, 0, ROCKET_START_Z], components=[
         # It flies in the track's plane and turns only about the vertical axis.
         comp("Rigidbody", mass=TUNING["mass"], drag=TUNING["drag"], angularDrag=TUNING["angularDrag"],
              useGravity=False, freezePositionY=True, freezeRotationX=True, freezeRotationZ=True,
@@ -277,8 +295,6 @@ def main_scene():
                  player="Rocket", offset=[0, 0, 0], GrappleWoosh="Rocket/Sounds/Woosh"),
             comp("LineRenderer", startWidth=0.35, endWidth=0.2, startColor=[0.6, 0.9, 1, 1], endColor=[1, 1, 1, 1]),
         ]),
-        obj("ScoreLabel", position=[0, 3, 0], rotation=[60, 0, 0], components=[
-            comp("TextMesh", text="0", characterSize=0.5, fontSize=48, color=[1, 1, 1, 1]), comp("Stext")]),
         obj("Sounds", children=[
             obj("Woosh", components=[comp("AudioSource", clip="GrappleWoosh", volume=0.7)]),
             obj("Coin", components=[comp("AudioSource", clip="Coin", volume=0.6)]),
@@ -343,16 +359,24 @@ def main_scene():
                    anchor=(0.5, 0)),
         ]),
         obj("DeathScreen", active=False, components=[
-            rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0.55], sprite="White"),
+            rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0.35], sprite="White"),
             comp("DeadUI", ScoreTXT="Canvas/DeathScreen/Score", HighScoreText="Canvas/DeathScreen/HighScore"),
             comp("DisableButton", RewardButton=OFFER)],
             children=[
-                obj("ScoreLabel", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 420), (900, 80)), text("SCORE", 56)]),
-                obj("Score", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 320), (900, 140)), text("0", 120)]),
-                obj("HighScoreLabel", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 180), (900, 80)), text("BEST", 56)]),
-                obj("HighScore", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 90), (900, 120)), text("0", 90)]),
-                button("RestartButton", "RESTART", (0, -200), (560, 180), "Canvas/DeathScreen", "DeadUI",
-                       "restartButton"),
+                # The labels keep to the top and the buttons to the bottom, so the crash in the middle of the
+                # screen stays in view.
+                obj("Panel", components=[rect((0.5, 1), (0.5, 1), (0, -400), (760, 560)),
+                                         comp("Image", color=[0.02, 0.03, 0.1, 0.7], sprite="UISprite",
+                                              raycastTarget=False)]),
+                obj("ScoreLabel", components=[rect((0.5, 1), (0.5, 1), (0, -190), (900, 80)), text("SCORE", 56)]),
+                obj("Score", components=[rect((0.5, 1), (0.5, 1), (0, -300), (900, 140)), text("0", 120)]),
+                obj("NewBest", active=False, components=[
+                    rect((0.5, 1), (0.5, 1), (250, -210), (260, 80)),
+                    comp("Image", color="#FFC83A", sprite="UISprite", raycastTarget=False)], children=[
+                    obj("Label", components=[rect((0, 0), (1, 1)), text("NEW BEST", 44, (0.1, 0.05, 0, 1))])]),
+                obj("HighScoreLabel", components=[rect((0.5, 1), (0.5, 1), (0, -440), (900, 80)), text("BEST", 56)]),
+                obj("HighScore", components=[rect((0.5, 1), (0.5, 1), (0, -530), (900, 120)), text("0", 90)]),
+                restart_button(),
                 advert_offer(),
             ]),
         # Pops in large over a dark shadow and fades; the crystal notice floats up as it fades.
@@ -364,13 +388,40 @@ def main_scene():
         obj("CrystalNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -380), (600, 100)),
                                                       text("+2", 72, (0.5, 0.9, 1, 1)),
                                                       comp("NoticePop", seconds=2.0, rise=140.0, pop=0.3)]),
-        obj("CrystalCounter", components=[rect((1, 1), (1, 1), (-170, -90), (300, 100)),
-                                          text("0", 64, (0.5, 0.9, 1, 1), "MiddleRight"),
-                                          comp("Ctext", CrystalQuantity="Canvas/CrystalCounter")]),
+        # Shown by PauseMenu while the rocket flies; top left, clear of the crystal counter.
+        button("PauseButton", "II", (110, -110), (140, 140), "GameManager", "PauseMenu", "Pause",
+               anchor=(0, 1)),
+        # Covers the whole screen, so no press made while paused reaches the grapple.
+        obj("PausePanel", active=False, components=[
+            rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0.6], sprite="White")], children=[
+            obj("Title", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 360), (900, 160)), text("PAUSED", 110)]),
+            button("ResumeButton", "RESUME", (0, 80), (560, 180), "GameManager", "PauseMenu", "Resume"),
+            button("MenuButton", "MENU", (0, -160), (560, 180), "GameManager", "PauseMenu", "BackToMenu",
+                   color="#5A6378"),
+        ]),
+        # The run's score at the top of the screen, white on a dark plate so it reads over anything.
+        obj("HudScore", active=False, components=[
+            rect((0.5, 1), (0.5, 1), (0, -110), (300, 150)),
+            comp("Image", color=[0.02, 0.03, 0.1, 0.75], sprite="UISprite", raycastTarget=False)], children=[
+            obj("Value", components=[rect((0, 0), (1, 1)), text("0", 110)])]),
+        # The run's crystal counter, with its crystal icon; RunScoreHud hides it while the menu (which has
+        # a counter of its own) is up, so one counter is on screen at a time.
+        obj("CrystalCounter", components=[rect((1, 1), (1, 1), (-190, -90), (320, 110)),
+                                          comp("Ctext", CrystalQuantity="Canvas/CrystalCounter/Count")], children=[
+            obj("Icon", components=[rect((0, 0.5), (0, 0.5), (55, 0), (90, 90)),
+                                    comp("Image", color=[1, 1, 1, 1], sprite="Crystal", raycastTarget=False)]),
+            obj("Count", components=[rect((0, 0), (1, 1), (60, 0), (-120, 0)),
+                                     text("0", 64, (0.5, 0.9, 1, 1), "MiddleLeft")]),
+        ]),
     ])
 
     game_manager = obj("GameManager", components=[
         comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore"),
+        comp("RestartLanding"),
+        comp("RunScoreHud", Menu="Canvas/Menu", CrystalCounter="Canvas/CrystalCounter", Hud="Canvas/HudScore", ScoreText="Canvas/HudScore/Value", StartScreen="Canvas/StartScreen",
+             NewBestBadge="Canvas/DeathScreen/NewBest"),
+        comp("PauseMenu", PauseButton="Canvas/PauseButton", PausePanel="Canvas/PausePanel",
+             StartScreen="Canvas/StartScreen"),
         # Active from the scene's first frame, so the offer's draw, the end of its cool-down and the reset at
         # quit happen whether or not the run has ended yet.
         comp("RewardRandomizer", RewardButton=OFFER),
@@ -394,7 +445,18 @@ def main_scene():
     bursts = obj("PickupBursts", children=[pickup_burst("Coin", [1, 0.85, 0.25, 1]),
                                            pickup_burst("Crystal", [0.45, 0.95, 1, 1])])
 
-    objects = [light, camera, rocket, spawner, loadout, canvas, game_manager, online, ads, bursts]
+
+    # The run's 3D score rides above the rocket without turning with it, faces the camera, and has a dark
+    # shadow a little behind it so it reads on walls, floor and space alike.
+    score_follower = obj("ScoreFollower", components=[
+        comp("ScoreFollow", target="Rocket", camera="Main Camera", offset=[0, 3, 2.5])], children=[
+        obj("ScoreLabel", components=[
+            comp("TextMesh", text="0", characterSize=0.5, fontSize=48, color=[1, 1, 1, 1]), comp("Stext")]),
+        obj("Shadow", position=[0.12, -0.12, 0.1], components=[
+            comp("TextMesh", text="0", characterSize=0.5, fontSize=48, color=[0.02, 0.02, 0.08, 1])]),
+    ])
+
+    objects = [light, camera, rocket, score_follower, spawner, loadout, canvas, game_manager, online, ads, bursts]
     # The main menu, settings and social panels live in their own module (main_menu.py): it adds its
     # panels to the canvas and its objects to the scene.
     try:

@@ -176,3 +176,66 @@ TEST_F(MainSceneTest, MidSwingTheRocketAndItsCableAreWhereTheSceneHasThem) {
 
 } // namespace
 } // namespace orbit::test
+
+namespace orbit::test {
+namespace {
+
+bool isDark(Rgb c) {
+    return c.r < 70 && c.g < 70 && c.b < 90;
+}
+/// The burst's orange, also under the death screen's dim; the pink walls have far more blue.
+bool isBurstOrange(Rgb c) {
+    return c.r > 110 && c.r > c.g + 30 && c.r > c.b + 60;
+}
+
+/// Counts the pixels of a screen rectangle that pass a test.
+template <typename Test> int pixelsIn(const Picture& picture, const Rect& rect, Test test) {
+    int count = 0;
+    for (float y = rect.y; y < rect.y + rect.height; y += 1.0f) {
+        for (float x = rect.x; x < rect.x + rect.width; x += 1.0f) {
+            count += test(picture.atScreenPoint({x, y})) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(MainSceneTest, DuringTheRunTheHudScoreIsWhiteDigitsOnADarkPlate) {
+    constexpr std::uint64_t kFrames = 90;
+    MainRun run(kRunScript, false);
+    run.frames(kFrames);
+    const Result<Picture> shot = shoot(kRunScript, kFrames, false);
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    const Rect plate = run.rectOf("Canvas/HudScore");
+    ASSERT_GT(plate.width, 0.0f);
+    const int white = pixelsIn(shot.value(), plate, isNearWhite);
+    const int dark = pixelsIn(shot.value(), plate, isDark);
+    const float area = plate.width * plate.height;
+    EXPECT_GT(white, area * 0.03f) << "the digits";
+    EXPECT_GT(dark, area * 0.5f) << "the plate behind them";
+}
+
+TEST_F(MainSceneTest, TheDeathScreenLeavesTheCrashAndItsBurstInView) {
+    MainRun run(kRunScript, false);
+    std::uint64_t death = 0;
+    for (int i = 0; i < 1200 && death == 0; ++i) {
+        run.frames(1);
+        if (run.scene().findObject("Canvas/DeathScreen")->activeSelf()) {
+            death = run.frame();
+        }
+    }
+    ASSERT_GT(death, 0u) << "the unsteered run ends at the first wall";
+    run.frames(6); // a tenth of a second into the burst
+    const Result<Picture> shot = shoot(kRunScript, run.frame(), false);
+    ASSERT_TRUE(shot.ok()) << shot.error();
+
+    const Vector2 crash = run.projected(run.scene().findWithTag("Player")->transform().position());
+    for (const char* control : {"Canvas/DeathScreen/Panel", "Canvas/DeathScreen/RestartButton"}) {
+        EXPECT_FALSE(run.rectOf(control).contains(crash)) << control << " covers the crash";
+    }
+    const Rect around{crash.x - 100, crash.y - 100, 200, 200};
+    EXPECT_GT(pixelsIn(shot.value(), around, isBurstOrange), 40)
+        << "the damage burst round the rocket at " << crash.x << ", " << crash.y << ", frame " << run.frame();
+}
+
+} // namespace
+} // namespace orbit::test

@@ -71,6 +71,7 @@ TEST_F(SdlInputBridgeTest, MouseButtonsLandOnTheCentreOfTheirPixelWithYUp) {
 
     bridge.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 270, 480));
     EXPECT_TRUE(input.getMouseButton(2));
+    world.frames(1); // a release shows in the frame after its press
     bridge.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 270, 480));
     EXPECT_FALSE(input.getMouseButton(0));
     EXPECT_TRUE(input.getMouseButtonUp(0));
@@ -87,6 +88,7 @@ TEST_F(SdlInputBridgeTest, FingersBecomeTouchesAndTheirMadeUpMouseEventsAreDropp
     bridge.handle(finger(SDL_FINGERMOTION, 7, 0.5f, 0.0f));
     EXPECT_FLOAT_EQ(input.mousePosition().x, 540.0f);
     EXPECT_FLOAT_EQ(input.mousePosition().y, 1920.0f);
+    world.frames(1);
     bridge.handle(finger(SDL_FINGERUP, 7, 0.5f, 0.0f));
     EXPECT_FALSE(input.getMouseButton(0));
 }

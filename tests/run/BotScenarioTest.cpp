@@ -87,14 +87,14 @@ TEST(BotScenario, WithNoGrappleTheRocketFliesIntoTheFirstWallAndTheRunEnds) {
     EXPECT_TRUE(run.fields("Rocket", "WallTouch").at("shake").get<bool>());
     EXPECT_EQ(run.fields("Rocket", "Movement").at("speed").get<float>(), 0.0f);
     EXPECT_TRUE(run.object("Canvas/DeathScreen").at("activeInHierarchy").get<bool>());
-    // Straight down the first leg: its six coins, and the turn's wall beyond them.
-    EXPECT_EQ(run.score(), 6.0f);
+    // Straight down the first leg: its five coins, and the turn's wall beyond them.
+    EXPECT_EQ(run.score(), 5.0f);
     EXPECT_NEAR(run.object("Rocket").at("position").at(0).get<float>(), 0.0f, 1e-3f);
     bool highscoreWritten = false;
     for (const json& pref : run.dump.at("prefs")) {
         if (pref.at("key") == "Highscore") {
             highscoreWritten = true;
-            EXPECT_EQ(pref.at("value").get<float>(), 6.0f);
+            EXPECT_EQ(pref.at("value").get<float>(), 5.0f);
         }
     }
     EXPECT_TRUE(highscoreWritten);

@@ -257,9 +257,12 @@ TEST(Grapple, ASecondPressReplacesTheJointSoOnlyOneHoldsTheRocket) {
     // Far comes closest; the search of the next frame finds it.
     f.object("Far").transform().setPosition(Vector3(0, 0, -5));
     f.frames(1);
-    // A release and a new press before the same frame: the press is handled and the release is not looked at.
+    // A release and a new press before the same frame: the release ends the grapple in that frame and the
+    // press makes the new one in the next.
     f.release();
     f.press();
+    f.frames(1);
+    EXPECT_TRUE(f.joints().empty());
     f.frames(1);
 
     const std::vector<SpringJoint*> joints = f.joints();

@@ -14,8 +14,7 @@ namespace {
 using json = nlohmann::json;
 
 /// Taps from the main menu to the start screen and starts the run; nobody steers, so the rocket flies
-/// straight down the first leg through its six coins (the first under it from the start) into the turn's
-/// wall.
+/// straight down the first leg through its five coins into the turn's wall.
 constexpr const char* kStartStraightRun =
     R"({"at": 1, "do": "click", "object": "Canvas/Menu/MainMenu/PlayButton"}
 {"at": 5, "do": "click", "object": "Canvas/StartScreen/StartButton"}
@@ -39,8 +38,7 @@ TEST(ShippedRun, OnlyARunThatHoldsExactly25OwnsTheStinger) {
         float stingerBuy;
     };
     const Case cases[] = {
-        // Set on the start screen, once the coin the rocket waits on has counted: 20 and the leg's other
-        // five coins make 25 just before the wall.
+        // Set on the start screen: 20 and the leg's five coins make 25 just before the wall.
         {"reaches 25 coin by coin", setScore(4, 20), 2.0f},
         {"steps from 24 to 26", setScore(3, 24) + setScore(4, 26), 0.0f},
         {"ends at 24", setScore(4, 19), 0.0f},

@@ -75,7 +75,7 @@ TEST_F(LaunchTest, TwoQuickPressesNudgeTwiceAndTheFirstToFinishLoadsMain) {
     tapLaunch();
     fixture.frames(1);
     tapLaunch();
-    fixture.frames(1);
+    fixture.frames(2); // the second press waits behind the first one's release
     const float once = start.y + (-6.0f - start.y) * t;
     EXPECT_NEAR(object("Launch").transform().position().y, once + (-6.0f - once) * t, 1e-5f);
     fixture.frames(7);

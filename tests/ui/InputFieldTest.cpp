@@ -41,7 +41,7 @@ protected:
     void tap(Vector2 at) {
         input().pointerPressed(at);
         input().pointerReleased(at);
-        frames(1);
+        frames(2); // the release lands in the frame after the press
     }
 };
 

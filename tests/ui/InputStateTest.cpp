@@ -34,7 +34,9 @@ TEST_P(PointerEdges, EdgesLastOneFrameAndHeldFollowsPressAndRelease) {
     loadScene(kSamplerScene);
     auto& sampler = component<InputSampler>("Sampler");
     sampler.samples.clear();
-    for (const std::vector<Op>& events : GetParam().eventsBefore) {
+    const std::vector<PointerSample>& seen = GetParam().seen;
+    for (std::size_t frame = 0; frame < GetParam().eventsBefore.size(); ++frame) {
+        const std::vector<Op>& events = GetParam().eventsBefore[frame];
         for (Op op : events) {
             const Vector2 at{100, 200};
             switch (op) {
@@ -50,9 +52,12 @@ TEST_P(PointerEdges, EdgesLastOneFrameAndHeldFollowsPressAndRelease) {
             }
         }
         frames(1);
-        // Between frames no edge is left over from the frame before.
-        EXPECT_FALSE(input().getMouseButtonDown(0));
-        EXPECT_FALSE(input().getMouseButtonUp(0));
+        // Between frames no edge is left over from the frame before; only one held back for the next shows.
+        const bool nextHasEdge = frame + 1 < seen.size() && (seen[frame + 1].down || seen[frame + 1].up);
+        if (!nextHasEdge) {
+            EXPECT_FALSE(input().getMouseButtonDown(0)) << "after frame " << frame;
+            EXPECT_FALSE(input().getMouseButtonUp(0)) << "after frame " << frame;
+        }
     }
     ASSERT_EQ(sampler.samples.size(), GetParam().seen.size());
     for (std::size_t i = 0; i < sampler.samples.size(); ++i) {
@@ -75,11 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
         PointerCase{"PressThenRelease",
                     {{Op::Press}, {Op::Move}, {Op::Release}, {}},
                     {kWentDown, kHeld, kWentUp, kIdle}},
+        // A button shows one edge per frame: whatever would be a second waits for the next frame.
         PointerCase{
-            "PressAndReleaseInOneFrame", {{Op::Press, Op::Release}, {}}, {{true, true, false}, kIdle}},
+            "PressAndReleaseInOneFrame", {{Op::Press, Op::Release}, {}, {}}, {kWentDown, kWentUp, kIdle}},
         PointerCase{"ReleaseAndPressAgainInOneFrame",
-                    {{Op::Press}, {Op::Release, Op::Press}, {}},
-                    {kWentDown, {true, true, true}, kHeld}},
+                    {{Op::Press}, {Op::Release, Op::Press}, {}, {}},
+                    {kWentDown, kWentUp, kWentDown, kHeld}},
+        PointerCase{"TwoClicksInOneFrame",
+                    {{Op::Press, Op::Release, Op::Move, Op::Press, Op::Release}, {}, {}, {}, {}},
+                    {kWentDown, kWentUp, kWentDown, kWentUp, kIdle}},
+        PointerCase{"APressWhileHeldDoesNotHoldBackTheRelease",
+                    {{Op::Press}, {Op::Press, Op::Release}, {}},
+                    {kWentDown, kWentUp, kIdle}},
         PointerCase{"SecondPressWhileHeldIsIgnored", {{Op::Press}, {Op::Press}}, {kWentDown, kHeld}},
         PointerCase{"ReleaseWithoutPressIsIgnored", {{Op::Release}, {}}, {kIdle, kIdle}}),
     [](const ::testing::TestParamInfo<PointerCase>& param) { return param.param.name; });
@@ -91,6 +103,7 @@ TEST_F(InputStateTest, PositionIsTheLatestEventsPixel) {
     input().pointerPressed({10, 20});
     input().pointerMoved({30, 40});
     EXPECT_EQ(input().mousePosition(), (Vector2{30, 40}));
+    frames(1);
     input().pointerReleased({50, 60});
     EXPECT_EQ(input().mousePosition(), (Vector2{50, 60}));
 }

@@ -100,11 +100,13 @@ TEST_F(PointerOnColliderTest, APressThatHitsNothingSendsNoRelease) {
     EXPECT_EQ(pointerLog(), (std::vector<std::string>{"target:update"}));
 }
 
-TEST_F(PointerOnColliderTest, PressAndReleaseInOneFrameBothArrive) {
+TEST_F(PointerOnColliderTest, PressAndReleaseFedBeforeOneFrameArriveInTwo) {
     input().pointerPressed(pixelOf("Side"));
     input().pointerReleased(pixelOf("Side"));
     frames(1);
-    EXPECT_EQ(calls("side:"), (std::vector<std::string>{"down", "up", "update"}));
+    EXPECT_EQ(calls("side:"), (std::vector<std::string>{"down", "update"}));
+    frames(1);
+    EXPECT_EQ(calls("side:"), (std::vector<std::string>{"down", "update", "up", "update"}));
 }
 
 TEST_F(PointerOnColliderTest, APressOverTheInterfaceNeverReachesAColliderBehindIt) {
@@ -122,7 +124,7 @@ TEST_F(PointerOnColliderTest, NoMainCameraOrAnInactiveTargetMeansNoPointerCalls)
     object("Main Camera").setTag("Untagged");
     input().pointerPressed({540, 960});
     input().pointerReleased({540, 960});
-    frames(1);
+    frames(2);
     EXPECT_TRUE(calls("target:down").empty());
 
     object("Main Camera").setTag("MainCamera");
@@ -131,7 +133,7 @@ TEST_F(PointerOnColliderTest, NoMainCameraOrAnInactiveTargetMeansNoPointerCalls)
     object("Target").setActive(false); // hidden while pressed: the release goes nowhere
     input().pointerReleased({540, 960});
     frames(1);
-    EXPECT_EQ(calls("target:"), (std::vector<std::string>{"update", "down", "update"}));
+    EXPECT_EQ(calls("target:"), (std::vector<std::string>{"update", "update", "down", "update"}));
 }
 
 TEST_F(PointerOnColliderTest, AnObjectRemovedByItsOwnPressGetsNoRelease) {

@@ -191,10 +191,10 @@ TEST_F(UiStackTest, ComponentsSeeWhetherThePressWasOverTheInterfaceInTheirUpdate
     frames(1);
     input().pointerReleased({540, 960});
     input().pointerPressed({50, 50});
-    frames(1);
-    ASSERT_EQ(sampler.overUi.size(), 2u);
+    frames(2); // the release, then the press in the frame after
+    ASSERT_EQ(sampler.overUi.size(), 3u);
     EXPECT_TRUE(sampler.samples[0].down && sampler.overUi[0]);
-    EXPECT_TRUE(sampler.samples[1].down && !sampler.overUi[1]);
+    EXPECT_TRUE(sampler.samples[2].down && !sampler.overUi[2]);
 }
 
 TEST_F(UiStackTest, TheDrawListRunsBottomUpSkipsHiddenElementsAndCarriesTheirRectangles) {

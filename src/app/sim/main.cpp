@@ -18,6 +18,8 @@
 #include "services/ServerServices.h"
 #include "state/PrefKeys.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -130,12 +132,18 @@ int main(int argc, char** argv) {
     engine.prefs().flush();
 
     if (options.autoplay) {
-        // A line for people watching the demo; the dump has the whole state.
+        // A few lines for people watching the demo; the dump has the whole state.
         const PointTrigger* points = engine.scene().findObjectOfType<PointTrigger>();
-        std::cout << "autoplay: " << runner.frame() << " frames, score "
-                  << NumberText(points != nullptr ? points->PointScore : 0.0f) << ", highscore "
-                  << NumberText(engine.prefs().getFloat(keys::kHighscore)) << ", crystals "
-                  << NumberText(engine.prefs().getFloat(keys::kCrystal)) << "\n";
+        const WallTouch* touch = engine.scene().findObjectOfType<WallTouch>();
+        const float score = points != nullptr ? points->PointScore : 0.0f;
+        std::cout << "The bot played " << std::lround(engine.time().time()) << " s of game time"
+                  << (touch != nullptr && touch->shake ? " and its last run ended at a wall.\n" : ".\n")
+                  << "  Score     " << NumberText(score)
+                  << "\n"
+                  // The stored best takes a run's score only when it ends; a run still going counts too.
+                  << "  Best      " << NumberText(std::max(score, engine.prefs().getFloat(keys::kHighscore)))
+                  << "\n"
+                  << "  Crystals  " << NumberText(engine.prefs().getFloat(keys::kCrystal)) << "\n";
     }
     if (options.dumpFile == "-") {
         std::cout << runner.dump() << "\n";

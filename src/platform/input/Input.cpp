@@ -27,40 +27,54 @@ std::string Input::keyName(std::string_view name) {
     return key;
 }
 
+bool Input::canApplyNow(const HeldBackEvent& event) const {
+    if (!heldBack_.empty()) {
+        return false;
+    }
+    if (event.kind == HeldBackEvent::Kind::Move || !validButton(event.button)) {
+        return true;
+    }
+    const auto b = static_cast<std::size_t>(event.button);
+    const bool press = event.kind == HeldBackEvent::Kind::Press;
+    // A press while held or a release while not is ignored, so it need not wait.
+    return held_[b] == press || (!down_[b] && !up_[b]);
+}
+
+void Input::apply(const HeldBackEvent& event) {
+    position_ = event.pixel;
+    if (event.kind == HeldBackEvent::Kind::Move || !validButton(event.button)) {
+        return;
+    }
+    const bool press = event.kind == HeldBackEvent::Kind::Press;
+    const auto b = static_cast<std::size_t>(event.button);
+    if (held_[b] == press) {
+        return;
+    }
+    held_[b] = press;
+    (press ? down_ : up_)[b] = true;
+    if (event.button == 0) {
+        pending_.push_back({press, event.pixel});
+    }
+}
+
+void Input::feed(const HeldBackEvent& event) {
+    if (canApplyNow(event)) {
+        apply(event);
+    } else {
+        heldBack_.push_back(event);
+    }
+}
+
 void Input::pointerMoved(Vector2 pixel) {
-    position_ = pixel;
+    feed({HeldBackEvent::Kind::Move, pixel, 0});
 }
 
 void Input::pointerPressed(Vector2 pixel, int button) {
-    position_ = pixel;
-    if (!validButton(button)) {
-        return;
-    }
-    const auto b = static_cast<std::size_t>(button);
-    if (held_[b]) {
-        return;
-    }
-    held_[b] = true;
-    down_[b] = true;
-    if (button == 0) {
-        pending_.push_back({true, pixel});
-    }
+    feed({HeldBackEvent::Kind::Press, pixel, button});
 }
 
 void Input::pointerReleased(Vector2 pixel, int button) {
-    position_ = pixel;
-    if (!validButton(button)) {
-        return;
-    }
-    const auto b = static_cast<std::size_t>(button);
-    if (!held_[b]) {
-        return;
-    }
-    held_[b] = false;
-    up_[b] = true;
-    if (button == 0) {
-        pending_.push_back({false, pixel});
-    }
+    feed({HeldBackEvent::Kind::Release, pixel, button});
 }
 
 void Input::wheelScrolled(float notches) {
@@ -158,6 +172,11 @@ void Input::frameEnd(Engine&) {
     up_.fill(false);
     keysDown_.clear();
     keysUp_.clear();
+    std::vector<HeldBackEvent> waiting;
+    waiting.swap(heldBack_);
+    for (const HeldBackEvent& event : waiting) {
+        feed(event);
+    }
 }
 
 } // namespace orbit

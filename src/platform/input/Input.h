@@ -5,10 +5,13 @@
 /// Pointer. Mouse buttons 0 (primary), 1 and 2 and a position in screen pixels (origin bottom-left, y up).
 /// Touches drive the primary pointer: the first finger down moves, presses and releases it, and other
 /// fingers are ignored until it lifts. A press or release fed between frames makes that edge true for the
-/// whole next frame; edges clear at the end of the frame. A press and a release fed before the same frame
-/// both show in it (down and up true, held false). A press while the button is already held, or a release
-/// while it is not, is ignored. Primary presses and releases also queue up, in the order fed, for the
-/// pointer dispatcher to deliver before Update.
+/// whole next frame; edges clear at the end of the frame. A button shows at most one edge per frame, so a
+/// quick click reads as the player meant it: a press and its release fed before the same frame show in two
+/// frames (the press, then the release in the next), and so do a release and the next press. Whatever is
+/// fed after such a held-back edge (moves and other buttons too) waits behind it, in the order fed. A press
+/// while the button is already held, or a release while it is not, is ignored. Primary presses and
+/// releases also queue up, in the order they take effect, for the pointer dispatcher to deliver before
+/// Update.
 ///
 /// Keys. Names as the window system gives them ("w", "space", "escape", "return", "left shift"), compared
 /// without regard to case; "esc" and "enter" stand for "escape" and "return". Same edge rules as buttons.
@@ -94,7 +97,7 @@ public:
     /// Sets who hears typed text and key presses (nullptr: nobody); it must outlive this system.
     void setKeyboardListener(KeyboardListener* listener) { keyboard_ = listener; }
 
-    /// Clears this frame's edges.
+    /// Clears this frame's edges, then lets held-back events take effect for the next frame.
     void frameEnd(Engine& engine) override;
 
     /// Normalised key name: lower case, aliases resolved.
@@ -103,7 +106,19 @@ public:
 private:
     using KeySet = std::set<std::string, std::less<>>;
 
+    /// A pointer event waiting for a frame in which it is the button's only edge.
+    struct HeldBackEvent {
+        enum class Kind { Move, Press, Release } kind = Kind::Move;
+        Vector2 pixel;
+        int button = 0;
+    };
+
     static bool validButton(int button) { return button >= 0 && button < kButtonCount; }
+    /// The event can take effect now: nothing is held back before it, and a press or release would be its
+    /// button's first edge of the frame.
+    bool canApplyNow(const HeldBackEvent& event) const;
+    void apply(const HeldBackEvent& event);
+    void feed(const HeldBackEvent& event);
 
     Vector2 position_;
     std::array<bool, kButtonCount> held_{};
@@ -114,6 +129,7 @@ private:
     KeySet keysDown_;
     KeySet keysUp_;
     std::vector<PointerEvent> pending_;
+    std::vector<HeldBackEvent> heldBack_;
     float wheel_ = 0.0f;
     KeyboardListener* keyboard_ = nullptr;
 };

@@ -42,6 +42,9 @@ UiElement* UiState::elementAt(Vector2 pixel) const {
 }
 
 bool UiState::isPointerOverUi() const {
+    if (pressedThisFrame_) {
+        return pressOverUi_;
+    }
     const Input* input = Input::of(engine_);
     return input != nullptr && elementAt(input->mousePosition()) != nullptr;
 }
@@ -132,6 +135,8 @@ bool UiState::press(Vector2 pixel) {
     if (InputField* field = focused_.get(); field != nullptr && field != handler) {
         field->endEdit();
     }
+    pressedThisFrame_ = true;
+    pressOverUi_ = hit != nullptr;
     if (hit == nullptr) {
         return false;
     }
@@ -189,6 +194,11 @@ void UiState::updateHover() {
     } else {
         hoveredButton_ = Ref<Button>();
     }
+}
+
+void UiState::frameEnd(Engine&) {
+    pressedThisFrame_ = false;
+    pressOverUi_ = false;
 }
 
 void UiState::textEntered(std::string_view utf8) {

@@ -47,7 +47,9 @@ public:
 
     /// The topmost raycast-target element at a pixel, or nullptr.
     UiElement* elementAt(Vector2 pixel) const;
-    /// The pointer is over a raycast-target element of an active canvas.
+    /// The pointer is over a raycast-target element of an active canvas. In the frame of a primary press
+    /// the answer is the one from the moment of the press, even when a click or a component has since
+    /// changed what is on screen, so a press on a control that then goes away is still a press on it.
     bool isPointerOverUi() const;
     /// Every element the renderer draws, bottom to top, with its screen rectangle.
     std::vector<UiDrawItem> drawList() const;
@@ -73,6 +75,8 @@ public:
 
     void textEntered(std::string_view utf8) override;
     void keyPressed(std::string_view key) override;
+    /// Forgets this frame's press.
+    void frameEnd(Engine& engine) override;
 
 private:
     /// The Button or InputField that takes presses on an element: on its object or the nearest ancestor
@@ -88,6 +92,9 @@ private:
     Ref<Button> hoveredButton_;
     Ref<InputField> focused_;
     std::vector<Canvas*> canvases_;
+    /// Whether a primary press was handed over this frame, and whether it landed on the interface.
+    bool pressedThisFrame_ = false;
+    bool pressOverUi_ = false;
 };
 
 } // namespace orbit
