@@ -62,23 +62,6 @@ done
 status=0
 if [ -x "$game" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   "$game" "${server_args[@]}" "$@" || status=$?
-else
-  echo "No display found: running the headless demo (the bot plays one minute of a run)."
-  "$sim" --scene Main --frames 3600 --autoplay --server "$url" --log - \
-    --dump "${TMPDIR:-/tmp}/orbitsling-demo.json" || status=$?
-fi
-
-# The player's own --server or --offline wins over the server started here.
-server_args=(--server "$url")
-for arg in "$@"; do
-  if [ "$arg" = "--server" ] || [ "$arg" = "--offline" ]; then
-    server_args=()
-  fi
-done
-
-status=0
-if [ -x "$game" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
-  "$game" "${server_args[@]}" "$@" || status=$?
   exit "$status"
 fi
 out="${TMPDIR:-/tmp}"

@@ -129,7 +129,7 @@ std::optional<std::string> ReadDateTime(std::string_view text) {
         minute = *m;
         second = *s;
     }
-    char out[32];
+    char out[48]; // room for any int in every field, which the compiler cannot rule out
     std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", *year, *month, *day, hour, minute,
                   second);
     return std::string(out);

@@ -264,20 +264,31 @@ void ServerBackend::listLeaderboard(std::int32_t leaderboardId, std::int32_t cou
         }
         ListLeaderboardResponse response;
         for (const json& item : (*answer)["entries"]) {
-            const std::optional<std::int32_t> rank = item.is_object() ? int32Of(item, "rank") : std::nullopt;
-            const std::optional<std::int32_t> score =
-                item.is_object() ? int32Of(item, "score") : std::nullopt;
-            const std::optional<std::int32_t> playerId =
-                item.is_object() ? int32Of(item, "player_id") : std::nullopt;
-            if (!rank || !score || !playerId) {
+            const auto lacking = [&reply] {
                 return failed<ListLeaderboardResponse>(
                     unreadable(reply, "an entry lacks \"rank\", \"score\" or \"player_id\""));
+            };
+            if (!item.is_object()) {
+                return lacking();
             }
             LeaderboardEntry entry;
-            entry.rank = *rank;
-            entry.score = *score;
-            entry.playerId = *playerId;
-            entry.memberId = textOf(item, "member_id").value_or(std::to_string(*playerId));
+            // Read one by one into the entry: the optimiser then sees every value set before it is used.
+            if (const auto rank = int32Of(item, "rank")) {
+                entry.rank = *rank;
+            } else {
+                return lacking();
+            }
+            if (const auto score = int32Of(item, "score")) {
+                entry.score = *score;
+            } else {
+                return lacking();
+            }
+            if (const auto playerId = int32Of(item, "player_id")) {
+                entry.playerId = *playerId;
+            } else {
+                return lacking();
+            }
+            entry.memberId = textOf(item, "member_id").value_or(std::to_string(entry.playerId));
             // A null name stays "no name", which the leaderboard shows differently from an empty one.
             entry.playerName = textOf(item, "name");
             response.entries.push_back(std::move(entry));
