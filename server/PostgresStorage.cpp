@@ -1,5 +1,6 @@
 #include "server/PostgresStorage.h"
 
+#include "server/ConnectionPool.h"
 #include "server/RankBuckets.h"
 
 #include <algorithm>
@@ -235,34 +236,9 @@ RankedScore rankWithin(Connection& db, std::int32_t leaderboardId, std::int32_t 
 } // namespace
 
 struct PostgresStorage::Impl {
-    std::mutex mutex;
-    std::condition_variable connectionFree;
-    std::vector<std::unique_ptr<Connection>> idle;
-
-    class Lease {
-    public:
-        explicit Lease(Impl& impl) : impl_(impl) {
-            std::unique_lock lock(impl_.mutex);
-            impl_.connectionFree.wait(lock, [&] { return !impl_.idle.empty(); });
-            connection_ = std::move(impl_.idle.back());
-            impl_.idle.pop_back();
-        }
-        ~Lease() {
-            connection_->recoverIfBroken();
-            {
-                std::lock_guard lock(impl_.mutex);
-                impl_.idle.push_back(std::move(connection_));
-            }
-            impl_.connectionFree.notify_one();
-        }
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        Connection& operator*() { return *connection_; }
-
-    private:
-        Impl& impl_;
-        std::unique_ptr<Connection> connection_;
-    };
+    // A connection broken mid-call is mended before the next call gets it.
+    ConnectionPool<Connection> pool{[](Connection& connection) { connection.recoverIfBroken(); }};
+    using Lease = ConnectionPool<Connection>::Lease;
 };
 
 PostgresStorage::PostgresStorage(const std::string& connectionInfo, int connections)
@@ -274,24 +250,24 @@ PostgresStorage::PostgresStorage(const std::string& connectionInfo, int connecti
         schema.commit();
     }
     first->prepareAll();
-    impl_->idle.push_back(std::move(first));
+    impl_->pool.add(std::move(first));
     for (int i = 1; i < std::max(1, connections); ++i) {
         auto connection = std::make_unique<Connection>(connectionInfo);
         connection->prepareAll();
-        impl_->idle.push_back(std::move(connection));
+        impl_->pool.add(std::move(connection));
     }
 }
 
 PostgresStorage::~PostgresStorage() = default;
 
 void PostgresStorage::ping() {
-    Impl::Lease db(*impl_);
+    Impl::Lease db(impl_->pool);
     (*db).command("SELECT 1");
 }
 
 PlayerRecord PostgresStorage::playerForDevice(const std::string& deviceDigest,
                                               const std::string& newPublicUid) {
-    Impl::Lease db(*impl_);
+    Impl::Lease db(impl_->pool);
     if (auto player = findPlayer(*db, deviceDigest)) {
         return *player;
     }
@@ -305,12 +281,12 @@ PlayerRecord PostgresStorage::playerForDevice(const std::string& deviceDigest,
 }
 
 void PostgresStorage::addSession(const std::string& tokenDigest, const SessionRecord& session) {
-    Impl::Lease db(*impl_);
+    Impl::Lease db(impl_->pool);
     (*db).run("add_session", {tokenDigest, text(session.playerId), text(session.expiresAt)});
 }
 
 std::optional<SessionRecord> PostgresStorage::findSession(const std::string& tokenDigest) {
-    Impl::Lease db(*impl_);
+    Impl::Lease db(impl_->pool);
     const ResultHandle result = (*db).run("find_session", {tokenDigest});
     if (PQntuples(result.get()) == 0) {
         return std::nullopt;
@@ -319,23 +295,23 @@ std::optional<SessionRecord> PostgresStorage::findSession(const std::string& tok
 }
 
 void PostgresStorage::dropSessionsExpiredBefore(std::int64_t unixSeconds) {
-    Impl::Lease db(*impl_);
+    Impl::Lease db(impl_->pool);
     (*db).run("drop_sessions", {text(unixSeconds)});
 }
 
 void PostgresStorage::setPlayerName(std::int32_t playerId, const std::string& name) {
-    Impl::Lease db(*impl_);
+    Impl::Lease db(impl_->pool);
     (*db).run("set_name", {text(playerId), name});
 }
 
 bool PostgresStorage::leaderboardExists(std::int32_t leaderboardId) {
-    Impl::Lease db(*impl_);
+    Impl::Lease db(impl_->pool);
     return PQntuples((*db).run("board_exists", {text(leaderboardId)}).get()) > 0;
 }
 
 RankedScore PostgresStorage::submitScore(std::int32_t leaderboardId, std::int32_t playerId,
                                          std::int32_t score) {
-    Impl::Lease lease(*impl_);
+    Impl::Lease lease(impl_->pool);
     Connection& db = *lease;
     Transaction transaction(db);
     db.run("lock_player", {text(playerId)});
@@ -359,7 +335,7 @@ RankedScore PostgresStorage::submitScore(std::int32_t leaderboardId, std::int32_
 }
 
 std::vector<LeaderboardEntry> PostgresStorage::top(std::int32_t leaderboardId, int count) {
-    Impl::Lease db(*impl_);
+    Impl::Lease db(impl_->pool);
     const ResultHandle result = (*db).run("top", {text(leaderboardId), text(count)});
     std::vector<LeaderboardEntry> entries;
     for (int row = 0; row < PQntuples(result.get()); ++row) {
@@ -370,7 +346,7 @@ std::vector<LeaderboardEntry> PostgresStorage::top(std::int32_t leaderboardId, i
 }
 
 RankedScore PostgresStorage::rankOf(std::int32_t leaderboardId, std::int32_t playerId) {
-    Impl::Lease lease(*impl_);
+    Impl::Lease lease(impl_->pool);
     Transaction snapshot(*lease);
     (*lease).command("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
     const RankedScore ranked = rankWithin(*lease, leaderboardId, playerId);

@@ -1,5 +1,6 @@
 #include "server/SqliteStorage.h"
 
+#include "server/ConnectionPool.h"
 #include "server/RankBuckets.h"
 
 #include <algorithm>
@@ -390,34 +391,9 @@ struct SqliteStorage::Impl {
         }
     }
 
-    std::mutex readMutex;
-    std::condition_variable readerFree;
-    std::vector<std::unique_ptr<Connection>> idleReaders;
-
-    /// A read connection for the length of one call.
-    class ReadLease {
-    public:
-        explicit ReadLease(Impl& impl) : impl_(impl) {
-            std::unique_lock lock(impl_.readMutex);
-            impl_.readerFree.wait(lock, [&] { return !impl_.idleReaders.empty(); });
-            connection_ = std::move(impl_.idleReaders.back());
-            impl_.idleReaders.pop_back();
-        }
-        ~ReadLease() {
-            {
-                std::lock_guard lock(impl_.readMutex);
-                impl_.idleReaders.push_back(std::move(connection_));
-            }
-            impl_.readerFree.notify_one();
-        }
-        ReadLease(const ReadLease&) = delete;
-        ReadLease& operator=(const ReadLease&) = delete;
-        Connection& operator*() { return *connection_; }
-
-    private:
-        Impl& impl_;
-        std::unique_ptr<Connection> connection_;
-    };
+    /// Read connections, one for the length of one call.
+    ConnectionPool<Connection> readers;
+    using ReadLease = ConnectionPool<Connection>::Lease;
 };
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file, int readers, SqliteSync sync)
@@ -436,7 +412,7 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, int readers, Sql
         throw;
     }
     for (int i = 0; i < std::max(1, readers); ++i) {
-        impl_->idleReaders.push_back(std::make_unique<Connection>(file, sync));
+        impl_->readers.add(std::make_unique<Connection>(file, sync));
     }
     impl_->writer->execute("PRAGMA wal_autocheckpoint=0");
     impl_->checkpointConnection = std::make_unique<Connection>(file, sync);
@@ -456,7 +432,7 @@ SqliteStorage::~SqliteStorage() {
 }
 
 void SqliteStorage::ping() {
-    Impl::ReadLease db(*impl_);
+    Impl::ReadLease db(impl_->readers);
     Query q((*db).statement("SELECT 1"));
     q->step();
 }
@@ -464,7 +440,7 @@ void SqliteStorage::ping() {
 PlayerRecord SqliteStorage::playerForDevice(const std::string& deviceDigest,
                                             const std::string& newPublicUid) {
     {
-        Impl::ReadLease db(*impl_);
+        Impl::ReadLease db(impl_->readers);
         if (auto player = findPlayer(*db, deviceDigest)) {
             return *player;
         }
@@ -498,7 +474,7 @@ void SqliteStorage::addSession(const std::string& tokenDigest, const SessionReco
 }
 
 std::optional<SessionRecord> SqliteStorage::findSession(const std::string& tokenDigest) {
-    Impl::ReadLease db(*impl_);
+    Impl::ReadLease db(impl_->readers);
     Query q((*db).statement("SELECT player_id, expires_at FROM sessions WHERE token_digest = ?1"));
     q->bind(1, tokenDigest);
     if (!q->step()) {
@@ -523,7 +499,7 @@ void SqliteStorage::setPlayerName(std::int32_t playerId, const std::string& name
 }
 
 bool SqliteStorage::leaderboardExists(std::int32_t leaderboardId) {
-    Impl::ReadLease db(*impl_);
+    Impl::ReadLease db(impl_->readers);
     Query q((*db).statement("SELECT 1 FROM leaderboards WHERE id = ?1"));
     q->bind(1, leaderboardId);
     return q->step();
@@ -542,7 +518,7 @@ RankedScore SqliteStorage::submitScore(std::int32_t leaderboardId, std::int32_t 
 }
 
 std::vector<LeaderboardEntry> SqliteStorage::top(std::int32_t leaderboardId, int count) {
-    Impl::ReadLease db(*impl_);
+    Impl::ReadLease db(impl_->readers);
     Query q((*db).statement(
         "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id"
         " WHERE s.leaderboard_id = ?1 ORDER BY s.score DESC, s.reached, s.player_id LIMIT ?2"));
@@ -557,7 +533,7 @@ std::vector<LeaderboardEntry> SqliteStorage::top(std::int32_t leaderboardId, int
 }
 
 RankedScore SqliteStorage::rankOf(std::int32_t leaderboardId, std::int32_t playerId) {
-    Impl::ReadLease db(*impl_);
+    Impl::ReadLease db(impl_->readers);
     Transaction snapshot(*db, Transaction::Kind::Read);
     const RankedScore ranked = rankWithin(*db, leaderboardId, playerId);
     snapshot.commit();
