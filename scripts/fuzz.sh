@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the clang preset's fuzz targets and input tests, runs the input tests and the extreme-values
-# sweep under clang's sanitizers, then each fuzz target for SECONDS (default 5) from its seed corpus.
+# Builds the clang preset's fuzz targets and runs each for SECONDS (default 5) from its seed corpus.
 # New inputs the fuzzer finds go to a scratch folder; a crash leaves its input in build/clang/fuzz/.
+# The rest of the suite under the same build and sanitizers: `ctest --preset clang`.
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,12 +10,9 @@ seconds=${1:-5}
 scripts/install-deps.sh >/dev/null
 cmake --preset clang >/dev/null
 targets=(preference_file_fuzz scene_file_fuzz script_fuzz server_request_fuzz time_answer_fuzz)
-cmake --build --preset clang --target "${targets[@]}" test_platform
+cmake --build --preset clang --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-build/clang/tests/test_platform \
-  --gtest_filter='ExtremeValuesSweep.*:SceneFileTest.*:ScriptInputTest.*:ProjectSettingsTest.*:FixedStepCapTest.*'
-
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for target in "${targets[@]}"; do

@@ -189,20 +189,21 @@ TEST_P(ApiTest, RequestsGetTheirAnswers) {
         {"the old session lives again", "GET", "/v1/leaderboards/9904/me", Who::Ann, "", 200,
          R"({"rank":2,"score":42})"},
     };
-    const auto substitute = [&](const std::string& text) {
-        std::string out = replaceAll(text, "$ann", std::to_string(annId));
-        out = replaceAll(out, "$bob", std::to_string(bobId));
-        out = replaceAll(out, "$carl", std::to_string(carlId));
+    // Init-captures: clang 14 cannot capture structured bindings directly.
+    const auto substitute = [&, ann = annId, bob = bobId, carl = carlId](const std::string& text) {
+        std::string out = replaceAll(text, "$ann", std::to_string(ann));
+        out = replaceAll(out, "$bob", std::to_string(bob));
+        out = replaceAll(out, "$carl", std::to_string(carl));
         return replaceAll(out, "$storage", subject_->storage().kind());
     };
-    const auto tokenOf = [&](Who who) -> std::string {
+    const auto tokenOf = [&, ann = annToken, bob = bobToken, carl = carlToken](Who who) -> std::string {
         switch (who) {
         case Who::Ann:
-            return annToken;
+            return ann;
         case Who::Bob:
-            return bobToken;
+            return bob;
         case Who::Carl:
-            return carlToken;
+            return carl;
         case Who::Stranger:
             return std::string(64, 'f');
         case Who::Nobody:
