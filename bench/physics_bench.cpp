@@ -99,18 +99,18 @@ public:
         for (const BoxSpec& spec : layout.solids) {
             GameObject& object = scene.createObject("Solid");
             object.transform().setPosition({spec.position.x(), spec.position.y(), spec.position.z()});
-            object.addComponent<BoxCollider>().size = {spec.size.x(), spec.size.y(), spec.size.z()};
+            object.addComponent<BoxCollider>().setSize({spec.size.x(), spec.size.y(), spec.size.z()});
         }
         for (const btVector3& position : layout.triggers) {
             GameObject& object = scene.createObject("Trigger");
             object.transform().setPosition({position.x(), position.y(), position.z()});
             auto& trigger = object.addComponent<SphereCollider>();
-            trigger.radius = Layout::kTriggerRadius;
-            trigger.isTrigger = true;
+            trigger.setRadius(Layout::kTriggerRadius);
+            trigger.setIsTrigger(true);
         }
         GameObject& ball = scene.createObject("Ball");
         ball.transform().setPosition({layout.ball.x(), layout.ball.y(), layout.ball.z()});
-        ball.addComponent<SphereCollider>().radius = Layout::kBallRadius;
+        ball.addComponent<SphereCollider>().setRadius(Layout::kBallRadius);
         ball.addComponent<Rigidbody>();
         world_ = PhysicsWorld::of(engine_);
         for (int i = 0; i < 50; ++i) { // settle the ball and let every size reach the world

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeScaleTest,
     ::testing::Values(ShapeCase{"BoxScaledAlongTheRay",
                                 [](GameObject& o) {
-                                    o.addComponent<BoxCollider>().size = {2, 2, 2};
+                                    o.addComponent<BoxCollider>().setSize({2, 2, 2});
                                 },
                                 {3, 1, 1},
                                 {10, 0, 0},
@@ -187,28 +187,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"BoxCentreIsScaledToo",
                                 [](GameObject& o) {
                                     auto& box = o.addComponent<BoxCollider>();
-                                    box.center = {1, 0, 0};
+                                    box.setCenter({1, 0, 0});
                                 },
                                 {2, 2, 2},
                                 {10, 0, 0},
                                 7.0f},
                       ShapeCase{"NegativeScaleActsAsPositive",
                                 [](GameObject& o) {
-                                    o.addComponent<BoxCollider>().size = {2, 2, 2};
+                                    o.addComponent<BoxCollider>().setSize({2, 2, 2});
                                 },
                                 {-2, 1, 1},
                                 {10, 0, 0},
                                 8.0f},
                       ShapeCase{"SphereTakesTheLargestAxis",
-                                [](GameObject& o) { o.addComponent<SphereCollider>().radius = 1; },
+                                [](GameObject& o) { o.addComponent<SphereCollider>().setRadius(1); },
                                 {1, 4, 1},
                                 {10, 0, 0},
                                 6.0f},
                       ShapeCase{"CapsuleLengthAlongItsAxis",
                                 [](GameObject& o) {
                                     auto& capsule = o.addComponent<CapsuleCollider>();
-                                    capsule.direction = 0;
-                                    capsule.height = 4;
+                                    capsule.setDirection(0);
+                                    capsule.setHeight(4);
                                 },
                                 {2, 1, 1},
                                 {10, 0, 0},
@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"CapsuleRadiusAcrossItsAxis",
                                 [](GameObject& o) {
                                     auto& capsule = o.addComponent<CapsuleCollider>();
-                                    capsule.direction = 1;
-                                    capsule.height = 4;
+                                    capsule.setDirection(1);
+                                    capsule.setHeight(4);
                                 },
                                 {3, 1, 1},
                                 {10, 0, 0},
@@ -225,15 +225,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"ShortCapsuleIsASphere",
                                 [](GameObject& o) {
                                     auto& capsule = o.addComponent<CapsuleCollider>();
-                                    capsule.direction = 1;
-                                    capsule.height = 0.2f;
+                                    capsule.setDirection(1);
+                                    capsule.setHeight(0.2f);
                                 },
                                 {1, 1, 1},
                                 {0, 10, 0},
                                 9.5f},
                       ShapeCase{"FlatBoxStillStopsRays",
                                 [](GameObject& o) {
-                                    o.addComponent<BoxCollider>().size = {4, 0, 4};
+                                    o.addComponent<BoxCollider>().setSize({4, 0, 4});
                                 },
                                 {1, 1, 1},
                                 {0, 10, 0},

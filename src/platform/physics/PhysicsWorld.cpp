@@ -177,6 +177,7 @@ struct PhysicsWorld::Impl {
     std::vector<RawContact> rawContacts;
     std::vector<const btCollisionObject*> found;
     std::vector<Transform*> movedTransforms;
+    std::vector<ColliderSlot*> changedColliders; ///< slots whose component reported a change, each once
 
     void report(const Behaviour& component, const std::string& problem) {
         engine.log().error(std::string(component.typeName()) + " on '" + component.gameObject().path() +
@@ -208,7 +209,7 @@ struct PhysicsWorld::Impl {
     void buildShape(ColliderSlot& slot) {
         Collider& collider = *slot.collider;
         slot.shapeDesc = collider.shape();
-        slot.trigger = collider.isTrigger;
+        slot.trigger = collider.isTrigger();
         slot.scale = collider.transform().lossyScale();
         slot.parent = collider.transform().parent();
         BuiltShape built = physics_detail::buildShape(slot.shapeDesc, slot.scale);
@@ -486,47 +487,19 @@ struct PhysicsWorld::Impl {
 
     // ---- per-step synchronisation ----------------------------------------------------------------------
 
-    static bool shapeUnchanged(const ColliderSlot& slot) {
-        const ColliderShape& built = slot.shapeDesc;
-        switch (slot.source) {
-        case ShapeSource::Box: {
-            const auto& box = static_cast<const BoxCollider&>(*slot.collider);
-            return same(box.center, built.center) && same(box.size, built.size);
-        }
-        case ShapeSource::Sphere: {
-            const auto& sphere = static_cast<const SphereCollider&>(*slot.collider);
-            return same(sphere.center, built.center) && same(sphere.radius, built.radius);
-        }
-        case ShapeSource::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(*slot.collider);
-            return same(capsule.center, built.center) && same(capsule.radius, built.radius) &&
-                   same(capsule.height, built.height) && capsule.direction == built.direction;
-        }
-        case ShapeSource::Other:
-            break;
-        }
-        return same(slot.collider->shape(), built);
-    }
-
-    /// Notices what code changed since the last step. Geometry and the trigger flag are plain fields,
-    /// compared for every collider without reading a transform; poses, scales and parents are looked at only
-    /// for the transforms that report a change: moved static colliders are moved in Bullet, moved parts of a
-    /// body rebuild its shape, and a changed scale or parent rebuilds the collider.
+    /// Notices what code changed since the last step, looking only at what reported a change: colliders
+    /// whose geometry or trigger flag was set are rebuilt when it differs from what was built, and the
+    /// transforms that moved are pushed (moved static colliders are moved in Bullet, moved parts of a body
+    /// rebuild its shape, and a changed scale or parent rebuilds the collider).
     void pushColliders() {
-        constexpr std::size_t kAhead = 8; // the walk is bound by memory latency: fetch a few colliders ahead
-        const std::size_t count = colliders.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) {
-                __builtin_prefetch(colliders[i + kAhead]->collider);
-            }
-            if (i + 2 * kAhead < count) {
-                __builtin_prefetch(colliders[i + 2 * kAhead].get());
-            }
-            ColliderSlot& slot = *colliders[i];
-            if (slot.collider->isTrigger != slot.trigger || !shapeUnchanged(slot)) {
-                reattach(slot);
+        for (ColliderSlot* slot : changedColliders) {
+            slot->changed = false;
+            if (slot->collider->isTrigger() != slot->trigger ||
+                !same(slot->collider->shape(), slot->shapeDesc)) {
+                reattach(*slot);
             }
         }
+        changedColliders.clear();
         engine.scene().takeMovedTransforms(movedTransforms);
         for (const Transform* transform : movedTransforms) {
             for (const auto& component : transform->gameObject().components()) {
@@ -963,13 +936,6 @@ void PhysicsWorld::addCollider(Collider& collider) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &collider;
     slot->transform = &collider.transform();
-    if (collider.is<BoxCollider>()) {
-        slot->source = ShapeSource::Box;
-    } else if (collider.is<SphereCollider>()) {
-        slot->source = ShapeSource::Sphere;
-    } else if (collider.is<CapsuleCollider>()) {
-        slot->source = ShapeSource::Capsule;
-    }
     slot->serial = impl_->nextSerial++;
     slot->index = impl_->colliders.size();
     collider.slot_ = slot.get();
@@ -982,6 +948,9 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     ColliderSlot* slot = collider.slot_;
     if (slot == nullptr) {
         return;
+    }
+    if (slot->changed) {
+        std::erase(impl_->changedColliders, slot);
     }
     std::vector<PendingEvent> events;
     impl_->endPairsOf(*slot, events);
@@ -997,6 +966,14 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     list.pop_back();
     // The collider is still alive here (this runs from its OnDisable), so the other side can be told.
     deliverEvents(events, &Impl::stillRegistered);
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+    ColliderSlot* slot = collider.slot_;
+    if (slot != nullptr && !slot->changed) {
+        slot->changed = true;
+        impl_->changedColliders.push_back(slot);
+    }
 }
 
 void PhysicsWorld::addBody(Rigidbody& rigidbody) {
