@@ -36,17 +36,35 @@ using namespace physics_detail;
 namespace {
 
 // Broadphase groups. Bullet pairs two proxies only when each one's group is in the other's mask, so static
-// colliders never meet each other, kinematic bodies never meet statics, and triggers (mask 0) never enter
-// Bullet's pair cache at all: their overlaps are found by our own post-step queries, so the solver's
-// narrow phase never spends time on them.
+// colliders never meet each other, kinematic bodies never meet statics, and a static trigger meets only
+// what moves. Trigger pairs stay in Bullet's pair cache, kept up to date as proxies move, and are the
+// candidates our post-step overlap test confirms; the near callback keeps them out of the solver's
+// narrow phase.
 constexpr int kGroupDynamic = 1 << 0;
 constexpr int kGroupKinematic = 1 << 1;
 constexpr int kGroupStatic = 1 << 2;
-constexpr int kGroupTrigger = 1 << 3;
-constexpr int kMaskDynamic = kGroupDynamic | kGroupKinematic | kGroupStatic;
-constexpr int kMaskKinematic = kGroupDynamic;
-constexpr int kMaskStatic = kGroupDynamic;
-constexpr int kMaskTrigger = 0;
+constexpr int kGroupTrigger = 1 << 3;     ///< a trigger on no body
+constexpr int kGroupBodyTrigger = 1 << 4; ///< a trigger riding on a body
+constexpr int kGroupTriggers = kGroupTrigger | kGroupBodyTrigger;
+constexpr int kMaskDynamic = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupTriggers;
+constexpr int kMaskKinematic = kGroupDynamic | kGroupTriggers;
+constexpr int kMaskStatic = kGroupDynamic | kGroupBodyTrigger;
+constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+constexpr int kMaskBodyTrigger = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupTriggers;
+
+bool isTriggerObject(const btCollisionObject* object) {
+    const ColliderSlot* slot = colliderOf(object);
+    return slot != nullptr && slot->trigger;
+}
+
+// Trigger pairs are only candidates for our own overlap test: Bullet makes no contacts for them.
+void solidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (isTriggerObject(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
+        isTriggerObject(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 // Solid contacts count as touching within this distance, the usual contact offset of game engines.
 constexpr btScalar kContactOffset = btScalar(0.01);
@@ -128,6 +146,7 @@ struct PhysicsWorld::Impl {
     explicit Impl(Engine& engine_) : engine(engine_) {
         configuration = std::make_unique<btDefaultCollisionConfiguration>(poolSizes());
         dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+        dispatcher->setNearCallback(&solidPairsOnly);
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -175,7 +194,6 @@ struct PhysicsWorld::Impl {
     std::vector<TouchingPair> nextCollisionPairs;
     std::vector<Vector3> nextContactPoints;
     std::vector<RawContact> rawContacts;
-    std::vector<const btCollisionObject*> found;
     std::vector<Transform*> movedTransforms;
     std::vector<ColliderSlot*> changedColliders; ///< slots whose component reported a change, each once
 
@@ -239,7 +257,9 @@ struct PhysicsWorld::Impl {
             }
             slot.object->setCollisionFlags(flags);
             slot.object->setWorldTransform(ownWorldTransform(slot, slot.position, slot.rotation));
-            if (slot.trigger) {
+            if (slot.trigger && slot.body != nullptr) {
+                world->addCollisionObject(slot.object.get(), kGroupBodyTrigger, kMaskBodyTrigger);
+            } else if (slot.trigger) {
                 world->addCollisionObject(slot.object.get(), kGroupTrigger, kMaskTrigger);
             } else {
                 world->addCollisionObject(slot.object.get(), kGroupStatic, kMaskStatic);
@@ -744,56 +764,32 @@ struct PhysicsWorld::Impl {
         return shapesTouch(*dispatcher, world->getDispatchInfo(), wrapA, wrapB);
     }
 
-    struct Collect : btBroadphaseAabbCallback {
-        std::vector<const btCollisionObject*>* into = nullptr;
-        bool process(const btBroadphaseProxy* proxy) override {
-            into->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    };
-
-    /// Trigger pairs that involve one moving object (a body's compound or a trigger riding on a body).
-    void findTriggerPairs(const btCollisionObject& moving, BodySlot& owner, std::vector<Unit>& own,
-                          std::vector<Unit>& others) {
-        const btBroadphaseProxy* proxy = moving.getBroadphaseHandle();
-        if (proxy == nullptr) {
-            return;
-        }
-        found.clear();
-        Collect collect;
-        collect.into = &found;
-        broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, collect);
-        const ColliderSlot* movingSlot = colliderOf(&moving);
-        const bool movingIsTrigger = movingSlot != nullptr && movingSlot->trigger;
-        unitsOf(&moving, own);
-        for (const btCollisionObject* other : found) {
-            if (other == &moving || bodyOf(other) == &owner) {
-                continue;
-            }
-            const ColliderSlot* otherSlot = colliderOf(other);
-            if (!movingIsTrigger && (otherSlot == nullptr || !otherSlot->trigger)) {
-                continue;
-            }
-            unitsOf(other, others);
-            for (const Unit& a : own) {
-                for (const Unit& b : others) {
-                    if ((a.slot->trigger || b.slot->trigger) && touch(a, b)) {
-                        nextTriggerPairs.push_back(pairOf(*a.slot, *b.slot));
-                    }
-                }
-            }
-        }
-    }
-
+    /// Trigger pairs: Bullet's pair cache holds every pair of proxies whose bounds overlap (the bounds of
+    /// what moved were refreshed after the step), so each pair with a trigger on one side and a body on
+    /// either is tested at the poses after the step, part by part.
     void findPairs() {
         nextTriggerPairs.clear();
-        for (auto& owned : bodies) {
-            BodySlot& body = *owned;
-            if (!body.solids.empty()) {
-                findTriggerPairs(*body.body, body, ownUnits, otherUnits);
+        const btBroadphasePairArray& candidates =
+            broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < candidates.size(); ++i) {
+            const auto* a = static_cast<const btCollisionObject*>(candidates[i].m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(candidates[i].m_pProxy1->m_clientObject);
+            if (!isTriggerObject(a) && !isTriggerObject(b)) {
+                continue; // solid pairs report through the solver's contacts
             }
-            for (ColliderSlot* trigger : body.triggers) {
-                findTriggerPairs(*trigger->object, body, ownUnits, otherUnits);
+            const BodySlot* bodyA = bodyOf(a);
+            const BodySlot* bodyB = bodyOf(b);
+            if (bodyA == bodyB) {
+                continue; // two statics, or two parts of one body
+            }
+            unitsOf(a, ownUnits);
+            unitsOf(b, otherUnits);
+            for (const Unit& unitA : ownUnits) {
+                for (const Unit& unitB : otherUnits) {
+                    if ((unitA.slot->trigger || unitB.slot->trigger) && touch(unitA, unitB)) {
+                        nextTriggerPairs.push_back(pairOf(*unitA.slot, *unitB.slot));
+                    }
+                }
             }
         }
         sortAndMerge(nextTriggerPairs);
