@@ -114,6 +114,25 @@ TEST_F(RaycastTest, PickSeesTriggersAndSolids) {
     EXPECT_EQ(world().pickCollider({0, 0, 0}, {0, 0, -1}, 100), nullptr);
 }
 
+// As on the track: a trigger sphere over a floor tile with a wall beside it. A ray that starts inside the
+// trigger meets what lies behind it, whatever way it leaves the sphere.
+TEST_F(PhysicsTest, RayStartingInsideATriggerMeetsWhatIsBehindIt) {
+    box("Floor", {0, -0.5f, 100}, {20, 1, 30});
+    box("Wall", {6, 1.5f, 90}, {1, 3, 2.5f});
+    sphere("Coin", {0, 1, 90}, 1.0f, true);
+    steps(1);
+    struct Case {
+        Vector3 direction;
+        float distance;
+    };
+    for (const Case& c :
+         {Case{{0, -1, 0}, 1.0f}, Case{{1, 0, 0}, 5.5f}, Case{{1, -0.1f, 0}, 5.5f * 1.004988f}}) {
+        RaycastHit hit;
+        ASSERT_TRUE(world().raycast({0, 1, 90}, c.direction, 50, hit));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+}
+
 TEST_F(RaycastTest, StaticColliderMovedByCodeIsFoundThereAfterTheNextStep) {
     GameObject* near = scene().findObject("Near");
     ASSERT_NE(near, nullptr);
