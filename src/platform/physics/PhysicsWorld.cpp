@@ -52,15 +52,14 @@ constexpr int kMaskStatic = kGroupDynamic | kGroupBodyTrigger;
 constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
 constexpr int kMaskBodyTrigger = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupTriggers;
 
-bool isTriggerObject(const btCollisionObject* object) {
-    const ColliderSlot* slot = colliderOf(object);
-    return slot != nullptr && slot->trigger;
+// Read from the proxy's group, so telling a trigger pair from a solid one touches no collider record.
+bool isTriggerProxy(const btBroadphaseProxy* proxy) {
+    return (proxy->m_collisionFilterGroup & kGroupTriggers) != 0;
 }
 
 // Trigger pairs are only candidates for our own overlap test: Bullet makes no contacts for them.
 void solidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (isTriggerObject(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
-        isTriggerObject(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+    if (isTriggerProxy(pair.m_pProxy0) || isTriggerProxy(pair.m_pProxy1)) {
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -680,6 +679,16 @@ struct PhysicsWorld::Impl {
         applySoftSpring(a, b, settings, h);
     }
 
+    /// Gives the broadphase an object's bounds at its pose after the step, so the pair cache holds every
+    /// pair that may touch now. Bullet's own refresh would also cover the motion a next step predicts from
+    /// the velocity; its next step does that itself.
+    void refreshBounds(btCollisionObject& object) {
+        btVector3 low;
+        btVector3 high;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+        broadphase->setAabb(object.getBroadphaseHandle(), low, high, dispatcher.get());
+    }
+
     void writeBack() {
         for (auto& owned : bodies) {
             BodySlot& body = *owned;
@@ -702,7 +711,7 @@ struct PhysicsWorld::Impl {
             body.angularVelocity = rb.angularVelocity_;
         }
         for (auto& owned : bodies) {
-            world->updateSingleAabb(owned->body.get());
+            refreshBounds(*owned->body);
             followTriggers(*owned);
         }
     }
@@ -772,11 +781,12 @@ struct PhysicsWorld::Impl {
         const btBroadphasePairArray& candidates =
             broadphase->getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < candidates.size(); ++i) {
-            const auto* a = static_cast<const btCollisionObject*>(candidates[i].m_pProxy0->m_clientObject);
-            const auto* b = static_cast<const btCollisionObject*>(candidates[i].m_pProxy1->m_clientObject);
-            if (!isTriggerObject(a) && !isTriggerObject(b)) {
+            const btBroadphasePair& candidate = candidates[i];
+            if (!isTriggerProxy(candidate.m_pProxy0) && !isTriggerProxy(candidate.m_pProxy1)) {
                 continue; // solid pairs report through the solver's contacts
             }
+            const auto* a = static_cast<const btCollisionObject*>(candidate.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(candidate.m_pProxy1->m_clientObject);
             const BodySlot* bodyA = bodyOf(a);
             const BodySlot* bodyB = bodyOf(b);
             if (bodyA == bodyB) {
@@ -810,7 +820,8 @@ struct PhysicsWorld::Impl {
                 }
                 rawContacts.push_back(
                     {pairOf(*a, *b),
-                     fromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f)});
+                     fromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                     static_cast<std::uint32_t>(rawContacts.size())});
             }
         }
         groupContacts(rawContacts, nextCollisionPairs, nextContactPoints);
