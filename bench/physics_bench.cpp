@@ -10,7 +10,9 @@
 //    joints, write-back, trigger confirmation, contact pairs and events.
 // Rays are cast with the same meaning everywhere (closest solid collider, triggers skipped) and test the
 // same candidates: see ExactBoundsRay for why plain Bullet needs help with that.
-// The program ends by printing each engine/Bullet ratio (target against Plain: at most 1.25).
+// The program ends by printing each engine/Bullet ratio of medians (target against Mirror: at most 1.25).
+// On a busy machine, interleave the repetitions so a burst of load falls on all three alike:
+//   bench_physics_bench --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
 
 #include "BenchEngine.h"
 #include "platform/physics/BoxCollider.h"
