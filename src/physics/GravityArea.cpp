@@ -7,7 +7,7 @@ namespace orbit {
 
 void GravityArea::Start() {
     if (Collider* collider = getComponent<Collider>()) {
-        collider->isTrigger = true;
+        collider->setIsTrigger(true);
     }
 }
 

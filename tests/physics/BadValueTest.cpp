@@ -63,20 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
                          b.getComponent<Rigidbody>()->centerOfMass = {kNaN, 0, 0};
                      },
                      "centerOfMass"},
-        BadValueCase{"NegativeRadius", [](GameObject& b) { b.getComponent<SphereCollider>()->radius = -1; },
+        BadValueCase{"NegativeRadius", [](GameObject& b) { b.getComponent<SphereCollider>()->setRadius(-1); },
                      "radius"},
-        BadValueCase{"NaNRadius", [](GameObject& b) { b.getComponent<SphereCollider>()->radius = kNaN; },
+        BadValueCase{"NaNRadius", [](GameObject& b) { b.getComponent<SphereCollider>()->setRadius(kNaN); },
                      "radius"},
         BadValueCase{"NegativeBoxSize",
                      [](GameObject& b) {
                          b.getComponent<SphereCollider>()->setEnabled(false);
-                         b.addComponent<BoxCollider>().size = {1, -1, 1};
+                         b.addComponent<BoxCollider>().setSize({1, -1, 1});
                      },
                      "size"},
         BadValueCase{"CapsuleAxis",
                      [](GameObject& b) {
                          b.getComponent<SphereCollider>()->setEnabled(false);
-                         b.addComponent<CapsuleCollider>().direction = 3;
+                         b.addComponent<CapsuleCollider>().setDirection(3);
                      },
                      "direction"},
         BadValueCase{"NegativeSpring", [](GameObject& b) { b.getComponent<SpringJoint>()->spring = -5; },
@@ -114,8 +114,8 @@ TEST(PhysicsSceneFileTest, ComponentsLoadFromSceneFilesAndShowInTheDump) {
     ASSERT_NE(rb, nullptr);
     EXPECT_EQ(rb->mass, 2.0f);
     EXPECT_TRUE(rb->freezeRotationY);
-    EXPECT_TRUE(crate->getComponent<SphereCollider>()->isTrigger);
-    EXPECT_EQ(crate->getComponent<CapsuleCollider>()->direction, 2);
+    EXPECT_TRUE(crate->getComponent<SphereCollider>()->isTrigger());
+    EXPECT_EQ(crate->getComponent<CapsuleCollider>()->direction(), 2);
 
     fixture.frames(1, 0.02f);
     EXPECT_FALSE(fixture.engine().log().contains("on 'Crate'"));

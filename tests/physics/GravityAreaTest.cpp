@@ -115,11 +115,11 @@ TEST_F(GravityAreaTest, ABodyListedTwiceStaysUnderTheAreaUntilBothCollidersLeave
     GameObject& pair = object("Pair", {0, 0, 0});
     body(pair);
     auto& left = pair.addComponent<SphereCollider>();
-    left.radius = 0.25f;
-    left.center = {-1, 0, 0};
+    left.setRadius(0.25f);
+    left.setCenter({-1, 0, 0});
     auto& right = pair.addComponent<SphereCollider>();
-    right.radius = 0.25f;
-    right.center = {1, 0, 0};
+    right.setRadius(0.25f);
+    right.setCenter({1, 0, 0});
     auto& gravity = pair.addComponent<GravityBody>();
     steps(1);
     pair.transform().setPosition({-3.5f, 0, 0}); // the left ball (x = -4.5) is out, the right (-2.5) in

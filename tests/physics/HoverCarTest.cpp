@@ -26,7 +26,7 @@ struct HoverRig {
         HoverRig rig;
         rig.ground = &scene.createObject("Ground");
         rig.ground->transform().setPosition({carAt.x, -0.5f, carAt.z});
-        rig.ground->addComponent<BoxCollider>().size = {20, 1, 20};
+        rig.ground->addComponent<BoxCollider>().setSize({20, 1, 20});
         rig.ground->setLayer(groundLayer);
         rig.car = &scene.createObject("Car");
         rig.car->transform().setPosition(carAt);
@@ -138,7 +138,7 @@ TEST_P(FollowCamTest, KeepsItsMeasuredPlaceBehindThePlayer) {
     GameObject& player = object("Player", {0, 0, 0});
     player.setTag("Player");
     player.setLayer(engine().settings().layerByName("Characters"));
-    player.addComponent<SphereCollider>().radius = 0.5f;
+    player.addComponent<SphereCollider>().setRadius(0.5f);
     GameObject& camera = object("Camera", {3, 4, -4});
     camera.addComponent<HoverFollowCam>();
     if (c.obstacleZ != 0.0f) {

@@ -55,8 +55,8 @@ GameObject& PhysicsTest::box(const std::string& name, Vector3 position, Vector3 
                              GameObject* parent) {
     GameObject& created = object(name, position, parent);
     auto& collider = created.addComponent<BoxCollider>();
-    collider.size = size;
-    collider.isTrigger = trigger;
+    collider.setSize(size);
+    collider.setIsTrigger(trigger);
     return created;
 }
 
@@ -64,8 +64,8 @@ GameObject& PhysicsTest::sphere(const std::string& name, Vector3 position, float
                                 GameObject* parent) {
     GameObject& created = object(name, position, parent);
     auto& collider = created.addComponent<SphereCollider>();
-    collider.radius = radius;
-    collider.isTrigger = trigger;
+    collider.setRadius(radius);
+    collider.setIsTrigger(trigger);
     return created;
 }
 

@@ -114,6 +114,25 @@ TEST_F(RaycastTest, PickSeesTriggersAndSolids) {
     EXPECT_EQ(world().pickCollider({0, 0, 0}, {0, 0, -1}, 100), nullptr);
 }
 
+// As on the track: a trigger sphere over a floor tile with a wall beside it. A ray that starts inside the
+// trigger meets what lies behind it, whatever way it leaves the sphere.
+TEST_F(PhysicsTest, RayStartingInsideATriggerMeetsWhatIsBehindIt) {
+    box("Floor", {0, -0.5f, 100}, {20, 1, 30});
+    box("Wall", {6, 1.5f, 90}, {1, 3, 2.5f});
+    sphere("Coin", {0, 1, 90}, 1.0f, true);
+    steps(1);
+    struct Case {
+        Vector3 direction;
+        float distance;
+    };
+    for (const Case& c :
+         {Case{{0, -1, 0}, 1.0f}, Case{{1, 0, 0}, 5.5f}, Case{{1, -0.1f, 0}, 5.5f * 1.004988f}}) {
+        RaycastHit hit;
+        ASSERT_TRUE(world().raycast({0, 1, 90}, c.direction, 50, hit));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+}
+
 TEST_F(RaycastTest, StaticColliderMovedByCodeIsFoundThereAfterTheNextStep) {
     GameObject* near = scene().findObject("Near");
     ASSERT_NE(near, nullptr);
@@ -179,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeScaleTest,
     ::testing::Values(ShapeCase{"BoxScaledAlongTheRay",
                                 [](GameObject& o) {
-                                    o.addComponent<BoxCollider>().size = {2, 2, 2};
+                                    o.addComponent<BoxCollider>().setSize({2, 2, 2});
                                 },
                                 {3, 1, 1},
                                 {10, 0, 0},
@@ -187,28 +206,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"BoxCentreIsScaledToo",
                                 [](GameObject& o) {
                                     auto& box = o.addComponent<BoxCollider>();
-                                    box.center = {1, 0, 0};
+                                    box.setCenter({1, 0, 0});
                                 },
                                 {2, 2, 2},
                                 {10, 0, 0},
                                 7.0f},
                       ShapeCase{"NegativeScaleActsAsPositive",
                                 [](GameObject& o) {
-                                    o.addComponent<BoxCollider>().size = {2, 2, 2};
+                                    o.addComponent<BoxCollider>().setSize({2, 2, 2});
                                 },
                                 {-2, 1, 1},
                                 {10, 0, 0},
                                 8.0f},
                       ShapeCase{"SphereTakesTheLargestAxis",
-                                [](GameObject& o) { o.addComponent<SphereCollider>().radius = 1; },
+                                [](GameObject& o) { o.addComponent<SphereCollider>().setRadius(1); },
                                 {1, 4, 1},
                                 {10, 0, 0},
                                 6.0f},
                       ShapeCase{"CapsuleLengthAlongItsAxis",
                                 [](GameObject& o) {
                                     auto& capsule = o.addComponent<CapsuleCollider>();
-                                    capsule.direction = 0;
-                                    capsule.height = 4;
+                                    capsule.setDirection(0);
+                                    capsule.setHeight(4);
                                 },
                                 {2, 1, 1},
                                 {10, 0, 0},
@@ -216,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"CapsuleRadiusAcrossItsAxis",
                                 [](GameObject& o) {
                                     auto& capsule = o.addComponent<CapsuleCollider>();
-                                    capsule.direction = 1;
-                                    capsule.height = 4;
+                                    capsule.setDirection(1);
+                                    capsule.setHeight(4);
                                 },
                                 {3, 1, 1},
                                 {10, 0, 0},
@@ -225,15 +244,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"ShortCapsuleIsASphere",
                                 [](GameObject& o) {
                                     auto& capsule = o.addComponent<CapsuleCollider>();
-                                    capsule.direction = 1;
-                                    capsule.height = 0.2f;
+                                    capsule.setDirection(1);
+                                    capsule.setHeight(0.2f);
                                 },
                                 {1, 1, 1},
                                 {0, 10, 0},
                                 9.5f},
                       ShapeCase{"FlatBoxStillStopsRays",
                                 [](GameObject& o) {
-                                    o.addComponent<BoxCollider>().size = {4, 0, 4};
+                                    o.addComponent<BoxCollider>().setSize({4, 0, 4});
                                 },
                                 {1, 1, 1},
                                 {0, 10, 0},

@@ -5,15 +5,15 @@ namespace orbit {
 ColliderShape BoxCollider::shape() const {
     ColliderShape shape;
     shape.kind = ColliderShape::Kind::Box;
-    shape.center = center;
-    shape.size = size;
+    shape.center = center_;
+    shape.size = size_;
     return shape;
 }
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
-    type.field("isTrigger", &Collider::isTrigger)
-        .field("center", &BoxCollider::center)
-        .field("size", &BoxCollider::size);
+    type.field("isTrigger", &BoxCollider::isTrigger_, &BoxCollider::markShapeChanged)
+        .field("center", &BoxCollider::center_, &BoxCollider::markShapeChanged)
+        .field("size", &BoxCollider::size_, &BoxCollider::markShapeChanged);
 }
 ORBIT_REGISTER_COMPONENT(BoxCollider);
 

@@ -5,19 +5,19 @@ namespace orbit {
 ColliderShape CapsuleCollider::shape() const {
     ColliderShape shape;
     shape.kind = ColliderShape::Kind::Capsule;
-    shape.center = center;
-    shape.radius = radius;
-    shape.height = height;
-    shape.direction = direction;
+    shape.center = center_;
+    shape.radius = radius_;
+    shape.height = height_;
+    shape.direction = direction_;
     return shape;
 }
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
-    type.field("isTrigger", &Collider::isTrigger)
-        .field("center", &CapsuleCollider::center)
-        .field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+    type.field("isTrigger", &CapsuleCollider::isTrigger_, &CapsuleCollider::markShapeChanged)
+        .field("center", &CapsuleCollider::center_, &CapsuleCollider::markShapeChanged)
+        .field("radius", &CapsuleCollider::radius_, &CapsuleCollider::markShapeChanged)
+        .field("height", &CapsuleCollider::height_, &CapsuleCollider::markShapeChanged)
+        .field("direction", &CapsuleCollider::direction_, &CapsuleCollider::markShapeChanged);
 }
 ORBIT_REGISTER_COMPONENT(CapsuleCollider);
 

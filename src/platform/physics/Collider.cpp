@@ -18,6 +18,19 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
+void Collider::setIsTrigger(bool trigger) {
+    assign(isTrigger_, trigger);
+}
+
+void Collider::markShapeChanged() {
+    if (slot_ == nullptr) {
+        return; // not in a world: it reads its values when it joins one
+    }
+    if (PhysicsWorld* world = PhysicsWorld::of(engine())) {
+        world->colliderChanged(*this);
+    }
+}
+
 void Collider::OnEnable() {
     if (PhysicsWorld* world = PhysicsWorld::of(engine())) {
         world->addCollider(*this);

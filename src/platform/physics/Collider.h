@@ -9,8 +9,9 @@
 /// A trigger (isTrigger) takes no part in collisions; it reports colliders that overlap it through
 /// OnTriggerEnter / OnTriggerExit. A solid collider reports contacts through OnCollisionEnter / Exit.
 /// Events need a body on at least one side; two static colliders never report each other.
-/// Changes made by code (geometry, isTrigger, scale, pose, the object's parent) reach the world at the
-/// next physics step; re-parenting an ancestor further up the hierarchy does not change which body a
+/// Changes made by code (geometry and isTrigger through their setters, scale, pose, the object's parent)
+/// reach the world at the next physics step: a collider tells the world what changed, so a step looks only
+/// at those; re-parenting an ancestor further up the hierarchy does not change which body a
 /// collider belongs to until the collider is re-enabled.
 
 #include "platform/physics/ColliderShape.h"
@@ -28,7 +29,10 @@ struct ColliderSlot;
 
 class Collider : public Behaviour {
 public:
-    bool isTrigger = false; ///< reports overlaps instead of colliding
+    /// Whether it reports overlaps instead of colliding.
+    bool isTrigger() const { return isTrigger_; }
+    /// Makes it a trigger (true) or a solid collider; the world rebuilds it at the next physics step.
+    void setIsTrigger(bool trigger);
 
     /// The body this collider moves with: the first enabled Rigidbody on its object or, failing that, on
     /// the nearest ancestor; nullptr when there is none (a static collider).
@@ -38,6 +42,18 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+protected:
+    /// Stores a geometry value and tells the world, which compares it with what it built at the next step.
+    template <typename V> void assign(V& field, V value) {
+        field = value;
+        markShapeChanged();
+    }
+    /// Asks the next physics step to compare the geometry and trigger flag with what it built from them;
+    /// every setter calls it, and so does the scene loader after writing a field.
+    void markShapeChanged();
+
+    bool isTrigger_ = false; ///< scene field "isTrigger": reports overlaps instead of colliding
 
 private:
     friend class PhysicsWorld;

@@ -36,17 +36,34 @@ using namespace physics_detail;
 namespace {
 
 // Broadphase groups. Bullet pairs two proxies only when each one's group is in the other's mask, so static
-// colliders never meet each other, kinematic bodies never meet statics, and triggers (mask 0) never enter
-// Bullet's pair cache at all: their overlaps are found by our own post-step queries, so the solver's
-// narrow phase never spends time on them.
+// colliders never meet each other, kinematic bodies never meet statics, and a static trigger meets only
+// what moves. Trigger pairs stay in Bullet's pair cache, kept up to date as proxies move, and are the
+// candidates our post-step overlap test confirms; the near callback keeps them out of the solver's
+// narrow phase.
 constexpr int kGroupDynamic = 1 << 0;
 constexpr int kGroupKinematic = 1 << 1;
 constexpr int kGroupStatic = 1 << 2;
-constexpr int kGroupTrigger = 1 << 3;
-constexpr int kMaskDynamic = kGroupDynamic | kGroupKinematic | kGroupStatic;
-constexpr int kMaskKinematic = kGroupDynamic;
-constexpr int kMaskStatic = kGroupDynamic;
-constexpr int kMaskTrigger = 0;
+constexpr int kGroupTrigger = 1 << 3;     ///< a trigger on no body
+constexpr int kGroupBodyTrigger = 1 << 4; ///< a trigger riding on a body
+constexpr int kGroupTriggers = kGroupTrigger | kGroupBodyTrigger;
+constexpr int kMaskDynamic = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupTriggers;
+constexpr int kMaskKinematic = kGroupDynamic | kGroupTriggers;
+constexpr int kMaskStatic = kGroupDynamic | kGroupBodyTrigger;
+constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+constexpr int kMaskBodyTrigger = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupTriggers;
+
+// Read from the proxy's group, so telling a trigger pair from a solid one touches no collider record.
+bool isTriggerProxy(const btBroadphaseProxy* proxy) {
+    return (proxy->m_collisionFilterGroup & kGroupTriggers) != 0;
+}
+
+// Trigger pairs are only candidates for our own overlap test: Bullet makes no contacts for them.
+void solidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (isTriggerProxy(pair.m_pProxy0) || isTriggerProxy(pair.m_pProxy1)) {
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 // Solid contacts count as touching within this distance, the usual contact offset of game engines.
 constexpr btScalar kContactOffset = btScalar(0.01);
@@ -128,6 +145,7 @@ struct PhysicsWorld::Impl {
     explicit Impl(Engine& engine_) : engine(engine_) {
         configuration = std::make_unique<btDefaultCollisionConfiguration>(poolSizes());
         dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+        dispatcher->setNearCallback(&solidPairsOnly);
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -175,8 +193,8 @@ struct PhysicsWorld::Impl {
     std::vector<TouchingPair> nextCollisionPairs;
     std::vector<Vector3> nextContactPoints;
     std::vector<RawContact> rawContacts;
-    std::vector<const btCollisionObject*> found;
     std::vector<Transform*> movedTransforms;
+    std::vector<ColliderSlot*> changedColliders; ///< slots whose component reported a change, each once
 
     void report(const Behaviour& component, const std::string& problem) {
         engine.log().error(std::string(component.typeName()) + " on '" + component.gameObject().path() +
@@ -208,7 +226,7 @@ struct PhysicsWorld::Impl {
     void buildShape(ColliderSlot& slot) {
         Collider& collider = *slot.collider;
         slot.shapeDesc = collider.shape();
-        slot.trigger = collider.isTrigger;
+        slot.trigger = collider.isTrigger();
         slot.scale = collider.transform().lossyScale();
         slot.parent = collider.transform().parent();
         BuiltShape built = physics_detail::buildShape(slot.shapeDesc, slot.scale);
@@ -238,7 +256,9 @@ struct PhysicsWorld::Impl {
             }
             slot.object->setCollisionFlags(flags);
             slot.object->setWorldTransform(ownWorldTransform(slot, slot.position, slot.rotation));
-            if (slot.trigger) {
+            if (slot.trigger && slot.body != nullptr) {
+                world->addCollisionObject(slot.object.get(), kGroupBodyTrigger, kMaskBodyTrigger);
+            } else if (slot.trigger) {
                 world->addCollisionObject(slot.object.get(), kGroupTrigger, kMaskTrigger);
             } else {
                 world->addCollisionObject(slot.object.get(), kGroupStatic, kMaskStatic);
@@ -486,47 +506,19 @@ struct PhysicsWorld::Impl {
 
     // ---- per-step synchronisation ----------------------------------------------------------------------
 
-    static bool shapeUnchanged(const ColliderSlot& slot) {
-        const ColliderShape& built = slot.shapeDesc;
-        switch (slot.source) {
-        case ShapeSource::Box: {
-            const auto& box = static_cast<const BoxCollider&>(*slot.collider);
-            return same(box.center, built.center) && same(box.size, built.size);
-        }
-        case ShapeSource::Sphere: {
-            const auto& sphere = static_cast<const SphereCollider&>(*slot.collider);
-            return same(sphere.center, built.center) && same(sphere.radius, built.radius);
-        }
-        case ShapeSource::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(*slot.collider);
-            return same(capsule.center, built.center) && same(capsule.radius, built.radius) &&
-                   same(capsule.height, built.height) && capsule.direction == built.direction;
-        }
-        case ShapeSource::Other:
-            break;
-        }
-        return same(slot.collider->shape(), built);
-    }
-
-    /// Notices what code changed since the last step. Geometry and the trigger flag are plain fields,
-    /// compared for every collider without reading a transform; poses, scales and parents are looked at only
-    /// for the transforms that report a change: moved static colliders are moved in Bullet, moved parts of a
-    /// body rebuild its shape, and a changed scale or parent rebuilds the collider.
+    /// Notices what code changed since the last step, looking only at what reported a change: colliders
+    /// whose geometry or trigger flag was set are rebuilt when it differs from what was built, and the
+    /// transforms that moved are pushed (moved static colliders are moved in Bullet, moved parts of a body
+    /// rebuild its shape, and a changed scale or parent rebuilds the collider).
     void pushColliders() {
-        constexpr std::size_t kAhead = 8; // the walk is bound by memory latency: fetch a few colliders ahead
-        const std::size_t count = colliders.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) {
-                __builtin_prefetch(colliders[i + kAhead]->collider);
-            }
-            if (i + 2 * kAhead < count) {
-                __builtin_prefetch(colliders[i + 2 * kAhead].get());
-            }
-            ColliderSlot& slot = *colliders[i];
-            if (slot.collider->isTrigger != slot.trigger || !shapeUnchanged(slot)) {
-                reattach(slot);
+        for (ColliderSlot* slot : changedColliders) {
+            slot->changed = false;
+            if (slot->collider->isTrigger() != slot->trigger ||
+                !same(slot->collider->shape(), slot->shapeDesc)) {
+                reattach(*slot);
             }
         }
+        changedColliders.clear();
         engine.scene().takeMovedTransforms(movedTransforms);
         for (const Transform* transform : movedTransforms) {
             for (const auto& component : transform->gameObject().components()) {
@@ -687,6 +679,16 @@ struct PhysicsWorld::Impl {
         applySoftSpring(a, b, settings, h);
     }
 
+    /// Gives the broadphase an object's bounds at its pose after the step, so the pair cache holds every
+    /// pair that may touch now. Bullet's own refresh would also cover the motion a next step predicts from
+    /// the velocity; its next step does that itself.
+    void refreshBounds(btCollisionObject& object) {
+        btVector3 low;
+        btVector3 high;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+        broadphase->setAabb(object.getBroadphaseHandle(), low, high, dispatcher.get());
+    }
+
     void writeBack() {
         for (auto& owned : bodies) {
             BodySlot& body = *owned;
@@ -709,7 +711,7 @@ struct PhysicsWorld::Impl {
             body.angularVelocity = rb.angularVelocity_;
         }
         for (auto& owned : bodies) {
-            world->updateSingleAabb(owned->body.get());
+            refreshBounds(*owned->body);
             followTriggers(*owned);
         }
     }
@@ -771,56 +773,33 @@ struct PhysicsWorld::Impl {
         return shapesTouch(*dispatcher, world->getDispatchInfo(), wrapA, wrapB);
     }
 
-    struct Collect : btBroadphaseAabbCallback {
-        std::vector<const btCollisionObject*>* into = nullptr;
-        bool process(const btBroadphaseProxy* proxy) override {
-            into->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    };
-
-    /// Trigger pairs that involve one moving object (a body's compound or a trigger riding on a body).
-    void findTriggerPairs(const btCollisionObject& moving, BodySlot& owner, std::vector<Unit>& own,
-                          std::vector<Unit>& others) {
-        const btBroadphaseProxy* proxy = moving.getBroadphaseHandle();
-        if (proxy == nullptr) {
-            return;
-        }
-        found.clear();
-        Collect collect;
-        collect.into = &found;
-        broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, collect);
-        const ColliderSlot* movingSlot = colliderOf(&moving);
-        const bool movingIsTrigger = movingSlot != nullptr && movingSlot->trigger;
-        unitsOf(&moving, own);
-        for (const btCollisionObject* other : found) {
-            if (other == &moving || bodyOf(other) == &owner) {
-                continue;
-            }
-            const ColliderSlot* otherSlot = colliderOf(other);
-            if (!movingIsTrigger && (otherSlot == nullptr || !otherSlot->trigger)) {
-                continue;
-            }
-            unitsOf(other, others);
-            for (const Unit& a : own) {
-                for (const Unit& b : others) {
-                    if ((a.slot->trigger || b.slot->trigger) && touch(a, b)) {
-                        nextTriggerPairs.push_back(pairOf(*a.slot, *b.slot));
-                    }
-                }
-            }
-        }
-    }
-
+    /// Trigger pairs: Bullet's pair cache holds every pair of proxies whose bounds overlap (the bounds of
+    /// what moved were refreshed after the step), so each pair with a trigger on one side and a body on
+    /// either is tested at the poses after the step, part by part.
     void findPairs() {
         nextTriggerPairs.clear();
-        for (auto& owned : bodies) {
-            BodySlot& body = *owned;
-            if (!body.solids.empty()) {
-                findTriggerPairs(*body.body, body, ownUnits, otherUnits);
+        const btBroadphasePairArray& candidates =
+            broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < candidates.size(); ++i) {
+            const btBroadphasePair& candidate = candidates[i];
+            if (!isTriggerProxy(candidate.m_pProxy0) && !isTriggerProxy(candidate.m_pProxy1)) {
+                continue; // solid pairs report through the solver's contacts
             }
-            for (ColliderSlot* trigger : body.triggers) {
-                findTriggerPairs(*trigger->object, body, ownUnits, otherUnits);
+            const auto* a = static_cast<const btCollisionObject*>(candidate.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(candidate.m_pProxy1->m_clientObject);
+            const BodySlot* bodyA = bodyOf(a);
+            const BodySlot* bodyB = bodyOf(b);
+            if (bodyA == bodyB) {
+                continue; // two statics, or two parts of one body
+            }
+            unitsOf(a, ownUnits);
+            unitsOf(b, otherUnits);
+            for (const Unit& unitA : ownUnits) {
+                for (const Unit& unitB : otherUnits) {
+                    if ((unitA.slot->trigger || unitB.slot->trigger) && touch(unitA, unitB)) {
+                        nextTriggerPairs.push_back(pairOf(*unitA.slot, *unitB.slot));
+                    }
+                }
             }
         }
         sortAndMerge(nextTriggerPairs);
@@ -841,7 +820,8 @@ struct PhysicsWorld::Impl {
                 }
                 rawContacts.push_back(
                     {pairOf(*a, *b),
-                     fromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f)});
+                     fromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                     static_cast<std::uint32_t>(rawContacts.size())});
             }
         }
         groupContacts(rawContacts, nextCollisionPairs, nextContactPoints);
@@ -963,13 +943,6 @@ void PhysicsWorld::addCollider(Collider& collider) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &collider;
     slot->transform = &collider.transform();
-    if (collider.is<BoxCollider>()) {
-        slot->source = ShapeSource::Box;
-    } else if (collider.is<SphereCollider>()) {
-        slot->source = ShapeSource::Sphere;
-    } else if (collider.is<CapsuleCollider>()) {
-        slot->source = ShapeSource::Capsule;
-    }
     slot->serial = impl_->nextSerial++;
     slot->index = impl_->colliders.size();
     collider.slot_ = slot.get();
@@ -982,6 +955,9 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     ColliderSlot* slot = collider.slot_;
     if (slot == nullptr) {
         return;
+    }
+    if (slot->changed) {
+        std::erase(impl_->changedColliders, slot);
     }
     std::vector<PendingEvent> events;
     impl_->endPairsOf(*slot, events);
@@ -997,6 +973,14 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     list.pop_back();
     // The collider is still alive here (this runs from its OnDisable), so the other side can be told.
     deliverEvents(events, &Impl::stillRegistered);
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+    ColliderSlot* slot = collider.slot_;
+    if (slot != nullptr && !slot->changed) {
+        slot->changed = true;
+        impl_->changedColliders.push_back(slot);
+    }
 }
 
 void PhysicsWorld::addBody(Rigidbody& rigidbody) {

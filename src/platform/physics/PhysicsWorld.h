@@ -78,6 +78,8 @@ private:
 
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
+    /// Notes that a registered collider's geometry or trigger flag was set, for the next step to compare.
+    void colliderChanged(Collider& collider);
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
     void addJoint(SpringJoint& joint);

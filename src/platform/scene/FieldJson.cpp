@@ -383,6 +383,9 @@ Status setFieldFromJson(Engine& engine, Behaviour& component, std::string_view f
     }
     running.templates = engine.scene().templates();
     reader.resolveAll(running);
+    if (field->written) {
+        field->written(component);
+    }
     if (!errors.empty()) {
         return Error{errors.front()};
     }

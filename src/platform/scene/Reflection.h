@@ -89,6 +89,9 @@ struct FieldInfo {
     void (*listResize)(void*, std::size_t) = nullptr;
     void* (*listAt)(void*, std::size_t) = nullptr;
     void (*copyValue)(void* to, const void* from) = nullptr; ///< whole-field copy (lists included)
+    /// Tells the component that the field was written from outside its own code (a scene file, a template
+    /// copy, a script); empty for fields the component reads when it needs them.
+    std::function<void(Behaviour&)> written;
 };
 
 struct MethodInfo {
@@ -179,6 +182,19 @@ template <typename V> void describeValue(FieldInfo& info) {
 template <typename T> class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+    /// Registers a field under its scene-file name, for a component that must hear of every write
+    /// (one that keeps the field behind a setter): `written` runs after the loader, a template copy or a
+    /// script wrote it. `C` and `W` may be base classes of T.
+    template <typename M, typename C, typename W>
+    requires std::is_base_of_v<C, T> && std::is_base_of_v<W, T> TypeBuilder&
+    field(std::string name, M C::*member, void (W::*written)()) {
+        field(std::move(name), member);
+        type_.fields.back().written = [written](Behaviour& component) {
+            (static_cast<T&>(component).*written)();
+        };
+        return *this;
+    }
 
     /// Registers a public field under its scene-file name. `C` may be a base class of T.
     template <typename M, typename C>

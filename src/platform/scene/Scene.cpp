@@ -68,6 +68,9 @@ GameObject& Scene::cloneDormant(const GameObject& original) {
             added.enabled_ = component->enabled_;
             for (const FieldInfo& field : type->fields) {
                 field.copyValue(field.address(added), field.address(const_cast<Behaviour&>(*component)));
+                if (field.written) {
+                    field.written(added);
+                }
             }
             copies[component->id().index] = {added.id(), &added};
             copiedComponents.push_back(&added);

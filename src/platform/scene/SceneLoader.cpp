@@ -200,6 +200,9 @@ private:
             }
             fields_.read(*field, field->address(component), value, where + " field '" + key + "'",
                          templateRoot);
+            if (field->written) {
+                field->written(component);
+            }
         }
     }
 

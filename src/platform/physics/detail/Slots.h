@@ -31,19 +31,14 @@ enum SlotKind : int {
     kBodyObject = 2,     ///< a rigid body's compound: user pointer is a BodySlot
 };
 
-/// Which concrete collider a slot reads its geometry from; the known ones are read without a virtual call,
-/// since every collider is checked for changes every step.
-enum class ShapeSource : std::uint8_t { Box, Sphere, Capsule, Other };
-
 struct ColliderSlot {
-    // Read every step, so kept together at the front: the walk over all colliders is bound by memory.
     Collider* collider = nullptr;         ///< the component; valid while registered
     const Transform* transform = nullptr; ///< the collider's object's transform
     const Transform* parent = nullptr;    ///< the object's parent when attached (a change re-attaches)
     BodySlot* body = nullptr;             ///< the body it moves with, or nullptr when static
-    ShapeSource source = ShapeSource::Other;
-    bool trigger = false;    ///< isTrigger when built
-    Vector3 scale;           ///< the object's lossy scale when built
+    bool changed = false;                 ///< listed for the next step: its component reported a change
+    bool trigger = false;                 ///< isTrigger when built
+    Vector3 scale;                        ///< the object's lossy scale when built
     Vector3 position;        ///< world position pushed last (own-object slots) or pose in the body
     Quaternion rotation;     ///< world rotation pushed last, or rotation in the body
     ColliderShape shapeDesc; ///< geometry before scale, as built

@@ -30,7 +30,8 @@ struct TouchingPair {
 /// One contact point of a solid pair as read from Bullet's manifolds, before grouping by pair.
 struct RawContact {
     TouchingPair pair;
-    Vector3 point; ///< world space (m)
+    Vector3 point;              ///< world space (m)
+    std::uint32_t sequence = 0; ///< its place in the order read, which the grouping keeps within a pair
 };
 
 /// Puts pairs in key order and drops repeats (several tests naming one pair).
@@ -42,12 +43,14 @@ inline void sortAndMerge(std::vector<TouchingPair>& pairs) {
                 pairs.end());
 }
 
-/// Groups contact points by pair, in key order: one pair per key, its points side by side in `points`.
-/// Reuses the storage of all three lists, so a steady step allocates nothing.
+/// Groups contact points by pair, in key order: one pair per key, its points side by side in `points` in
+/// the order they were read. Reuses the storage of all three lists, so a steady step allocates nothing (a
+/// stable sort would take a buffer every step; the sequence numbers keep the order instead).
 inline void groupContacts(std::vector<RawContact>& raw, std::vector<TouchingPair>& pairs,
                           std::vector<Vector3>& points) {
-    std::stable_sort(raw.begin(), raw.end(),
-                     [](const RawContact& a, const RawContact& b) { return a.pair.key < b.pair.key; });
+    std::sort(raw.begin(), raw.end(), [](const RawContact& a, const RawContact& b) {
+        return a.pair.key < b.pair.key || (a.pair.key == b.pair.key && a.sequence < b.sequence);
+    });
     pairs.clear();
     points.clear();
     for (const RawContact& contact : raw) {
