@@ -2,8 +2,9 @@
 /// Lays the track: copies tile templates end to end. Each tile's second child
 /// marks its exit, where the next tile begins. Two base tiles are laid when
 /// the spawner starts. Some draws lay two tiles for one tile left behind, so
-/// over hours of play the track ahead would grow without end: once
-/// kMostTilesLaid of its tiles still exist, it lays no more until some are gone.
+/// over hours of play the track ahead would grow without end: such a second
+/// tile waits for a short track ahead (see GroundTile), and once kMostTilesLaid
+/// of its tiles still exist, it lays no more until some are gone.
 
 #include "platform/scene/Reflection.h"
 
@@ -34,8 +35,14 @@ public:
 
     static void Describe(TypeBuilder<GroundSpawner>& type);
 
+    /// How many of the tiles laid lie beyond `tile` in the chain; all of them when `tile` is none of them.
+    std::size_t TilesAheadOf(const GameObject& tile) const;
+
     /// The most tiles of this spawner that exist at once; far more than a rocket can see ahead.
     static constexpr std::size_t kMostTilesLaid = 100;
+    /// Beyond the tile the rocket has left, a draw's second tile is laid only while fewer tiles than this
+    /// lie ahead; a draw of one tile keeps two there.
+    static constexpr std::size_t kMostTilesAhead = 4;
 
 private:
     void spawn(const Ref<GameObject>& tile);

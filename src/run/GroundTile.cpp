@@ -9,6 +9,9 @@
 #include "run/TileChoice.h"
 #include "run/WallTouch.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace orbit {
 namespace {
 
@@ -54,8 +57,14 @@ void GroundTile::OnTriggerExit(Collider& other) {
     if (spawner == nullptr) {
         return;
     }
-    for (const TileKind tile : TilesForDraw(Randomizer)) {
-        switch (tile) {
+    const std::vector<TileKind> draw = TilesForDraw(Randomizer);
+    for (std::size_t i = 0; i < draw.size(); ++i) {
+        // The second tile of an overlap lengthens the track ahead for good: after hours of play it would
+        // hold thousands of objects. It is laid only while the track ahead is short.
+        if (i > 0 && spawner->TilesAheadOf(gameObject()) >= GroundSpawner::kMostTilesAhead) {
+            break;
+        }
+        switch (draw[i]) {
         case TileKind::Tile1:
             spawner->SpawnTile1();
             break;

@@ -1,6 +1,8 @@
 #pragma once
 /// On every tile: when the rocket leaves the tile's trigger, one or two new
-/// tiles chosen at random by score band are appended to the track; while the
+/// tiles chosen at random by score band are appended to the track (the second
+/// only while fewer than GroundSpawner::kMostTilesAhead tiles lie beyond this
+/// one, so the track ahead stays short however long a run lasts); while the
 /// score sits at 35, 50 or 65 the rocket's speed is raised.
 
 #include "platform/scene/Reflection.h"

@@ -1,8 +1,8 @@
 #include "services/ServerBackend.h"
 
 #include "platform/services/CompletionQueue.h"
+#include "services/ServerAnswers.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -11,34 +11,6 @@ namespace orbit {
 using json = nlohmann::json;
 
 namespace {
-
-/// The answer's JSON object, or none when the body is not one.
-std::optional<json> objectOf(const std::string& body) {
-    json parsed = json::parse(body, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        return std::nullopt;
-    }
-    return parsed;
-}
-
-std::optional<std::int32_t> int32Of(const json& object, const char* key) {
-    if (!object.contains(key) || !object[key].is_number_integer()) {
-        return std::nullopt;
-    }
-    const auto value = object[key].get<std::int64_t>();
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-std::optional<std::string> textOf(const json& object, const char* key) {
-    if (!object.contains(key) || !object[key].is_string()) {
-        return std::nullopt;
-    }
-    return object[key].get<std::string>();
-}
 
 std::string unreadable(const ServerReply& reply, const std::string& what) {
     return "the server's answer (HTTP " + std::to_string(reply.status) + ") could not be read: " + what;
@@ -52,22 +24,15 @@ std::optional<std::string> refusalOf(const ServerReply& reply) {
     if (reply.status >= 200 && reply.status < 300) {
         return std::nullopt;
     }
-    if (const std::optional<json> body = objectOf(reply.body);
-        body && body->contains("error") && (*body)["error"].is_object()) {
-        if (std::optional<std::string> message = textOf((*body)["error"], "message");
-            message && !message->empty()) {
-            return message;
-        }
+    if (std::optional<ServerError> error = ReadServerError(reply.body); error && !error->message.empty()) {
+        return std::move(error->message);
     }
     return "the server refused the request (HTTP " + std::to_string(reply.status) + ")";
 }
 
 std::string errorCodeOf(const ServerReply& reply) {
-    if (const std::optional<json> body = objectOf(reply.body);
-        body && body->contains("error") && (*body)["error"].is_object()) {
-        return textOf((*body)["error"], "code").value_or("");
-    }
-    return {};
+    std::optional<ServerError> error = ReadServerError(reply.body);
+    return error ? std::move(error->code) : std::string{};
 }
 
 template <typename Response> Response failed(std::string why) {
@@ -150,24 +115,16 @@ GuestSessionResponse ServerBackend::openSession() {
     if (std::optional<std::string> why = refusalOf(reply)) {
         return failed<GuestSessionResponse>(*why);
     }
-    const std::optional<json> answer = objectOf(reply.body);
+    Result<SessionAnswer> answer = ReadSessionAnswer(reply.body);
     if (!answer) {
-        return failed<GuestSessionResponse>(unreadable(reply, "not a JSON object"));
+        return failed<GuestSessionResponse>(unreadable(reply, answer.error()));
     }
-    const std::optional<std::int32_t> playerId = int32Of(*answer, "player_id");
-    const std::optional<std::string> token = textOf(*answer, "token");
-    if (!playerId || *playerId <= 0) {
-        return failed<GuestSessionResponse>(unreadable(reply, "no positive \"player_id\""));
-    }
-    if (!token || token->empty()) {
-        return failed<GuestSessionResponse>(unreadable(reply, "no \"token\""));
-    }
-    token_ = *token;
+    token_ = std::move(answer.value().token);
     GuestSessionResponse response;
     response.success = true;
-    response.playerId = *playerId;
+    response.playerId = answer.value().playerId;
     response.playerIdentifier = options_.deviceId;
-    response.publicUid = textOf(*answer, "public_uid").value_or("");
+    response.publicUid = std::move(answer.value().publicUid);
     return response;
 }
 
@@ -205,14 +162,13 @@ void ServerBackend::setPlayerName(std::string name, Behaviour& requester, Done<S
         if (std::optional<std::string> why = refusalOf(reply)) {
             return failed<SetPlayerNameResponse>(*why);
         }
-        const std::optional<json> answer = objectOf(reply.body);
-        const std::optional<std::string> held = answer ? textOf(*answer, "name") : std::nullopt;
+        Result<std::string> held = ReadPlayerNameAnswer(reply.body);
         if (!held) {
-            return failed<SetPlayerNameResponse>(unreadable(reply, "no \"name\""));
+            return failed<SetPlayerNameResponse>(unreadable(reply, held.error()));
         }
         SetPlayerNameResponse response;
         response.success = true;
-        response.name = *held;
+        response.name = std::move(held.value());
         return response;
     });
 }
@@ -228,23 +184,11 @@ void ServerBackend::submitScore(std::int32_t leaderboardId, std::string memberId
             if (std::optional<std::string> why = refusalOf(reply)) {
                 return failed<SubmitScoreResponse>(*why);
             }
-            const std::optional<json> answer = objectOf(reply.body);
+            Result<SubmitScoreResponse> answer = ReadSubmitScoreAnswer(reply.body);
             if (!answer) {
-                return failed<SubmitScoreResponse>(unreadable(reply, "not a JSON object"));
+                return failed<SubmitScoreResponse>(unreadable(reply, answer.error()));
             }
-            const std::optional<std::string> member = textOf(*answer, "member_id");
-            const std::optional<std::int32_t> held = int32Of(*answer, "score");
-            const std::optional<std::int32_t> rank = int32Of(*answer, "rank");
-            if (!member || !held || !rank) {
-                return failed<SubmitScoreResponse>(
-                    unreadable(reply, "\"member_id\", \"score\" and \"rank\" expected"));
-            }
-            SubmitScoreResponse response;
-            response.success = true;
-            response.memberId = *member;
-            response.score = *held;
-            response.rank = *rank;
-            return response;
+            return std::move(answer.value());
         });
 }
 
@@ -258,43 +202,11 @@ void ServerBackend::listLeaderboard(std::int32_t leaderboardId, std::int32_t cou
         if (std::optional<std::string> why = refusalOf(reply)) {
             return failed<ListLeaderboardResponse>(*why);
         }
-        const std::optional<json> answer = objectOf(reply.body);
-        if (!answer || !answer->contains("entries") || !(*answer)["entries"].is_array()) {
-            return failed<ListLeaderboardResponse>(unreadable(reply, "no \"entries\" list"));
+        Result<ListLeaderboardResponse> answer = ReadLeaderboardAnswer(reply.body, count);
+        if (!answer) {
+            return failed<ListLeaderboardResponse>(unreadable(reply, answer.error()));
         }
-        ListLeaderboardResponse response;
-        for (const json& item : (*answer)["entries"]) {
-            const auto lacking = [&reply] {
-                return failed<ListLeaderboardResponse>(
-                    unreadable(reply, "an entry lacks \"rank\", \"score\" or \"player_id\""));
-            };
-            if (!item.is_object()) {
-                return lacking();
-            }
-            LeaderboardEntry entry;
-            // Read one by one into the entry: the optimiser then sees every value set before it is used.
-            if (const auto rank = int32Of(item, "rank")) {
-                entry.rank = *rank;
-            } else {
-                return lacking();
-            }
-            if (const auto score = int32Of(item, "score")) {
-                entry.score = *score;
-            } else {
-                return lacking();
-            }
-            if (const auto playerId = int32Of(item, "player_id")) {
-                entry.playerId = *playerId;
-            } else {
-                return lacking();
-            }
-            entry.memberId = textOf(item, "member_id").value_or(std::to_string(entry.playerId));
-            // A null name stays "no name", which the leaderboard shows differently from an empty one.
-            entry.playerName = textOf(item, "name");
-            response.entries.push_back(std::move(entry));
-        }
-        response.success = true;
-        return response;
+        return std::move(answer.value());
     });
 }
 
@@ -306,17 +218,11 @@ void ServerBackend::fetchOwnRank(std::int32_t leaderboardId, Behaviour& requeste
         if (std::optional<std::string> why = refusalOf(reply)) {
             return failed<OwnRankResponse>(*why);
         }
-        const std::optional<json> answer = objectOf(reply.body);
-        const std::optional<std::int32_t> rank = answer ? int32Of(*answer, "rank") : std::nullopt;
-        const std::optional<std::int32_t> score = answer ? int32Of(*answer, "score") : std::nullopt;
-        if (!rank || !score) {
-            return failed<OwnRankResponse>(unreadable(reply, "\"rank\" and \"score\" expected"));
+        Result<OwnRankResponse> answer = ReadOwnRankAnswer(reply.body);
+        if (!answer) {
+            return failed<OwnRankResponse>(unreadable(reply, answer.error()));
         }
-        OwnRankResponse response;
-        response.success = true;
-        response.rank = *rank;
-        response.score = *score;
-        return response;
+        return std::move(answer.value());
     });
 }
 

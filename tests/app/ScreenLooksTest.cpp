@@ -1,7 +1,7 @@
 // Pictures of the shipped screens where their look says something: the settings switches light the side
 // in force, and the leaderboard says when it cannot be reached, cuts long names short of the scores and
-// picks out the player's own entry. The same script also plays in an engine of the test's own, which
-// says where things are.
+// picks out the player's own entry (drawn from a loopback server's answers). The same script also plays in
+// an engine of the test's own, which says where things are.
 
 #include "GameShot.h"
 #include "fakes/script/ServiceActions.h"
@@ -13,11 +13,14 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "services/LoopbackHttpServer.h"
 #include "support/EngineFixture.h"
 #include "support/TestEngine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace orbit::test {
 namespace {
@@ -100,10 +103,14 @@ protected:
             GTEST_SKIP() << "xvfb-run is not installed";
         }
     }
-    Result<Picture> shoot(const std::string& scene, const std::string& script, std::uint64_t frames) {
+    Result<Picture> shoot(const std::string& scene, const std::string& script, std::uint64_t frames,
+                          const std::vector<std::string>& more = {}) {
         dir.write("script.jsonl", script);
-        return takePicture({"--scene", scene, "--frames", std::to_string(frames), "--size", "540x960",
-                            "--script", (dir.path() / "script.jsonl").string()});
+        std::vector<std::string> arguments{
+            "--scene", scene,     "--frames", std::to_string(frames),
+            "--size",  "540x960", "--script", (dir.path() / "script.jsonl").string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return takePicture(arguments);
     }
     TempDir dir;
 };
@@ -189,21 +196,31 @@ TEST_F(ScreenLooksTest, AnUnreachableLeaderboardSaysSo) {
 }
 
 TEST_F(ScreenLooksTest, LongNamesStopShortOfTheScoresAndTheOwnEntryStandsOut) {
-    const std::string script =
-        R"({"at": 2, "do": "backend", "request": "session", "player_id": 7}
-{"at": 4, "do": "backend", "request": "list", "entries": [)"
+    const std::string session = R"({"player_id": 7, "token": "picture-token", "public_uid": "p7"})";
+    const std::string list =
+        R"({"entries": [)"
         R"({"rank": 1, "score": 999, "name": "WWWWWWWWWWWWWWWWWWWW", "player_id": 3, "member_id": "3"},)"
-        R"({"rank": 2, "score": 50, "name": "Me", "player_id": 7, "member_id": "7"}]})"
-        "\n";
+        R"({"rank": 2, "score": 50, "name": "Me", "player_id": 7, "member_id": "7"}]})";
+    const std::string script = R"({"at": 2, "do": "backend", "request": "session", "player_id": 7}
+{"at": 4, "do": "backend", "request": "list", )" +
+                               list.substr(1) + "\n";
     constexpr std::uint64_t kFrames = 10;
     ScriptedScreen screen("Leaderboard", script);
     screen.frames(kFrames);
     ASSERT_EQ(screen.textOf("Canvas/Board/OwnName"), "\n2. Me\n");
-    GTEST_SKIP() << "a picture run reaches no game server and takes no scripted backend answers, so the "
-                    "desktop cannot draw this list yet";
-    const Result<Picture> shot = shoot("Leaderboard", script, kFrames);
+
+    // The picture run plays the desktop game against a server of the test's own with the same answers.
+    // Its answers come in real time while the frames are counted, so the run plays on long enough for
+    // both to have arrived on loopback.
+    LoopbackHttpServer server;
+    server.route("/v1/session", {200, session});
+    server.route("/v1/leaderboards/9904/top?count=10", {200, list});
+    const Result<Picture> shot = shoot("Leaderboard", "", 120, {"--server", server.url("")});
     ASSERT_TRUE(shot.ok()) << shot.error();
     const Picture& picture = shot.value();
+    const std::vector<std::string> asked = server.requestLines();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "GET /v1/leaderboards/9904/top?count=10 HTTP/1.1"),
+              asked.end());
 
     const Rect names = screen.rectOf("Canvas/Board/Names");
     const Rect scores = screen.rectOf("Canvas/Board/Scores");

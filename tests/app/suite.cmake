@@ -1,5 +1,7 @@
 # The desktop app's suite links the app's code, and its screenshot checks start the built game.
 target_link_libraries(${target} PRIVATE orbit_desktop)
+# The pictures of online screens are drawn from the answers of the client tests' loopback server.
+target_sources(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/services/LoopbackHttpServer.cpp")
 add_dependencies(${target} orbitsling)
 target_compile_definitions(${target} PRIVATE ORBIT_DESKTOP_PATH="$<TARGET_FILE:orbitsling>"
                                              ORBIT_APP_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/app/data")

@@ -1,5 +1,5 @@
-// Scripted runs: values a script cannot mean are refused with the line number, never stored changed, and
-// dumps stay the size of one state however many a script asks for.
+// Scripted runs: values a script cannot mean and fields an action does not read are refused with the line
+// number, never stored changed, and dumps stay the size of one state however many a script asks for.
 
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"
@@ -64,6 +64,47 @@ TEST(ScriptInputTest, OutOfRangeAndMalformedLinesAreRefusedWithTheirLineNumber) 
             EXPECT_EQ(world.engine().prefs().getInt("k"), 7)
                 << "a refused value leaves the stored one as it was";
         }
+    }
+}
+
+TEST(ScriptInputTest, AFieldItsActionDoesNotReadFailsTheScriptAsItLoads) {
+    struct Stray {
+        const char* line;
+        const char* error;
+    };
+    const Stray cases[] = {
+        {R"({"at": 2, "do": "pointer_down", "x": 1, "y": 1, "bogus": 3})",
+         "script line 3: unknown field \"bogus\" for 'pointer_down' (it reads: x, y, object)"},
+        {R"({"at": 0, "do": "set_pref", "key": "k", "Int": 5})", "unknown field \"Int\" for 'set_pref'"},
+        {R"({"at": 0, "do": "click", "object": "Thing", "x": 4})", "unknown field \"x\" for 'click'"},
+        {R"({"at": 0, "do": "quit", "now": true})", "unknown field \"now\" for 'quit' (it reads: none)"},
+        {R"({"at": 0, "do": "dump", "": 1})", "unknown field \"\" for 'dump'"},
+        {R"({"at": 0, "do": "screen", "width": 10, "height": 10, "depth": 3})",
+         "unknown field \"depth\" for 'screen'"},
+        {R"({"at": 0, "do": "get_field", "component": "Thing", "field": "f", "fields": "g"})",
+         "unknown field \"fields\" for 'get_field'"},
+    };
+    for (const Stray& stray : cases) {
+        SCOPED_TRACE(stray.line);
+        EngineFixture world;
+        world.load("Empty", R"({"objects": [{"name": "Thing"}]})");
+        HeadlessRunner runner(world.engine());
+        const std::string script =
+            std::string(R"({"at": 0, "do": "set_pref", "key": "k", "int": 7})") + "\n\n" + stray.line + "\n";
+        const Status status = runner.loadScript(script);
+        ASSERT_FALSE(status) << "refused before any line runs";
+        EXPECT_NE(status.error().find(std::string("script line 3: ")), std::string::npos) << status.error();
+        EXPECT_NE(status.error().find(stray.error), std::string::npos) << status.error();
+        EXPECT_EQ(world.engine().prefs().getInt("k"), 0) << "no line ran";
+    }
+}
+
+TEST(ScriptInputTest, EveryShippedScriptLoads) {
+    for (const char* file : {"docs/start.jsonl", "tests/app/data/scripts/RestartingRun.jsonl"}) {
+        EngineFixture world;
+        HeadlessRunner runner(world.engine());
+        const Status status = runner.loadScriptFile(std::string(ORBIT_DATA_DIR) + "/" + file);
+        EXPECT_TRUE(status) << file << ": " << status.error();
     }
 }
 

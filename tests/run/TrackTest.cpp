@@ -177,12 +177,29 @@ TEST(Track, LeavingTheSameTileTwiceAppendsTwice) {
 }
 
 // A draw in an overlap of two bands lays two tiles for one left: unchecked, the track ahead grows for as
-// long as the run lasts. The spawner stops at its limit, says so once, and lays again once tiles go.
+// long as the run lasts, a tile of some fifty objects at a time. The second tile waits for a short track
+// ahead; a draw of one tile is always laid.
+TEST(Track, AnOverlapsSecondTileIsLaidOnlyWhileTheTrackAheadIsShort) {
+    TrackFixture f;
+    f.score() = -1;
+    f.setField(*f.chain()[0]->getComponent<GroundTile>(), "Randomizer", 15500);
+    const std::vector<std::size_t> lengths = {4, 5, 6}; // two base tiles, then 2 + 1 + 1
+    for (const std::size_t length : lengths) {
+        f.leaveFirstTile();
+        f.enterFirstTile();
+        EXPECT_EQ(f.chain().size(), length);
+    }
+    EXPECT_EQ(f.chainNames(), (std::vector<std::string>{"Base", "Base", "Tile1", "Tile2", "Tile1", "Tile1"}))
+        << "the first tile of each draw";
+}
+
+// Leaving the same tile again and again lays a tile each time, until the spawner stops at its limit, says
+// so once, and lays again once tiles go.
 TEST(Track, TheTrackAheadStopsGrowingAtTheSpawnersLimit) {
     TrackFixture f;
     f.score() = -1;
     f.setField(*f.chain()[0]->getComponent<GroundTile>(), "Randomizer", 15500);
-    for (int exit = 0; exit < 60; ++exit) {
+    for (int exit = 0; exit < 120; ++exit) {
         f.leaveFirstTile();
         f.enterFirstTile();
     }

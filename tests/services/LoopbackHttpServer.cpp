@@ -1,7 +1,9 @@
 #include "LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -89,6 +91,25 @@ void LoopbackHttpServer::serve(int connection) {
             break;
         }
         request.append(buffer, static_cast<std::size_t>(got));
+    }
+    // The body is read too (as far as Content-Length says): closing with unread data would reset the
+    // connection under the client before it reads the answer.
+    const std::size_t headersEnd = request.find("\r\n\r\n");
+    if (headersEnd != std::string::npos) {
+        std::string headers = request.substr(0, headersEnd);
+        for (char& c : headers) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        const std::size_t field = headers.find("\r\ncontent-length:");
+        const std::size_t length =
+            field == std::string::npos ? 0 : std::strtoul(headers.c_str() + field + 17, nullptr, 10);
+        while (request.size() < headersEnd + 4 + length && waitReadable(connection, stopping_)) {
+            const ssize_t got = ::recv(connection, buffer, sizeof(buffer), 0);
+            if (got <= 0) {
+                break;
+            }
+            request.append(buffer, static_cast<std::size_t>(got));
+        }
     }
     const std::string line = request.substr(0, request.find("\r\n"));
     const std::size_t pathStart = line.find(' ') + 1;

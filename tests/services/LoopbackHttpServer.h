@@ -1,6 +1,7 @@
 #pragma once
-// A minimal HTTP/1.1 server on 127.0.0.1 for the HTTP client's tests: canned answers by path, one thread
-// per connection, and a "hold" path that keeps the connection open without answering.
+// A minimal HTTP/1.1 server on 127.0.0.1 for the HTTP client's tests and the pictures of online screens:
+// canned answers by path (with its query, as requested), one thread per connection, and a "hold" path that
+// keeps the connection open without answering.
 
 #include <atomic>
 #include <map>

@@ -184,7 +184,7 @@ Status DesktopApp::start() {
         installDesktopServices(engine, options_.offline);
         p.realClock = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
     } else {
-        installPictureRunServices(engine);
+        installPictureRunServices(engine, !options_.server.empty());
         // Scripted runs count frames, so an advert's countdown lands on the same frame every time.
         p.realClock = [&engine] { return static_cast<double>(engine.time().frameCount()) * kFixedFrame; };
     }

@@ -46,7 +46,8 @@ struct DesktopOptions {
     bool debugOverlay = false;  ///< start with the debug overlay on
     bool gles = false;          ///< draw through OpenGL ES 3.0 only, as phones do
     bool offline = false;       ///< Play: no game server; every backend request fails "offline"
-    std::string server;         ///< Play: the game server (backend and clock); empty: the project setting
+    std::string server; ///< the game server (backend and clock); empty: the project setting when playing,
+                        ///< none in a screenshot or benchmark run
 };
 
 /// Reads the arguments after the program name; the error says which argument is wrong and why.

@@ -34,10 +34,14 @@ void installDesktopServices(Engine& engine, bool offline) {
     services.setDevice(std::make_unique<SdlDeviceInfo>());
 }
 
-void installPictureRunServices(Engine& engine) {
+void installPictureRunServices(Engine& engine, bool toServer) {
     Services& services = Services::of(engine);
-    services.setHttp(std::make_unique<OfflineHttpClient>(services.queue()));
-    services.setBackend(std::make_unique<OfflineBackend>(services.queue()));
+    if (toServer) {
+        installServerServices(engine, {});
+    } else {
+        services.setHttp(std::make_unique<OfflineHttpClient>(services.queue()));
+        services.setBackend(std::make_unique<OfflineBackend>(services.queue()));
+    }
     services.setHaptics(std::make_unique<LoggingHaptics>(engine.log()));
     services.setUrlOpener(std::make_unique<LoggingUrlOpener>(engine.log()));
     services.setDevice(std::make_unique<SdlDeviceInfo>());

@@ -529,11 +529,15 @@ Status recordAction(HeadlessRunner& runner, const json& line) {
 } // namespace
 
 void addServiceActions(HeadlessRunner& runner) {
-    runner.addAction("http", httpAction);
-    runner.addAction("backend", backendAction);
-    runner.addAction("ads", adsAction);
-    runner.addAction("device", deviceAction);
-    runner.addAction("record", recordAction);
+    runner.addAction("http", {"body", "error", "status"}, httpAction);
+    // Which of these a backend line may give depends on its "request"; the action checks that when it runs.
+    runner.addAction("backend",
+                     {"request", "success", "error", "player_id", "player_identifier", "public_uid", "name",
+                      "member_id", "score", "rank", "entries"},
+                     backendAction);
+    runner.addAction("ads", {"listener", "state", "error", "message", "ad_unit"}, adsAction);
+    runner.addAction("device", {"iphone", "platform"}, deviceAction);
+    runner.addAction("record", {"service"}, recordAction);
 }
 
 } // namespace orbit

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 namespace orbit {
@@ -29,9 +30,32 @@ HeadlessRunner::HeadlessRunner(Engine& engine, float frameSeconds)
 
 HeadlessRunner::~HeadlessRunner() = default;
 
-void HeadlessRunner::addAction(std::string name, Action action) {
-    actions_[std::move(name)] = std::move(action);
+void HeadlessRunner::addAction(std::string name, std::vector<std::string> fields, Action action) {
+    actions_[std::move(name)] = NamedAction{std::move(action), std::move(fields)};
 }
+
+namespace {
+
+/// The first field of `line` that `fields` (with "at" and "do") does not hold, or none.
+std::optional<std::string> unknownField(const json& line, const std::vector<std::string>& fields) {
+    for (const auto& item : line.items()) {
+        const std::string& key = item.key();
+        if (key != "at" && key != "do" && std::find(fields.begin(), fields.end(), key) == fields.end()) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text.empty() ? "none" : text;
+}
+
+} // namespace
 
 Status HeadlessRunner::loadScriptFile(const std::string& path) {
     std::ifstream in(path);
@@ -73,8 +97,13 @@ Status HeadlessRunner::loadScript(std::string_view text) {
             return Error{prefix + "\"do\" must name an action"};
         }
         const std::string action = data["do"].get<std::string>();
-        if (!actions_.contains(action)) {
+        const auto named = actions_.find(action);
+        if (named == actions_.end()) {
             return Error{prefix + "unknown action '" + action + "'"};
+        }
+        if (const std::optional<std::string> stray = unknownField(data, named->second.fields)) {
+            return Error{prefix + "unknown field \"" + *stray + "\" for '" + action +
+                         "' (it reads: " + joined(named->second.fields) + ")"};
         }
         lines.push_back(Line{number, data["at"].get<std::uint64_t>(), action, std::move(data)});
     }
@@ -86,7 +115,7 @@ Status HeadlessRunner::loadScript(std::string_view text) {
 }
 
 Status HeadlessRunner::runLine(const Line& line) {
-    Status status = actions_.at(line.action)(*this, line.data);
+    Status status = actions_.at(line.action).run(*this, line.data);
     if (!status) {
         return Error{"script line " + std::to_string(line.number) + " (" + line.action +
                      "): " + status.error()};

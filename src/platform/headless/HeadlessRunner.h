@@ -5,7 +5,9 @@
 ///
 /// A script is JSON lines, each {"at": FRAME, "do": ACTION, ...}, run before
 /// frame FRAME's work (frames count from 0). Actions are looked up by name, so
-/// later parts of the engine add their own with addAction().
+/// later parts of the engine add their own with addAction(). Each action names the
+/// fields it reads, so a misspelt or stray field fails the script when it loads
+/// instead of being ignored.
 
 #include "platform/Result.h"
 
@@ -36,9 +38,10 @@ public:
     std::uint64_t frame() const { return frame_; }
     float frameSeconds() const { return frameSeconds_; }
 
-    /// Adds or replaces a named action.
-    void addAction(std::string name, Action action);
-    /// Reads a script; unknown actions and bad lines are errors naming the line number.
+    /// Adds or replaces a named action that reads `fields` (besides "at" and "do") and no others.
+    void addAction(std::string name, std::vector<std::string> fields, Action action);
+    /// Reads a script; unknown actions, fields an action does not read and bad lines are errors naming
+    /// the line number.
     Status loadScript(std::string_view text);
     Status loadScriptFile(const std::string& path);
 
@@ -68,12 +71,16 @@ public:
 
 private:
     struct Line;
+    struct NamedAction {
+        Action run;
+        std::vector<std::string> fields; ///< the fields it reads besides "at" and "do"
+    };
     Status runLine(const Line& line);
 
     Engine& engine_;
     float frameSeconds_;
     std::uint64_t frame_ = 0;
-    std::map<std::string, Action, std::less<>> actions_;
+    std::map<std::string, NamedAction, std::less<>> actions_;
     std::vector<Line> script_;
     std::size_t nextLine_ = 0;
     std::vector<nlohmann::json> outputs_;

@@ -138,34 +138,35 @@ std::string ignoredBecause(const Behaviour& component, bool interactable) {
 } // namespace
 
 void addInputActions(HeadlessRunner& target) {
-    target.addAction("pointer_down",
+    target.addAction("pointer_down", {"x", "y", "object"},
                      pointerAction([](Input& input, Vector2 pixel) { input.pointerPressed(pixel); }));
-    target.addAction("pointer_up",
+    target.addAction("pointer_up", {"x", "y", "object"},
                      pointerAction([](Input& input, Vector2 pixel) { input.pointerReleased(pixel); }));
-    target.addAction("pointer_move",
+    target.addAction("pointer_move", {"x", "y", "object"},
                      pointerAction([](Input& input, Vector2 pixel) { input.pointerMoved(pixel); }));
-    target.addAction("wheel", [](HeadlessRunner& runner, const json& line) -> Status {
-        if (!line.contains("notches") || !line["notches"].is_number()) {
-            return Error{"\"notches\" must be the wheel's turn (positive: away from the user)"};
-        }
-        Result<Input*> input = inputOf(runner);
-        if (!input) {
-            return Error{input.error()};
-        }
-        // The wheel scrolls what is under the pointer; a line may move the pointer there first.
-        if (line.contains("object") || line.contains("x")) {
-            Result<Vector2> pixel = pointerPixel(runner, line);
-            if (!pixel) {
-                return Error{pixel.error()};
+    target.addAction(
+        "wheel", {"notches", "x", "y", "object"}, [](HeadlessRunner& runner, const json& line) -> Status {
+            if (!line.contains("notches") || !line["notches"].is_number()) {
+                return Error{"\"notches\" must be the wheel's turn (positive: away from the user)"};
             }
-            input.value()->pointerMoved(pixel.value());
-        }
-        input.value()->wheelScrolled(line["notches"].get<float>());
-        return {};
-    });
-    target.addAction("key_down", keyAction(&Input::keyDown));
-    target.addAction("key_up", keyAction(&Input::keyUp));
-    target.addAction("click", [](HeadlessRunner& runner, const json& line) -> Status {
+            Result<Input*> input = inputOf(runner);
+            if (!input) {
+                return Error{input.error()};
+            }
+            // The wheel scrolls what is under the pointer; a line may move the pointer there first.
+            if (line.contains("object") || line.contains("x")) {
+                Result<Vector2> pixel = pointerPixel(runner, line);
+                if (!pixel) {
+                    return Error{pixel.error()};
+                }
+                input.value()->pointerMoved(pixel.value());
+            }
+            input.value()->wheelScrolled(line["notches"].get<float>());
+            return {};
+        });
+    target.addAction("key_down", {"key"}, keyAction(&Input::keyDown));
+    target.addAction("key_up", {"key"}, keyAction(&Input::keyUp));
+    target.addAction("click", {"object"}, [](HeadlessRunner& runner, const json& line) -> Status {
         Result<GameObject*> found = namedObject(runner, line);
         if (!found) {
             return Error{found.error()};
@@ -182,7 +183,7 @@ void addInputActions(HeadlessRunner& target) {
         button->click();
         return {};
     });
-    target.addAction("type", [](HeadlessRunner& runner, const json& line) -> Status {
+    target.addAction("type", {"text", "object"}, [](HeadlessRunner& runner, const json& line) -> Status {
         if (!line.contains("text") || !line["text"].is_string()) {
             return Error{"\"text\" must be the text to type"};
         }
@@ -205,7 +206,7 @@ void addInputActions(HeadlessRunner& target) {
         field->endEdit();
         return {};
     });
-    target.addAction("screen", [](HeadlessRunner& runner, const json& line) -> Status {
+    target.addAction("screen", {"width", "height"}, [](HeadlessRunner& runner, const json& line) -> Status {
         if (!line.contains("width") || !line["width"].is_number() || !line.contains("height") ||
             !line["height"].is_number()) {
             return Error{"give \"width\" and \"height\" in pixels"};
