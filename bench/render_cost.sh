@@ -1,7 +1,7 @@
 #!/bin/sh
 # What a frame costs to draw in the desktop game on the software renderer under Xvfb: the main menu, both
 # shops and a run flown by the bot, at a phone's 540 x 960 and 1080 x 1920. Prints, per case, the median
-# and 99th percentile frame times and the draw calls; extra arguments go to the game (for example
+# and 99th percentile frame times, the draw calls and the effects left on; extra arguments go to the game (for example
 # --effects full to keep every effect on, or --forced-frame-ms 12 to see the effects scale down).
 #
 #   bench/render_cost.sh [build/release/src/app/orbitsling] [frames] [game arguments...]
@@ -18,9 +18,10 @@ run() {
         awk -v name="$name" -v size="$size" '
             /^draw calls/ {calls = $6; sub(",", "", calls)}
             /^frame time/ {median = $4; p99 = $8}
-            END {printf "%-12s %-10s %8s ms %8s ms %6s\n", name, size, median, p99, calls}'
+            /^effects at the end/ {sub(/^effects at the end: /, ""); effects = $0}
+            END {printf "%-12s %-10s %8s ms %8s ms %6s   %s\n", name, size, median, p99, calls, effects}'
 }
-printf '%-12s %-10s %11s %11s %6s\n' case size median p99 calls
+printf '%-12s %-10s %11s %11s %6s   %s\n' case size median p99 calls "effects at the end"
 for size in 540x960 1080x1920; do
     run menu "$size" --scene Main "$@"
     run rocket-shop "$size" --scene RocketShop "$@"
