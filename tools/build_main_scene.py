@@ -58,9 +58,21 @@ def mesh(name, material, **extra):
     return [comp("MeshFilter", mesh=name), comp("MeshRenderer", materials=[material], **extra)]
 
 
-# Where the chosen planet hangs, from the camera, and its diameter.
-SKY_OFFSET = [20, -200, 30]
+# Where the chosen planet hangs, from the camera, and its diameter. The run's camera looks 62 degrees down
+# with a 60-degree view, so the floor fills its view: the planet hangs in the upper part of the view, 40
+# degrees down and a little to the right, about 520 units off, and shows through the floor's glass.
+SKY_DISTANCE = 520
+SKY_PITCH = 40
+SKY_YAW = 12
+SKY_OFFSET = [round(SKY_DISTANCE * math.cos(math.radians(SKY_PITCH)) * math.sin(math.radians(SKY_YAW)), 1),
+              round(-SKY_DISTANCE * math.sin(math.radians(SKY_PITCH)), 1),
+              round(SKY_DISTANCE * math.cos(math.radians(SKY_PITCH)) * math.cos(math.radians(SKY_YAW)), 1)]
 SKY_PLANET = 150
+# Far scenery draws behind the whole track, on a layer of its own.
+SCENERY = "Scenery"
+# Rings are an annulus of radius 0.36 to 0.5, scaled by RING_SCALE against a planet of radius 0.5; their
+# material ("SaturnRings") casts the shadow of a planet 0.5 / RING_SCALE of the rings' own units across.
+RING_SCALE = 2.0
 
 # ---- track tiles ---------------------------------------------------------------------------------
 
@@ -185,7 +197,7 @@ def tile(name, legs, coin_every=8.0):
     centre = [(min_x + max_x) / 2, 0, (min_z + max_z) / 2]
     size = [max_x - min_x, WALL_HEIGHT, max_z - min_z]
     floor = obj("Floor", position=[centre[0], -2.5, centre[2]], scale=[size[0], 0.2, size[2]],
-                components=mesh("Cube", "Materials/Floor"))
+                components=mesh("Cube", "Materials/TrackFloor"))
     exit_marker = obj("Exit", position=[points[-1][0], 0, points[-1][1]])
     children = [floor, exit_marker] + walls + coins + slots + anchors
     return obj(name, components=[
@@ -317,25 +329,28 @@ def main_scene():
 
     # The chosen planet hangs in the sky for the whole run: its sky object keeps its offset from the camera,
     # far ahead and below the track's level, where the view looks past the end of the track into space.
-    # It is dressed as the shop shows it (a fine sphere, tilted and turning, Saturn with its ring).
+    # It is dressed as the shop shows it (a fine sphere, tilted and turning, Saturn with its rings), on the
+    # scenery layer, which the renderer draws behind the track, unfogged, however far away it hangs.
     camera_start = [0, 30, -12]
 
     def biome(name, colour_material, ringed, active):
         sky = [camera_start[i] + SKY_OFFSET[i] for i in range(3)]
         ring = [obj("Ring", rotation=[-90, 0, 0], children=[
-            obj("Band", rotation=[90, 0, 0], scale=[1.6, 0.12, 1.6], components=mesh("Torus", colour_material))])] \
-            if ringed else []
+            obj("Band", layer=SCENERY, rotation=[90, 0, 0], scale=[RING_SCALE, 1, RING_SCALE],
+                components=mesh("Rings", "Materials/SaturnRings"))])] if ringed else []
         return obj(name, active=active, children=[
             obj("Sky", position=sky, components=[comp("SceneryFollow", target="Main Camera")], children=[
-                obj("Planet", rotation=[18, 0, 0], scale=[SKY_PLANET] * 3,
+                obj("Planet", layer=SCENERY, rotation=[18, 0, 0], scale=[SKY_PLANET] * 3,
                     components=mesh("PlanetSphere", colour_material) + [comp("LocalRotate")], children=ring),
                 obj("Variants", components=[comp("EnvoirementGenerator", Env1=f"Loadout/{name}/Sky/Variants/Moons",
                                                  Env2=f"Loadout/{name}/Sky/Variants/Rings")], children=[
-                    obj("Moons", children=[obj("Moon", position=[-1.1 * SKY_PLANET, 0.35 * SKY_PLANET, -0.2 * SKY_PLANET],
+                    obj("Moons", children=[obj("Moon", layer=SCENERY,
+                                               position=[-1.1 * SKY_PLANET, 0.35 * SKY_PLANET, -0.2 * SKY_PLANET],
                                                scale=[0.25 * SKY_PLANET] * 3,
                                                components=mesh("PlanetSphere", "Materials/MoonRock"))]),
-                    obj("Rings", children=[obj("Ring", rotation=[70, 0, 20], scale=[1.25 * SKY_PLANET] * 3,
-                                               components=mesh("Torus", colour_material))]),
+                    obj("Rings", children=[obj("Ring", layer=SCENERY, rotation=[70, 0, 20],
+                                               scale=[RING_SCALE * SKY_PLANET, 1, RING_SCALE * SKY_PLANET],
+                                               components=mesh("Rings", "Materials/SaturnRings"))]),
                 ]),
             ]),
             obj("Flag", position=[20, 0, 20], components=[comp("FlagRandomizer")] + mesh("Cone", "Materials/Crystal")),

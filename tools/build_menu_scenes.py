@@ -360,10 +360,11 @@ def planet_shop():
     list_fields = {}
     for key, shown, material, ringed in PLANETS:
         short = "Default" if key == "DefaultMars" else key
-        # The ring spins about its own forward axis, which the flat torus inside it is turned to face.
+        # The ring spins about its own forward axis, which the flat rings inside it are turned to face. The
+        # rings span 1.44 to 2 planet radii; their material casts the planet's shadow on them.
         ring = [obj("Ring", rotation=[-90, 0, 0], components=[comp("RingRotate")], children=[
-            obj("Band", rotation=[90, 0, 0], scale=[1.6, 0.12, 1.6], components=mesh("Torus", [material]))])] \
-            if ringed else []
+            obj("Band", rotation=[90, 0, 0], scale=[2.0, 1.0, 2.0],
+                components=mesh("Rings", ["Materials/SaturnRings"]))])] if ringed else []
         # A root object of its own, not the planet's child, so the planet's spin does not carry it off its orbit.
         moons.append(obj("Moon" + short, scale=[0.3, 0.3, 0.3], components=mesh("PlanetSphere", ["Materials/MoonRock"]) + [
             comp("Orbit", xSpread=1.9, zSpread=1.9, yOffset=0.35, centerPoint="Models/Planet" + short,
@@ -426,7 +427,7 @@ def arrival():
     return obj("Arrival", components=[comp("Animator", states=[sweep], defaultState="SweepIn")], children=[
         obj("Planet", position=[5.5, 10.5, 22], rotation=[18, 0, 0], scale=[2.2, 2.2, 2.2],
             components=mesh("PlanetSphere", ["Materials/Saturn"]), children=[
-                obj("Ring", scale=[1.6, 0.12, 1.6], components=mesh("Torus", ["Materials/Saturn"]))]),
+                obj("Ring", scale=[2.0, 1.0, 2.0], components=mesh("Rings", ["Materials/SaturnRings"]))]),
         obj("Sun", position=[0, 10, -10], rotation=[40, -30, 0], components=[
             comp("Light", lightType="Directional", color=[1, 0.97, 0.92, 1], intensity=1.15)]),
     ])

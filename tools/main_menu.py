@@ -256,6 +256,13 @@ def switch_row(name, caption, y, on_method, off_method):
     ]
 
 
+def effects_note():
+    """A line the desktop game shows when it has turned costly effects down to keep frames quick."""
+    note = label("EffectsNote", "EFFECTS REDUCED FOR SPEED", 34, (0, -510), (1000, 60), color=(0.95, 0.75, 0.4, 1))
+    note["active"] = False
+    return note
+
+
 def settings_panel():
     p = SETTINGS_PANEL + "/"
     manager = comp("SettingManager",
@@ -278,6 +285,7 @@ def settings_panel():
         obj("ServerTime", components=[rect((0.5, 0.5), (0.5, 0.5), (0, -450), (1000, 60)),
                                       text("", 34, (0.6, 0.65, 0.8, 1)),
                                       comp("TimeManager2", txt=SETTINGS_PANEL + "/ServerTime")]),
+        effects_note(),
         button("BackButton", "BACK", (0, 300), (560, 160), [call(MANAGER, "Btn", "SettingMenuCloseClick")],
                anchor=(0.5, 0), font=60),
     ]

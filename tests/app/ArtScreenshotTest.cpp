@@ -67,9 +67,10 @@ protected:
         }
         appTestData(dir.path());
     }
-    Result<Picture> shot(const char* scene, bool gles = false) {
+    Result<Picture> shot(const char* scene, bool gles = false, const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args{
             "--data", dir.path().string(), "--scene", scene, "--frames", "2", "--size", "540x960"};
+        args.insert(args.end(), extra.begin(), extra.end());
         if (gles) {
             args.push_back("--gles");
         }
@@ -149,7 +150,8 @@ TEST_F(ArtShot, APlanetAtTheShopsSizeHasARoundEdge) {
 }
 
 TEST_F(ArtShot, LitLightRollsOffThroughTheToneMapWhileUnlitColoursStayAsWritten) {
-    const Result<Picture> picture = shot("ToneCheck");
+    // The tone map alone: the bloom would add the cubes' own halo onto them.
+    const Result<Picture> picture = shot("ToneCheck", false, {"--effects", "no-bloom"});
     ASSERT_TRUE(picture.ok()) << picture.error();
     const Picture& p = picture.value();
     // The three cubes stand one above the other in the middle of the view, 3 m apart at 10 m.

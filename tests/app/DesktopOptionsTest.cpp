@@ -64,6 +64,21 @@ TEST(DesktopOptions, BenchmarkRunCountsItsFrames) {
     EXPECT_EQ(parsed.value().seed, 7u);
 }
 
+TEST(DesktopOptions, EffectsFollowFrameTimesUnlessFixed) {
+    const Result<DesktopOptions> plain = parseDesktopOptions({});
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    EXPECT_FALSE(plain.value().effects.has_value());
+    EXPECT_EQ(plain.value().forcedFrameSeconds, 0.0);
+    const Result<DesktopOptions> fixed = parseDesktopOptions({"--effects", "no-bloom"});
+    ASSERT_TRUE(fixed.ok()) << fixed.error();
+    EXPECT_EQ(fixed.value().effects, EffectsLevel::NoBloom);
+    const Result<DesktopOptions> forced = parseDesktopOptions(
+        {"--effects", "auto", "--forced-frame-ms", "12", "--screenshot", "a.png", "--frames", "9"});
+    ASSERT_TRUE(forced.ok()) << forced.error();
+    EXPECT_FALSE(forced.value().effects.has_value());
+    EXPECT_DOUBLE_EQ(forced.value().forcedFrameSeconds, 0.012);
+}
+
 struct BadCase {
     Args args;
     std::string mentions; ///< the error must name what is wrong
@@ -97,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--screenshot", "a.png", "--frames", "1", "--benchmark-frames", "5"}, "cannot be combined"},
         BadCase{{"--seed", "x"}, "--seed"}, BadCase{{"--scene", ""}, "--scene"},
         BadCase{{"--server", "127.0.0.1:8765"}, "http:// or https://"},
-        BadCase{{"--offline", "--server", "http://127.0.0.1:8765"}, "cannot be combined"}));
+        BadCase{{"--offline", "--server", "http://127.0.0.1:8765"}, "cannot be combined"},
+        BadCase{{"--effects", "high"}, "'high'"}, BadCase{{"--forced-frame-ms", "0"}, "1..10000"},
+        BadCase{{"--forced-frame-ms", "2.5"}, "'2.5'"},
+        BadCase{{"--effects", "full", "--forced-frame-ms", "12"}, "--effects auto"}));
 
 } // namespace
 } // namespace orbit::desktop

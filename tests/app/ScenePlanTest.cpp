@@ -264,5 +264,29 @@ TEST_F(ScenePlanTest, EachOutlinedObjectsMaskAndFillShareAStencilBitOfTheirOwn) 
         << "so the moon's outline is not kept off the planet";
 }
 
+TEST_F(ScenePlanTest, SceneryComesFirstInItsOwnOrderAndNeverSharesABatchWithTheTrack) {
+    // The same mesh and material on and off the scenery layer: far bodies must still draw as the backdrop.
+    load(object("Near", {0, 0, 10}, "Sphere", R"("Materials/Mars")") + "," +
+         object("FarPlanet", {0, 0, 400}, "Sphere", R"("Materials/Mars")", R"(, "layer": "Scenery")") + "," +
+         object("FarRings", {0, 0, 400}, "Rings", R"("Materials/SaturnRings")", R"(, "layer": "Scenery")") +
+         "," + object("Glass", {0, -3, 10}, "Cube", R"("Materials/TrackFloor")") + "," +
+         object("Cable", {1, 0, 10}, "Cube", R"({"shader": "Transparent", "color": [1, 1, 1, 0.5]})"));
+
+    const ScenePlan plan = planScene(world.engine(), kScreen);
+    ASSERT_EQ(plan.steps.size(), 5u);
+    EXPECT_EQ(plan.backdropSteps, 2u);
+    EXPECT_EQ(plan.firstBackdropBlendedStep, 1u) << "the far planet, then its rings";
+    EXPECT_EQ(plan.firstBlendedStep, 4u) << "the near sphere and the glass floor, then the blended cube";
+    const std::vector<MeshBatch> found = batches(plan);
+    ASSERT_EQ(found.size(), 5u);
+    EXPECT_EQ(found[0].material->name(), "Mars");
+    EXPECT_NEAR(translation(plan.instances[found[0].firstInstance]).z, 400.0f, 1e-3f);
+    EXPECT_EQ(found[1].material->name(), "SaturnRings");
+    for (std::size_t i = 2; i < found.size(); ++i) {
+        EXPECT_LT(translation(plan.instances[found[i].firstInstance]).z, 100.0f) << "step " << i;
+        EXPECT_EQ(found[i].instanceCount, 1u) << "step " << i;
+    }
+}
+
 } // namespace
 } // namespace orbit::desktop

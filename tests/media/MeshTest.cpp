@@ -156,6 +156,33 @@ TEST(MeshShapes, FlatShapesFaceTheirSideWithTheExpectedCounts) {
     }
 }
 
+TEST(MeshShapes, RingsAreAFlatBandSeenFromBothSidesWithTheirRadiusInTheSecondCoordinate) {
+    Engine engine;
+    test::addTestSystems(engine);
+    const std::shared_ptr<Mesh> rings = MeshLibrary::of(engine).find("Rings");
+    ASSERT_NE(rings, nullptr);
+    expectValidAttributes(*rings);
+    EXPECT_NEAR(rings->bounds().size().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(rings->bounds().size().y, 0.0f, 1e-6f);
+    const std::vector<Vector2> uvs = rings->getUVs(0);
+    for (std::size_t i = 0; i < rings->vertices().size(); ++i) {
+        const Vector3 p = rings->vertices()[i];
+        const float radius = std::sqrt(p.x * p.x + p.z * p.z);
+        ASSERT_NEAR(uvs[i].y, (radius - 0.36f) / 0.14f, 1e-4f) << "vertex " << i;
+    }
+    const std::vector<int> tris = rings->allTriangles();
+    int up = 0;
+    int down = 0;
+    for (std::size_t i = 0; i < tris.size(); i += 3) {
+        const Vector3 n = faceNormal(*rings, tris, i);
+        ASSERT_GT(Vector3::Dot(n, rings->normals()[static_cast<std::size_t>(tris[i])]), 0.0f)
+            << "triangle " << i / 3 << " is wound against its normal";
+        (n.y > 0 ? up : down) += 1;
+    }
+    EXPECT_EQ(up, down) << "as many triangles face up as down";
+    EXPECT_GT(up, 0);
+}
+
 TEST(MeshShapes, SegmentCountsBelowTheMinimumAreRaised) {
     const Mesh sphere = MeshShapes::sphere(0.5f, 0, -4);
     expectFacesOutwards(sphere, origin);
@@ -399,7 +426,8 @@ TEST(MeshLibrary, ANameGivesOneSharedMeshPerEngine) {
     Engine second;
     test::addTestSystems(second);
     MeshLibrary& library = MeshLibrary::of(first);
-    for (const char* name : {"Cube", "Sphere", "Capsule", "Cylinder", "Cone", "Torus", "Plane", "Quad"}) {
+    for (const char* name :
+         {"Cube", "Sphere", "Capsule", "Cylinder", "Cone", "Torus", "Rings", "Plane", "Quad"}) {
         SCOPED_TRACE(name);
         const std::shared_ptr<Mesh> mesh = library.find(name);
         ASSERT_NE(mesh, nullptr);

@@ -28,6 +28,8 @@
 #include "platform/input/ScreenSize.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"
 #include "platform/systems/StandardSystems.h"
@@ -48,6 +50,8 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 /// Text, sprite and font caches drop what has not been drawn for this many frames.
 constexpr std::uint64_t kSweepEvery = 300;
+/// The settings' line that says effects were turned down for speed.
+constexpr std::string_view kEffectsNote = "Canvas/Menu/SettingsMenu/EffectsNote";
 
 enum ExitCode { kOk = 0, kStartFailed = 1, kScriptFailed = 3, kIoFailed = 4 };
 
@@ -94,7 +98,9 @@ struct DesktopApp::Parts {
     std::unique_ptr<AdvertOverlay> advert;
     HouseAdsClient* houseAds = nullptr; ///< owned by the engine's services
     SceneFade* fade = nullptr;          ///< owned by the engine
-    std::function<double()> realClock;  ///< seconds that run on while an advert holds game time still
+    EffectsGovernor governor;
+    bool effectsReduced = false;       ///< some costly pass is down from its best
+    std::function<double()> realClock; ///< seconds that run on while an advert holds game time still
 };
 
 DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {}
@@ -152,6 +158,7 @@ Status DesktopApp::start() {
         return Error{scene.error()};
     }
     p.scene = std::move(scene.value());
+    applyEffects(options_.effects.value_or(EffectsLevel::Full));
     p.uiBatch = std::make_unique<TexturedBatch>();
     p.ui = std::make_unique<UiRenderer>(*p.text, *p.sprites, p.white.get());
     if (options_.mode == RunMode::Screenshot) {
@@ -324,9 +331,48 @@ bool DesktopApp::handleEvent(const SDL_Event& event) {
     return true;
 }
 
+void DesktopApp::applyEffects(EffectsLevel level) {
+    Parts& p = *parts_;
+    const EffectsChoice choice = effectsAt(level);
+    p.scene->setEffects({choice.bloom, {choice.bloomDivisor, choice.bloomTaps}});
+    // GL ES has no switch for it: there the window's samples stay on.
+    if (p.window->dialect() == GlslDialect::Core330) {
+        if (choice.multisample) {
+            glEnable(GL_MULTISAMPLE);
+        } else {
+            glDisable(GL_MULTISAMPLE);
+        }
+    }
+    p.effectsReduced = level != EffectsLevel::Full;
+}
+
+bool DesktopApp::effectsFollowFrames() const {
+    return !options_.effects && (options_.mode != RunMode::Screenshot || options_.forcedFrameSeconds > 0);
+}
+
+void DesktopApp::noteFrameTime(double seconds) {
+    if (!effectsFollowFrames()) {
+        return;
+    }
+    Parts& p = *parts_;
+    if (p.governor.addFrame(options_.forcedFrameSeconds > 0 ? options_.forcedFrameSeconds : seconds)) {
+        applyEffects(p.governor.level());
+        std::cerr << "orbitsling: effects set for speed: " << describeEffects(p.governor.level()) << "\n";
+    }
+}
+
+void DesktopApp::showEffectsNote() {
+    Parts& p = *parts_;
+    if (GameObject* note = p.engine->scene().findObject(kEffectsNote);
+        note != nullptr && note->activeSelf() != p.effectsReduced) {
+        note->setActive(p.effectsReduced);
+    }
+}
+
 DrawStats DesktopApp::drawFrame(int width, int height) {
     Parts& p = *parts_;
     Engine& engine = *p.engine;
+    showEffectsNote();
     const double seconds = engine.time().time();
     DrawStats stats;
     const ScenePlan plan = planScene(engine, {static_cast<float>(width), static_cast<float>(height)});
@@ -389,6 +435,7 @@ int DesktopApp::play() {
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
         last = now;
+        const auto workStart = std::chrono::steady_clock::now();
         p.houseAds->update();
         engine.frame(dt);
         if (engine.hasQuit()) {
@@ -401,6 +448,11 @@ int DesktopApp::play() {
         const Vector2 size = p.window->drawableSize();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         const DrawStats stats = drawFrame(static_cast<int>(size.x), static_cast<int>(size.y));
+        if (effectsFollowFrames()) {
+            // The frame's own work, without the wait for the display's refresh that the swap may add.
+            glFinish();
+            noteFrameTime(secondsSince(workStart));
+        }
         p.window->swap();
         ++statsFrames;
         if (options_.printStats && secondsSince(statsStart) >= 1.0) {
@@ -456,6 +508,7 @@ int DesktopApp::screenshot() {
         }
         p.target->bind();
         stats = drawFrame(width, height);
+        noteFrameTime(0.0);
     }
     if (framesDrawn_ == 0) {
         p.target->bind();
@@ -511,6 +564,7 @@ int DesktopApp::benchmark() {
         p.window->swap();
         glFinish();
         const double all = secondsSince(start);
+        noteFrameTime(all);
         total.add(all);
         game.add(gameSeconds);
         drawing.add(all - gameSeconds);
@@ -520,6 +574,10 @@ int DesktopApp::benchmark() {
     std::printf("benchmark: %zu frames at %dx%d on %s\n", total.count(), static_cast<int>(size.x),
                 static_cast<int>(size.y), p.window->description().c_str());
     std::printf("draw calls per frame: median %.0f, max %.0f\n", calls.median(), calls.max());
+    std::printf("effects at the end: %s\n",
+                describeEffects(effectsFollowFrames() ? p.governor.level()
+                                                      : options_.effects.value_or(EffectsLevel::Full))
+                    .c_str());
     std::printf("frame time: median %.2f ms, 99th percentile %.2f ms, mean %.2f ms, max %.2f ms\n",
                 total.median() * 1e3, total.percentile(0.99) * 1e3, total.mean() * 1e3, total.max() * 1e3);
     std::printf("  game frame: median %.2f ms, 99th percentile %.2f ms\n", game.median() * 1e3,

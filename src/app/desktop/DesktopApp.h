@@ -59,6 +59,14 @@ private:
     void updateTextInput();
     /// Draws the scene and interface into the bound framebuffer of `width` x `height` pixels.
     DrawStats drawFrame(int width, int height);
+    /// Switches the renderer's costly passes to what `level` keeps.
+    void applyEffects(EffectsLevel level);
+    /// Whether frame times steer the effects in this run (--effects auto, and a measured or forced time).
+    bool effectsFollowFrames() const;
+    /// Hands a frame's time (or the forced one) to the effects governor.
+    void noteFrameTime(double seconds);
+    /// Shows the settings' line about reduced effects while they are reduced.
+    void showEffectsNote();
 
     DesktopOptions options_;
     std::unique_ptr<Parts> parts_;

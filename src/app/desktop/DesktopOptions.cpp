@@ -1,12 +1,16 @@
 #include "app/desktop/DesktopOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <utility>
 
 namespace orbit::desktop {
 
 const char* const kDesktopUsage =
     "usage: orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]\n"
     "                  [--print-stats] [--ads-fail-init] [--ads-fail-load] [--debug-overlay] [--gles]\n"
+    "                  [--effects auto|full|small-bloom|no-bloom|no-msaa] [--forced-frame-ms MS]\n"
     "                  [--offline | --server URL]\n"
     "       orbitsling --screenshot FILE.png --frames N [--script FILE] [--autoplay] [--size WxH] ...\n"
     "       orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...\n";
@@ -76,7 +80,7 @@ Result<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args)
         const bool takesValue = flag == "--size" || flag == "--scene" || flag == "--data" ||
                                 flag == "--prefs" || flag == "--seed" || flag == "--screenshot" ||
                                 flag == "--frames" || flag == "--script" || flag == "--benchmark-frames" ||
-                                flag == "--server";
+                                flag == "--server" || flag == "--effects" || flag == "--forced-frame-ms";
         if (!takesValue) {
             return Error{"unknown option '" + flag + "'"};
         }
@@ -115,6 +119,27 @@ Result<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args)
             (flag == "--frames" ? haveFrames : haveBenchmark) = true;
         } else if (flag == "--script") {
             options.scriptFile = value;
+        } else if (flag == "--effects") {
+            const std::pair<const char*, std::optional<EffectsLevel>> levels[] = {
+                {"auto", std::nullopt},
+                {"full", EffectsLevel::Full},
+                {"small-bloom", EffectsLevel::SmallBloom},
+                {"no-bloom", EffectsLevel::NoBloom},
+                {"no-msaa", EffectsLevel::NoMultisample}};
+            const auto* found = std::find_if(std::begin(levels), std::end(levels),
+                                             [&](const auto& level) { return value == level.first; });
+            if (found == std::end(levels)) {
+                return Error{"--effects needs auto, full, small-bloom, no-bloom or no-msaa, got '" + value +
+                             "'"};
+            }
+            options.effects = found->second;
+        } else if (flag == "--forced-frame-ms") {
+            std::uint64_t milliseconds = 0;
+            if (!parseUnsigned(value, milliseconds) || milliseconds == 0 || milliseconds > 10000) {
+                return Error{"--forced-frame-ms needs a whole number of milliseconds, 1..10000, got '" +
+                             value + "'"};
+            }
+            options.forcedFrameSeconds = static_cast<double>(milliseconds) / 1000.0;
         } else if (flag == "--server") {
             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
                 return Error{"--server needs an http:// or https:// address, got '" + value + "'"};
@@ -134,6 +159,9 @@ Result<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args)
     }
     if (options.autoplay && !haveScreenshot && !haveBenchmark) {
         return Error{"--autoplay goes with --screenshot or --benchmark-frames"};
+    }
+    if (options.effects && options.forcedFrameSeconds > 0) {
+        return Error{"--forced-frame-ms goes with --effects auto"};
     }
     if (options.offline && !options.server.empty()) {
         return Error{"--offline and --server cannot be combined"};

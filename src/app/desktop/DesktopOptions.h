@@ -3,6 +3,7 @@
 ///
 ///   orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]
 ///              [--print-stats] [--ads-fail-init] [--ads-fail-load] [--debug-overlay]
+///              [--effects auto|full|small-bloom|no-bloom|no-msaa] [--forced-frame-ms MS]
 ///              [--offline | --server URL]
 ///   orbitsling --screenshot FILE --frames N [--script FILE] [--autoplay] [--size WxH] ...
 ///   orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...
@@ -16,10 +17,15 @@
 /// --ads-fail-init and --ads-fail-load make the house adverts answer as an advertising network that is
 /// down would: initialising fails, or every load fails.
 /// --debug-overlay starts with the debug overlay (the hover car's rays) on; F3 switches it in any mode.
+/// --effects fixes which costly passes run; "auto" (the default) lets the game turn them down while frames
+/// run long, measured when playing and in benchmarks; --forced-frame-ms makes it see that frame time
+/// instead, in any mode (screenshots too), so its choices can be checked.
 
+#include "app/desktop/EffectsGovernor.h"
 #include "platform/Result.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +51,9 @@ struct DesktopOptions {
     bool adsFailLoad = false;   ///< every house advert fails to load
     bool debugOverlay = false;  ///< start with the debug overlay on
     bool gles = false;          ///< draw through OpenGL ES 3.0 only, as phones do
-    bool offline = false;       ///< Play: no game server; every backend request fails "offline"
+    std::optional<EffectsLevel> effects; ///< fixed effects; empty: turned down as frames need
+    double forcedFrameSeconds = 0; ///< > 0: the frame time the effects follow instead of the measured one
+    bool offline = false;          ///< Play: no game server; every backend request fails "offline"
     std::string server; ///< the game server (backend and clock); empty: the project setting when playing,
                         ///< none in a screenshot or benchmark run
 };

@@ -67,7 +67,8 @@ Color tintOf(const Material* material) {
 /// One thing to draw before sorting.
 struct Item {
     int queue = Material::kGeometryQueue;
-    float distance = 0; ///< from the camera, for back-to-front order
+    bool backdrop = false; ///< on the scenery layer
+    float distance = 0;    ///< from the camera, for back-to-front order
     DrawStep step;
     Matrix4 instance{}; ///< mesh items: the model matrix
 };
@@ -134,7 +135,7 @@ private:
     int lastMask_ = -1;
 };
 
-void addRenderers(RenderRegistry& registry, const std::array<Plane, 6>& planes, Vector3 eye,
+void addRenderers(RenderRegistry& registry, const std::array<Plane, 6>& planes, Vector3 eye, int sceneryLayer,
                   std::vector<Item>& items, ScenePlan& plan) {
     OutlineGroups outlineGroups;
     for (Renderer* renderer : registry.renderers().items()) {
@@ -166,6 +167,7 @@ void addRenderers(RenderRegistry& registry, const std::array<Plane, 6>& planes, 
                 renderer->materials[i] != nullptr ? renderer->materials[i].get() : &defaultMaterial();
             Item item;
             item.queue = material->renderQueue();
+            item.backdrop = sceneryLayer >= 0 && renderer->gameObject().layer() == sceneryLayer;
             item.distance = distance;
             item.step = MeshBatch{mesh, sub, material, mirrored, 0, 1, outlineGroups.groupOf(*material)};
             item.instance = model;
@@ -327,12 +329,16 @@ ScenePlan planScene(Engine& engine, Vector2 screenSize) {
     }
 
     std::vector<Item> items;
-    addRenderers(*registry, frustumPlanes(plan.viewProjection), plan.cameraPosition, items, plan);
+    addRenderers(*registry, frustumPlanes(plan.viewProjection), plan.cameraPosition,
+                 engine.settings().layerByName(kSceneryLayer), items, plan);
     addLines(*registry, plan.cameraPosition, items, plan);
     addParticles(*registry, plan.cameraPosition, items, plan);
     addTexts(*registry, plan.cameraPosition, items);
 
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.backdrop != b.backdrop) {
+            return a.backdrop;
+        }
         const bool blendedA = isBlendedQueue(a.queue);
         const bool blendedB = isBlendedQueue(b.queue);
         if (blendedA != blendedB || a.queue != b.queue) {
@@ -341,13 +347,14 @@ ScenePlan planScene(Engine& engine, Vector2 screenSize) {
         return blendedA ? a.distance > b.distance : opaqueBefore(a, b);
     });
 
-    // Queues ascend, so the opaque steps come first. A material fixes its queue, so items that may share a
-    // batch are always in the same queue.
+    // The backdrop comes first; within it and within the rest queues ascend, so the opaque steps come first.
+    // A material fixes its queue, so items that may share a batch are always in the same queue.
     plan.instances.reserve(items.size());
     for (Item& item : items) {
+        const bool samePart = item.backdrop || plan.steps.size() > plan.backdropSteps;
         if (auto* batch = std::get_if<MeshBatch>(&item.step)) {
             MeshBatch* last = plan.steps.empty() ? nullptr : std::get_if<MeshBatch>(&plan.steps.back());
-            if (last != nullptr && sameBatch(*last, *batch)) {
+            if (last != nullptr && samePart && sameBatch(*last, *batch)) {
                 ++last->instanceCount;
                 plan.instances.push_back(item.instance);
                 continue;
@@ -356,11 +363,17 @@ ScenePlan planScene(Engine& engine, Vector2 screenSize) {
             batch->instanceCount = 1;
             plan.instances.push_back(item.instance);
         }
-        if (!isBlendedQueue(item.queue)) {
-            plan.firstBlendedStep = plan.steps.size() + 1;
-        }
         plan.steps.push_back(std::move(item.step));
+        if (item.backdrop) {
+            plan.backdropSteps = plan.steps.size();
+            if (!isBlendedQueue(item.queue)) {
+                plan.firstBackdropBlendedStep = plan.steps.size();
+            }
+        } else if (!isBlendedQueue(item.queue)) {
+            plan.firstBlendedStep = plan.steps.size();
+        }
     }
+    plan.firstBlendedStep = std::max(plan.firstBlendedStep, plan.backdropSteps);
     if (const DebugDraw* overlay = DebugDraw::of(engine)) {
         addDebugOverlay(*overlay, plan);
     }

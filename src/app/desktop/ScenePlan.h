@@ -12,6 +12,9 @@
 /// take part in the back-to-front order with the queue of their material (3000 without one). Each outline
 /// mask material, with the fill that follows it in a renderer's list, gets one of eight stencil bits, in
 /// the order first met, so that up to eight outlined objects keep out of their own outlines only.
+///
+/// Objects on the "Scenery" layer (far bodies such as the chosen planet in a run) form the backdrop: they
+/// come first, in the same order among themselves, and the renderer draws them behind everything else.
 
 #include "app/desktop/RenderMath.h"
 #include "platform/Color.h"
@@ -93,25 +96,30 @@ struct LightInfo {
 };
 
 struct ScenePlan {
-    bool hasCamera = false;           ///< false: nothing but the clear colour is drawn
-    Color clearColor{0, 0, 0, 1};     ///< the camera's background
-    float fieldOfView = 60.0f;        ///< vertical, degrees, as the camera had it this frame
-    Matrix4 view{};                   ///< world to view
-    Matrix4 projection{};             ///< view to clip
-    Matrix4 viewProjection{};         ///< world to clip
-    Vector3 cameraPosition;           ///< world
-    Vector3 cameraRight;              ///< world, unit
-    Vector3 cameraUp;                 ///< world, unit
-    Vector3 cameraForward;            ///< world, unit
-    float farClip = 1000.0f;          ///< metres
-    LightInfo light;                  ///< for the lit shaders
-    std::vector<DrawStep> steps;      ///< in draw order
-    std::size_t firstBlendedStep = 0; ///< steps before it are opaque queues; the sky goes in between
+    bool hasCamera = false;                   ///< false: nothing but the clear colour is drawn
+    Color clearColor{0, 0, 0, 1};             ///< the camera's background
+    float fieldOfView = 60.0f;                ///< vertical, degrees, as the camera had it this frame
+    Matrix4 view{};                           ///< world to view
+    Matrix4 projection{};                     ///< view to clip
+    Matrix4 viewProjection{};                 ///< world to clip
+    Vector3 cameraPosition;                   ///< world
+    Vector3 cameraRight;                      ///< world, unit
+    Vector3 cameraUp;                         ///< world, unit
+    Vector3 cameraForward;                    ///< world, unit
+    float farClip = 1000.0f;                  ///< metres
+    LightInfo light;                          ///< for the lit shaders
+    std::vector<DrawStep> steps;              ///< in draw order
+    std::size_t backdropSteps = 0;            ///< the first steps draw the "Scenery" layer behind everything
+    std::size_t firstBackdropBlendedStep = 0; ///< backdrop steps from it on are blended ones
+    std::size_t firstBlendedStep = 0; ///< steps from backdropSteps up to it are opaque; the sky goes next
     std::vector<Matrix4> instances;   ///< model matrices of every MeshBatch, batch after batch
     std::vector<LineVertex> lineVertices;
     std::vector<ParticleInstance> particles;
     std::size_t culledRenderers = 0; ///< shown renderers left out because they lie outside the view
 };
+
+/// The layer whose objects form the backdrop.
+inline constexpr const char* kSceneryLayer = "Scenery";
 
 /// The renderers' stand-in for a null material entry: lit, light grey.
 const Material& defaultMaterial();

@@ -16,8 +16,22 @@ namespace {
 /// Pixel size 3D texts are rasterised at: sharp at phone resolutions without huge textures.
 constexpr int kTextMeshPixels = 64;
 
+/// The slice of the depth range the backdrop draws into: behind everything else, in front of the nebula
+/// and stars, which stand at the very far end.
+constexpr GLclampf kBackdropNear = 0.999f;
+constexpr GLclampf kBackdropFar = 0.9999f;
+
 const void* offsetOf(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+/// Desktop GL has taken the single-precision form only since 4.1; a 3.3 context has the double one.
+void depthRange(GlslDialect dialect, GLclampf nearEnd, GLclampf farEnd) {
+    if (dialect == GlslDialect::Core330) {
+        glDepthRange(nearEnd, farEnd);
+    } else {
+        glDepthRangef(nearEnd, farEnd);
+    }
 }
 
 enum class Shading { Lit = 0, Unlit = 1, Flat = 2 };
@@ -114,7 +128,18 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(GlslDialect dialect
             return Error{program.error()};
         }
         renderer->meshPrograms_[static_cast<std::size_t>(surface)].emplace(std::move(program.value()));
+        Result<ShaderProgram> glow =
+            ShaderProgram::build("glow", dialect, shaders::kMeshVertex, "#define GLOW_PASS 1\n" + fragment);
+        if (!glow) {
+            return Error{glow.error()};
+        }
+        renderer->glowPrograms_[static_cast<std::size_t>(surface)].emplace(std::move(glow.value()));
     }
+    Result<std::unique_ptr<BloomPass>> bloom = BloomPass::create(dialect);
+    if (!bloom) {
+        return Error{bloom.error()};
+    }
+    renderer->bloom_ = std::move(bloom.value());
     renderer->buildStars();
     return renderer;
 }
@@ -172,6 +197,8 @@ void SceneRenderer::buildStars() {
 }
 
 void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double seconds, DrawStats& stats) {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     glViewport(0, 0, width, height);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -199,10 +226,9 @@ void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double se
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.particles.size() * sizeof(ParticleInstance)),
                  plan.particles.data(), GL_STREAM_DRAW);
 
-    activeSurface_ = -1;
     auto drawStep = [&](const DrawStep& step) {
         if (const auto* batch = std::get_if<MeshBatch>(&step)) {
-            useMeshProgram(plan, width, height, surfaceOf(*batch->material));
+            useMeshProgram(plan, width, height, surfaceOf(*batch->material), phase_);
             drawMeshBatch(*batch, stats);
         } else {
             activeSurface_ = -1;
@@ -215,16 +241,33 @@ void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double se
             }
         }
     };
-    for (std::size_t i = 0; i < plan.firstBlendedStep && i < plan.steps.size(); ++i) {
+    const std::size_t backdropEnd = std::min(plan.backdropSteps, plan.steps.size());
+    const std::size_t opaqueEnd = std::min(plan.firstBlendedStep, plan.steps.size());
+    activeSurface_ = -1;
+    phase_ = Phase::Backdrop;
+    depthRange(dialect_, kBackdropNear, kBackdropFar);
+    for (std::size_t i = 0; i < backdropEnd; ++i) {
         drawStep(plan.steps[i]);
     }
     activeSurface_ = -1;
+    phase_ = Phase::Scene;
+    depthRange(dialect_, 0.0f, kBackdropNear);
+    for (std::size_t i = backdropEnd; i < opaqueEnd; ++i) {
+        drawStep(plan.steps[i]);
+    }
+    activeSurface_ = -1;
+    depthRange(dialect_, 0.0f, 1.0f);
     if (settings_.nebula) {
         drawNebula(plan, width, height, stats);
     }
     drawSky(plan, height, seconds, stats);
-    for (std::size_t i = plan.firstBlendedStep; i < plan.steps.size(); ++i) {
+    depthRange(dialect_, 0.0f, kBackdropNear);
+    for (std::size_t i = opaqueEnd; i < plan.steps.size(); ++i) {
         drawStep(plan.steps[i]);
+    }
+    depthRange(dialect_, 0.0f, 1.0f);
+    if (effects_.bloom) {
+        drawBloom(plan, static_cast<GLuint>(framebuffer), width, height, stats);
     }
 
     glBindVertexArray(0);
@@ -235,11 +278,12 @@ void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double se
     meshes_.sweep();
 }
 
-void SceneRenderer::useMeshProgram(const ScenePlan& plan, int width, int height, int surface) {
+void SceneRenderer::useMeshProgram(const ScenePlan& plan, int width, int height, int surface, Phase phase) {
     if (activeSurface_ == surface) {
         return;
     }
-    const ShaderProgram& p = *meshPrograms_[static_cast<std::size_t>(surface)];
+    const auto& programs = phase == Phase::Glow ? glowPrograms_ : meshPrograms_;
+    const ShaderProgram& p = *programs[static_cast<std::size_t>(surface)];
     p.use();
     setMatrix(p, "uViewProj", plan.viewProjection);
     glUniform2f(p.uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
@@ -251,8 +295,14 @@ void SceneRenderer::useMeshProgram(const ScenePlan& plan, int width, int height,
     setRgb(p, "uAmbient", settings_.ambient);
     setVector(p, "uEye", plan.cameraPosition);
     setRgb(p, "uFogColor", plan.clearColor);
-    glUniform2f(p.uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
+    // Far bodies of the backdrop are meant to be seen however far they hang: no fog there.
+    if (phase == Phase::Backdrop) {
+        glUniform2f(p.uniform("uFogRange"), plan.farClip * 2.0f, plan.farClip * 3.0f);
+    } else {
+        glUniform2f(p.uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
+    }
     glUniform1f(p.uniform("uExposure"), settings_.exposure);
+    glUniform1f(p.uniform("uBloomThreshold"), settings_.bloomThreshold);
     activeSurface_ = surface;
 }
 
@@ -266,22 +316,31 @@ void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
         return;
     }
     const Material& material = *batch.material;
-    const ShaderProgram& p = *meshPrograms_[static_cast<std::size_t>(activeSurface_)];
+    const ShaderProgram& p =
+        *(phase_ == Phase::Glow ? glowPrograms_ : meshPrograms_)[static_cast<std::size_t>(activeSurface_)];
     const Pass pass = passOf(material.shader());
     const bool additive = material.shader() == "Particle";
     const bool blended = material.transparent() || pass == Pass::OutlineFill;
+    const float showThrough = blended || phase_ != Phase::Scene
+                                  ? 0.0f
+                                  : std::clamp(material.getFloat("_SkyShowThrough"), 0.0f, 1.0f);
 
     glDepthFunc(depthFunctionOf(material));
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-    if (blended) {
+    if (blended || showThrough > 0.0f) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     } else {
         glDisable(GL_BLEND);
     }
-    glDepthMask(blended || pass == Pass::OutlineMask ? GL_FALSE : GL_TRUE);
+    // Blended parts of the backdrop (a planet's rings) keep what they cover from the nebula drawn later.
+    const bool writesDepth = pass != Pass::OutlineMask && (!blended || phase_ == Phase::Backdrop);
+    glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
     float extrude = 0.0f;
     Color color = colorOr(material, "_Color", Color::White());
+    if (showThrough > 0.0f) {
+        color.a = 1.0f - showThrough;
+    }
     // Each outline pair owns one stencil bit: the mask sets it where its depth test passes, the fill
     // draws only where it is clear, so an outline keeps off its own object but not off another's.
     const auto outlineBit = static_cast<GLuint>(1u << (batch.outlineGroup & 7));
@@ -310,6 +369,7 @@ void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
     setRgb(p, "uColor2", colorOr(material, "_Color2", color));
     setRgb(p, "uRimColor", colorOr(material, "_RimColor", Color::Black()));
     glUniform1f(p.uniform("uExtrude"), extrude);
+    glUniform1f(p.uniform("uShadowRadius"), material.getFloat("_ShadowRadius"));
 
     glBindVertexArray(gpu.vertexArray.get());
     glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
@@ -329,6 +389,38 @@ void SceneRenderer::drawMeshBatch(const MeshBatch& batch, DrawStats& stats) {
         glStencilMask(0xFF);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
+}
+
+void SceneRenderer::drawBloom(const ScenePlan& plan, GLuint framebuffer, int width, int height,
+                              DrawStats& stats) {
+    if (!bloom_->beginGlow(width, height, effects_.bloomQuality)) {
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    phase_ = Phase::Glow;
+    activeSurface_ = -1;
+    const std::size_t backdropEnd = std::min(plan.backdropSteps, plan.steps.size());
+    const std::size_t opaqueEnd = std::min(plan.firstBlendedStep, plan.steps.size());
+    for (std::size_t i = 0; i < opaqueEnd; ++i) {
+        const auto* batch = std::get_if<MeshBatch>(&plan.steps[i]);
+        if (batch == nullptr || batch->material->transparent() ||
+            passOf(batch->material->shader()) != Pass::Normal) {
+            continue;
+        }
+        depthRange(dialect_, i < backdropEnd ? kBackdropNear : 0.0f,
+                   i < backdropEnd ? kBackdropFar : kBackdropNear);
+        useMeshProgram(plan, width, height, surfaceOf(*batch->material), Phase::Glow);
+        drawMeshBatch(*batch, stats);
+    }
+    depthRange(dialect_, 0.0f, 1.0f);
+    glBindVertexArray(0);
+    phase_ = Phase::Scene;
+    activeSurface_ = -1;
+    bloom_->finish(framebuffer, width, height, effects_.bloomQuality, settings_.bloomStrength, stats);
 }
 
 void SceneRenderer::drawNebula(const ScenePlan& plan, int width, int height, DrawStats& stats) {

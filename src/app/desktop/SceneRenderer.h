@@ -6,9 +6,15 @@
 /// "OutlineFill" draws the object pushed outwards along its smooth normals by _OutlineWidth screen pixels,
 /// in _OutlineColor, wherever nothing is marked and its own _ZTest passes. The depth codes are 4 (less or
 /// equal), 5 (greater) and 8 (always), so a mask that always marks keeps the fill off the whole object,
-/// and a mask that marks only what is seen lets the fill show the hidden part as a silhouette. Needs a
-/// current context for its whole life and a framebuffer with depth and stencil.
+/// and a mask that marks only what is seen lets the fill show the hidden part as a silhouette.
+///
+/// The plan's backdrop (the "Scenery" layer) draws first, without fog, into the far end of the depth range,
+/// so everything else draws in front of it however far away it stands, and the nebula and stars only where
+/// it leaves space. An opaque surface whose material sets _SkyShowThrough (0..1) lets that much of the
+/// backdrop show through it: a floor of glass over space. Last comes the bloom (see BloomPass) unless it is
+/// switched off. Needs a current context for its whole life and a framebuffer with depth and stencil.
 
+#include "app/desktop/BloomPass.h"
 #include "app/desktop/DrawStats.h"
 #include "app/desktop/GpuMeshCache.h"
 #include "app/desktop/ScenePlan.h"
@@ -33,6 +39,14 @@ struct RenderSettings {
     bool nebula = true;                       ///< clouds of colour behind the stars
     Color nebulaA{0.16f, 0.05f, 0.22f, 1.0f}; ///< the nebula's first colour, added to the background
     Color nebulaB{0.03f, 0.1f, 0.22f, 1.0f};  ///< its second colour
+    float bloomStrength = 0.9f;               ///< how much of the blurred glow is laid over the picture
+    float bloomThreshold = 0.45f;             ///< glow dimmer than this (on screen, 0..1) does not bloom
+};
+
+/// The costly passes the renderer runs, which the desktop game lowers when frames run long.
+struct RenderEffects {
+    bool bloom = true;
+    BloomQuality bloomQuality;
 };
 
 class SceneRenderer {
@@ -48,6 +62,10 @@ public:
     /// `seconds` drives the stars' twinkle. Adds what it drew to `stats`.
     void draw(const ScenePlan& plan, int width, int height, double seconds, DrawStats& stats);
 
+    /// Which costly passes run from the next frame on.
+    void setEffects(const RenderEffects& effects) { effects_ = effects; }
+    const RenderEffects& effects() const { return effects_; }
+
     /// The textured program, which the interface draws with too.
     const ShaderProgram& texturedProgram() const { return *textured_; }
     GpuMeshCache& meshes() { return meshes_; }
@@ -55,7 +73,13 @@ public:
 private:
     SceneRenderer(GlslDialect dialect, TextTextures& text, GLuint whiteTexture, RenderSettings settings);
 
+    /// Where mesh batches are being drawn: the backdrop, the scene in front of it, or the bloom's glow.
+    enum class Phase { Backdrop, Scene, Glow };
+
     void drawMeshBatch(const MeshBatch& batch, DrawStats& stats);
+    /// Draws the opaque steps again into the bloom's target, glow only, and lays the blurred glow over
+    /// `framebuffer`.
+    void drawBloom(const ScenePlan& plan, GLuint framebuffer, int width, int height, DrawStats& stats);
     void drawNebula(const ScenePlan& plan, int width, int height, DrawStats& stats);
     void drawSky(const ScenePlan& plan, int height, double seconds, DrawStats& stats);
     /// Binds the textured shader with blending and no depth writes, for cables and 3D text.
@@ -64,14 +88,17 @@ private:
     void drawParticles(const ScenePlan& plan, const ParticleDraw& draw, DrawStats& stats);
     void drawText(const ScenePlan& plan, const TextMeshDraw& text, DrawStats& stats);
     /// Makes the program of a surface pattern current, with this frame's uniforms set.
-    void useMeshProgram(const ScenePlan& plan, int width, int height, int surface);
+    void useMeshProgram(const ScenePlan& plan, int width, int height, int surface, Phase phase);
     void buildStars();
 
     GlslDialect dialect_;
     TextTextures& text_;
     GLuint white_;
     RenderSettings settings_;
+    RenderEffects effects_;
     std::array<std::optional<ShaderProgram>, shaders::kSurfaceKinds> meshPrograms_;
+    std::array<std::optional<ShaderProgram>, shaders::kSurfaceKinds> glowPrograms_;
+    std::unique_ptr<BloomPass> bloom_;
     std::optional<ShaderProgram> sky_;
     std::optional<ShaderProgram> nebula_;
     std::optional<ShaderProgram> particle_;
@@ -86,6 +113,7 @@ private:
     std::unique_ptr<TexturedBatch> lines_;
     std::unique_ptr<TexturedBatch> texts_;
     int activeSurface_ = -1; ///< the mesh program in use, -1 when another program has been used since
+    Phase phase_ = Phase::Scene;
 };
 
 } // namespace orbit::desktop

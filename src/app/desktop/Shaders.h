@@ -16,7 +16,12 @@ namespace orbit::desktop::shaders {
 /// built, one program per pattern, so the software renderer never runs a pattern it does not show) picks
 /// a pattern worked out per pixel from the object's own space, so it stays on the object as it turns: 0
 /// plain, 1 gas bands, 2 craters, 3 dunes and ice caps, 4 storms, 5 a floor grid in world space, 6 glowing
-/// box edges; uColor2 is the pattern's second colour and uRimColor an atmosphere's glow round the silhouette.
+/// box edges, 7 a planet's rings; uColor2 is the pattern's second colour and uRimColor an atmosphere's glow
+/// round the silhouette. Rings (on a flat annulus whose second texture coordinate runs from the inner to the
+/// outer edge) get banded transparency and the planet's shadow: the planet is a sphere of uShadowRadius
+/// times the object's scale round the object's origin, and a ring pixel whose way to the light it blocks is
+/// in shade. With GLOW_PASS defined the program draws only what glows, past a soft threshold, for the
+/// bloom; every opaque surface draws in it so that near ones hide the glow of far ones.
 inline constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -35,8 +40,10 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec3 vLocal;
 out vec3 vGlow;
+out vec4 vOrigin;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vOrigin = vec4(model[3].xyz, length(model[0].xyz));
     mat3 linear = mat3(model);
     // The inverse transpose of a rotation times a scale, without a per-vertex inverse.
     vec3 squared = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
@@ -61,7 +68,7 @@ void main() {
 )";
 
 /// Patterns SURFACE can name, 0 (plain) included.
-inline constexpr int kSurfaceKinds = 7;
+inline constexpr int kSurfaceKinds = 8;
 
 inline constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
@@ -69,7 +76,10 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec3 vLocal;
 in vec3 vGlow;
+in vec4 vOrigin;
 uniform int uShading;
+uniform float uShadowRadius;
+uniform float uBloomThreshold;
 uniform int uAdditive;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -105,8 +115,20 @@ float fbm(vec3 p) {
     return 0.5 * noise(p) + 0.25 * noise(p * 2.03) + 0.125 * noise(p * 4.01);
 }
 
-// The surface's colour where the pattern asks for one; adds to glow where the pattern lights itself.
-vec3 patterned(vec3 base, inout vec3 glow) {
+// How much of the light reaches this pixel past the planet the rings go round: 1 in the light, less in
+// the planet's shadow, whose edge is softened over a few per cent of its radius.
+float ringLight(vec3 toLight) {
+    vec3 fromCentre = vWorld - vOrigin.xyz;
+    float radius = uShadowRadius * vOrigin.w;
+    float along = dot(fromCentre, toLight);
+    float missBy = sqrt(max(dot(fromCentre, fromCentre) - along * along, 0.0));
+    float shade = along < 0.0 ? smoothstep(radius * 0.97, radius * 1.03, missBy) : 1.0;
+    return 0.15 + 0.85 * shade;
+}
+
+// The surface's colour where the pattern asks for one; adds to glow where the pattern lights itself, and
+// sets the surface's opacity where the pattern has gaps.
+vec3 patterned(vec3 base, inout vec3 glow, inout float alpha) {
     vec3 d = normalize(vLocal + vec3(1e-5));
     if (SURFACE == 1) {
         float band = sin(d.y * 22.0 + fbm(d * 3.0 + vec3(0.0, d.y * 4.0, 0.0)) * 5.0);
@@ -151,6 +173,14 @@ vec3 patterned(vec3 base, inout vec3 glow) {
         glow += uColor2 * edge;
         return base;
     }
+    if (SURFACE == 7) {
+        float r = clamp(vUV.y, 0.0, 1.0);
+        float bands = 0.6 + 0.25 * sin(r * 31.0 + noise(vec3(r * 17.0)) * 2.0) + 0.15 * sin(r * 71.0);
+        float gap = smoothstep(0.55, 0.58, r) * (1.0 - smoothstep(0.62, 0.65, r));
+        float edges = smoothstep(0.0, 0.06, r) * (1.0 - smoothstep(0.9, 1.0, r));
+        alpha *= clamp(bands, 0.0, 1.0) * (1.0 - 0.85 * gap) * edges;
+        return mix(base, uColor2, 0.5 + 0.5 * sin(r * 19.0));
+    }
     return base;
 }
 
@@ -174,7 +204,19 @@ void main() {
     }
     vec3 rgb;
     vec3 glow = uEmission + vGlow;
-    vec3 base = SURFACE > 0 ? patterned(uColor.rgb, glow) : uColor.rgb;
+    float alpha = uColor.a;
+    vec3 base = SURFACE > 0 ? patterned(uColor.rgb, glow, alpha) : uColor.rgb;
+    if (SURFACE == 7 && alpha < 0.02) {
+        // The rings' gaps write no depth, so what lies behind them still draws there.
+        discard;
+    }
+    float fog = clamp((distance(uEye, vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+#ifdef GLOW_PASS
+    vec3 shown = uShading == 1 ? glow : toDisplay(toLinear(glow) * uExposure);
+    float peak = max(shown.r, max(shown.g, shown.b));
+    fragColor = vec4(shown * smoothstep(uBloomThreshold, uBloomThreshold + 0.3, peak) * (1.0 - fog), 1.0);
+    return;
+#endif
     if (uShading == 1) {
         rgb = base + glow;
     } else {
@@ -191,20 +233,26 @@ void main() {
         }
         float facing = dot(n, l);
         float diffuse = max(facing, 0.0) * attenuation;
+        float shadow = 1.0;
+        if (SURFACE == 7) {
+            // Rings are thin: lit from either side, and dark where the planet stands in the light's way.
+            facing = abs(facing);
+            diffuse = (0.7 + 0.3 * facing) * attenuation;
+            shadow = ringLight(l);
+        }
         vec3 h = normalize(l + v);
         float shininess = exp2(1.0 + 10.0 * uGlossiness);
         float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * uGlossiness * attenuation : 0.0;
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
         vec3 albedo = toLinear(base);
-        rgb = albedo * (0.5 * uAmbient * (1.0 + rim) + uLightColor * diffuse) + uLightColor * specular +
+        rgb = (albedo * (0.5 * uAmbient * (1.0 + rim) + uLightColor * diffuse) + uLightColor * specular) * shadow +
               toLinear(glow);
         // An atmosphere scatters the light it gets round its edge, brightest on the sunlit side.
         rgb += toLinear(uRimColor) * pow(1.0 - max(dot(n, v), 0.0), 2.0) * (0.25 + 0.75 * clamp(facing + 0.4, 0.0, 1.0));
         rgb = toDisplay(rgb * uExposure);
     }
-    float fog = clamp((distance(uEye, vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     rgb = uAdditive == 1 ? rgb * (1.0 - fog) : mix(rgb, uFogColor, fog);
-    fragColor = vec4(rgb, uColor.a);
+    fragColor = vec4(rgb, alpha);
 }
 )";
 
@@ -333,6 +381,50 @@ uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vUV) * vColor;
+}
+)";
+
+/// One triangle over the whole target, with texture coordinates 0..1 across the screen.
+inline constexpr std::string_view kFullScreenVertex = R"(
+out vec2 vUV;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+/// One axis of a Gaussian blur (uStep is one texel along it). Neighbouring taps are folded into single
+/// linear fetches between texels, so 9 taps cost 5 fetches and 5 taps cost 3.
+inline constexpr std::string_view kBlurFragment = R"(
+in vec2 vUV;
+uniform sampler2D uImage;
+uniform vec2 uStep;
+uniform int uTaps;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 c;
+    if (uTaps >= 9) {
+        c = texture(uImage, vUV).rgb * 0.2270270;
+        c += (texture(uImage, vUV + uStep * 1.3846154).rgb + texture(uImage, vUV - uStep * 1.3846154).rgb) * 0.3162162;
+        c += (texture(uImage, vUV + uStep * 3.2307692).rgb + texture(uImage, vUV - uStep * 3.2307692).rgb) * 0.0702703;
+    } else {
+        c = texture(uImage, vUV).rgb * 0.2941176;
+        c += (texture(uImage, vUV + uStep * 1.3333333).rgb + texture(uImage, vUV - uStep * 1.3333333).rgb) * 0.3529412;
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+/// The blurred glow laid over the picture. It is blended as a screen (the picture times one minus the
+/// glow, plus the glow), which rolls off towards white as the tone map does, so a halo never clips.
+inline constexpr std::string_view kBloomFragment = R"(
+in vec2 vUV;
+uniform sampler2D uImage;
+uniform float uStrength;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(clamp(texture(uImage, vUV).rgb * uStrength, 0.0, 1.0), 1.0);
 }
 )";
 

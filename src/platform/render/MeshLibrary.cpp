@@ -21,6 +21,7 @@ BuilderTable& builders() {
         {"Cylinder", [] { return MeshShapes::cylinder(); }},
         {"Cone", [] { return MeshShapes::cone(); }},
         {"Torus", [] { return MeshShapes::torus(); }},
+        {"Rings", [] { return MeshShapes::annulus(0.36f, 0.5f); }},
         {"Plane", [] { return MeshShapes::plane(); }},
         {"Quad", [] { return MeshShapes::quad(); }},
     };

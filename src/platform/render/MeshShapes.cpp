@@ -229,4 +229,12 @@ Mesh torus(float radius, float tubeRadius, int segments, int tubeSegments) {
     return geometry.toMesh();
 }
 
+Mesh annulus(float innerRadius, float outerRadius, int segments) {
+    Geometry geometry;
+    const int around = std::max(segments, 3);
+    lathe(geometry, {{innerRadius, 0.0f, {0, 1}, 0.0f}, {outerRadius, 0.0f, {0, 1}, 1.0f}}, around);
+    lathe(geometry, {{outerRadius, 0.0f, {0, -1}, 1.0f}, {innerRadius, 0.0f, {0, -1}, 0.0f}}, around);
+    return geometry.toMesh();
+}
+
 } // namespace orbit::MeshShapes

@@ -27,4 +27,9 @@ Mesh cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
 /// A ring in the XZ plane: `radius` to the middle of the tube, `tubeSegments` around the tube (minimum 3).
 Mesh torus(float radius = 0.5f, float tubeRadius = 0.15f, int segments = 32, int tubeSegments = 12);
 
+/// A flat ring in the XZ plane from `innerRadius` to `outerRadius` (a planet's rings), with a face up (+Y)
+/// and a face down, so it shows from both sides. The second texture coordinate runs from 0 at the inner
+/// edge to 1 at the outer one, the first once round.
+Mesh annulus(float innerRadius = 0.3f, float outerRadius = 0.5f, int segments = 96);
+
 } // namespace orbit::MeshShapes
