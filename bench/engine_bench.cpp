@@ -73,7 +73,7 @@ void BM_FrameResumingRoutines(benchmark::State& state) {
     }
     state.counters["per_resume"] = perUnit(state, static_cast<double>(count));
 }
-BENCHMARK(BM_FrameResumingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameResumingRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 /// The floor for a routine resume: a bare C++20 coroutine that suspends in a loop, resumed by hand.
 struct BareLoop {
@@ -115,7 +115,7 @@ void BM_ResumingBareCoroutines(benchmark::State& state) {
     }
     state.counters["per_resume"] = perUnit(state, static_cast<double>(count));
 }
-BENCHMARK(BM_ResumingBareCoroutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResumingBareCoroutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 /// Looks up the scene's one Ticker every frame, as game components find a partner.
 class Seeker : public Behaviour {
