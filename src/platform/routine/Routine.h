@@ -119,7 +119,8 @@ struct Routine::promise_type::SecondsAwaiter {
 struct Routine::promise_type::NextFrameAwaiter {
     promise_type* promise;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Handle) const;
+    /// Inline (defined with the scheduler, below): the wait most routines make every frame.
+    inline void await_suspend(Handle) const;
     void await_resume() const noexcept {}
 };
 
@@ -169,3 +170,6 @@ inline Routine::promise_type::HandleAwaiter Routine::promise_type::await_transfo
 }
 
 } // namespace orbit
+
+// The scheduler's inline frame wait completes the awaiters above.
+#include "platform/routine/RoutineScheduler.h"

@@ -22,13 +22,25 @@ struct WakesLater {
 
 using Promise = Routine::promise_type;
 
-// The two waits every frame sees most, kept beside the queues they fill.
-void Promise::NextFrameAwaiter::await_suspend(Handle) const {
-    promise->scheduler->parkForNextFrame(*promise);
-}
-
+// A time wait, kept beside the queue it fills (the frame wait is inline in the header).
 void Promise::SecondsAwaiter::await_suspend(Handle) const {
     promise->scheduler->parkForSeconds(*promise, seconds);
+}
+
+// Inlined into the routine phase's walk, which calls it once per routine due.
+[[gnu::always_inline]] inline void RoutineScheduler::resume(Routine::Handle handle) {
+    State& state = handle.promise().state;
+    if (state.wait == Wait::Condition) {
+        details_[handle.promise().self.index].condition = nullptr;
+    }
+    state.wait = Wait::Running;
+    state.resuming = true;
+    handle.resume();
+    // The frame is still there: nothing ends a routine while it runs, only marks it to stop.
+    state.resuming = false;
+    if (handle.done() || state.stopRequested) {
+        finish(handle.promise().self.index);
+    }
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -106,14 +118,6 @@ void RoutineScheduler::queueForTick(Promise& routine, std::uint64_t dueTick) {
     routine.state.dueTick = dueTick;
     routine.state.queuePos = static_cast<std::uint32_t>(queue.size());
     queue.push_back(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
-}
-
-void RoutineScheduler::parkForNextFrame(Promise& routine) {
-    routine.state.wait = Wait::NextFrame;
-    // A routine never resumes in the frame it suspended in: one that waits from before this frame's
-    // routine phase (an Update started it) skips that phase.
-    const bool phaseRan = lastTickFrame_ == time_.frameCount();
-    queueForTick(routine, ticks_ + (phaseRan ? 1 : 2));
 }
 
 RoutineScheduler::Ticket RoutineScheduler::park(Promise& routine, Wait wait) {
@@ -256,21 +260,6 @@ bool RoutineScheduler::conditionMet(Promise& routine) {
         conditions_.push_back(Ticket{routine.state.startOrder, id.index, waitCount});
     }
     return met;
-}
-
-void RoutineScheduler::resume(Routine::Handle handle) {
-    State& state = handle.promise().state;
-    if (state.wait == Wait::Condition) {
-        details_[handle.promise().self.index].condition = nullptr;
-    }
-    state.wait = Wait::Running;
-    state.resuming = true;
-    handle.resume();
-    // The frame is still there: nothing ends a routine while it runs, only marks it to stop.
-    state.resuming = false;
-    if (handle.done() || state.stopRequested) {
-        finish(handle.promise().self.index);
-    }
 }
 
 void RoutineScheduler::finish(std::uint32_t index) {

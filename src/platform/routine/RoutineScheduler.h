@@ -9,6 +9,7 @@
 /// touches only the routines that are due and the conditions it must check.
 
 #include "platform/EntityId.h"
+#include "platform/Time.h"
 #include "platform/routine/Routine.h"
 
 #include <cstdint>
@@ -18,7 +19,6 @@
 namespace orbit {
 
 class Log;
-class Time;
 
 class RoutineScheduler {
 public:
@@ -43,7 +43,7 @@ public:
 
     // Used by the awaiters in Routine.h, always for the routine that is suspending.
     void parkForSeconds(Routine::promise_type& routine, double seconds);
-    void parkForNextFrame(Routine::promise_type& routine);
+    inline void parkForNextFrame(Routine::promise_type& routine);
     void parkUntil(Routine::promise_type& routine, std::function<bool()> condition);
     void parkOnRoutine(Routine::promise_type& routine, RoutineId other);
     RoutineId startChildOf(RoutineId parent, Routine child);
@@ -86,6 +86,7 @@ private:
         Ticket ticket;
     };
 
+    std::uint64_t frameCount() const { return time_.frameCount(); }
     Entry* find(RoutineId id);
     const Entry* find(RoutineId id) const;
     /// Marks the suspending routine as waiting for a time or condition and gives the ticket for its queue.
@@ -120,5 +121,20 @@ private:
     std::vector<Ticket> later_;           ///< scratch of gatherDue: due times that wait another frame
     std::vector<Ticket> checking_;        ///< scratch of gatherDue: the conditions being gathered
 };
+
+inline void RoutineScheduler::parkForNextFrame(Routine::promise_type& routine) {
+    routine.state.wait = Wait::NextFrame;
+    // A routine never resumes in the frame it suspended in: one that waits from before this frame's
+    // routine phase (an Update started it) skips that phase.
+    const bool phaseRan = lastTickFrame_ == frameCount();
+    std::vector<FrameTicket>& queue = phaseRan ? nextFrame_ : laterFrame_;
+    routine.state.dueTick = ticks_ + (phaseRan ? 1 : 2);
+    routine.state.queuePos = static_cast<std::uint32_t>(queue.size());
+    queue.push_back(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+}
+
+inline void Routine::promise_type::NextFrameAwaiter::await_suspend(Handle) const {
+    promise->scheduler->parkForNextFrame(*promise);
+}
 
 } // namespace orbit
