@@ -73,7 +73,26 @@ void BM_FrameResumingRoutines(benchmark::State& state) {
     }
     state.counters["per_resume"] = perUnit(state, static_cast<double>(count));
 }
-BENCHMARK(BM_FrameResumingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameResumingRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+/// The routine phase alone, like for like with the bare loop below: the same routines resumed once each
+/// per call, without the rest of a frame (systems, components) that the figure above spreads over them.
+void BM_RoutinePhaseResumingRoutines(benchmark::State& state) {
+    const auto count = state.range(0);
+    Engine engine;
+    bench::addBenchSystems(engine);
+    auto& host = engine.scene().createObject("Host").addComponent<Ticker>();
+    for (std::int64_t i = 0; i < count; ++i) {
+        host.startRoutine(host.spin());
+    }
+    engine.frame(kFrameSeconds);
+    RoutineScheduler& routines = engine.routines();
+    for (auto _ : state) {
+        routines.tick();
+    }
+    state.counters["per_resume"] = perUnit(state, static_cast<double>(count));
+}
+BENCHMARK(BM_RoutinePhaseResumingRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 /// The floor for a routine resume: a bare C++20 coroutine that suspends in a loop, resumed by hand.
 struct BareLoop {
@@ -115,7 +134,7 @@ void BM_ResumingBareCoroutines(benchmark::State& state) {
     }
     state.counters["per_resume"] = perUnit(state, static_cast<double>(count));
 }
-BENCHMARK(BM_ResumingBareCoroutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResumingBareCoroutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 /// Looks up the scene's one Ticker every frame, as game components find a partner.
 class Seeker : public Behaviour {

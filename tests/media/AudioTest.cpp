@@ -259,5 +259,84 @@ TEST(AudioClipLibrary, MusicLoopsRepeatWithoutASeam) {
     }
 }
 
+TEST(AudioClipLibrary, EveryStandInKnowsItsLengthBeforeItsSamplesAreMade) {
+    for (const std::string_view name : ClipSynth::names()) {
+        SCOPED_TRACE(name);
+        const std::shared_ptr<AudioClip> clip = ClipSynth::synthesize(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FALSE(clip->samplesReady()) << "made only when asked for";
+        const int promised = clip->sampleCount();
+        const double length = clip->length();
+        EXPECT_GT(promised, 0);
+        EXPECT_EQ(clip->samples().size(), static_cast<std::size_t>(promised));
+        EXPECT_TRUE(clip->samplesReady());
+        EXPECT_EQ(clip->length(), length);
+        const std::shared_ptr<AudioClip> again = ClipSynth::synthesize(name);
+        EXPECT_EQ(again->samples(), clip->samples()) << "the same name gives the same samples";
+    }
+}
+
+TEST(AudioClipLibrary, AMakerThatMissesItsCountIsCutOrPaddedToTheLengthPromised) {
+    struct Case {
+        int promised;
+        std::size_t made;
+    };
+    for (const Case c : {Case{4, 2}, Case{4, 9}, Case{0, 3}}) {
+        SCOPED_TRACE(std::to_string(c.promised) + " promised, " + std::to_string(c.made) + " made");
+        const AudioClip clip("Odd", 1000, c.promised, [&] { return std::vector<float>(c.made, 0.25f); });
+        ASSERT_EQ(clip.samples().size(), static_cast<std::size_t>(c.promised));
+        for (std::size_t i = 0; i < clip.samples().size(); ++i) {
+            EXPECT_EQ(clip.samples()[i], i < c.made ? 0.25f : 0.0f);
+        }
+    }
+    const AudioClip noMaker("None", 1000, 50, nullptr);
+    EXPECT_EQ(noMaker.sampleCount(), 0) << "nothing to make: an empty clip, never a length without samples";
+    EXPECT_TRUE(noMaker.samples().empty());
+}
+
+/// A source that plays the menu music as soon as its scene loads, as the shipped menu does.
+constexpr const char* kMusicScene = R"({"objects": [{ "name": "Music", "components": [
+    { "type": "AudioSource", "clip": "MenuMusic", "loop": true, "playOnAwake": true } ] }]})";
+
+TEST_F(AudioTest, WithAListenerAPlayedClipIsMadeAsItStarts) {
+    loadScene(kMusicScene);
+    const AudioSource& music = component<AudioSource>("Music");
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(music.clip->samplesReady()) << "the first mix must not wait for the synthesis";
+    EXPECT_FALSE(AudioClipLibrary::of(engine()).find("Coin")->samplesReady()) << "never played, never made";
+}
+
+TEST_F(AudioTest, WithoutAListenerSoundsPlayAsGameStateAndAreMadeOnlyForAMix) {
+    audio().setListening(false);
+    loadScene(kMusicScene);
+    AudioSource& music = component<AudioSource>("Music");
+    world.frames(30, kFrame);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_GT(music.playbackTime(), 2.9);
+    EXPECT_FALSE(music.clip->samplesReady());
+    EXPECT_GT(peak(2048), 0.0f) << "a mix asked for after all still sounds";
+    EXPECT_TRUE(music.clip->samplesReady());
+}
+
+TEST(AudioClipLibrary, TheHeadlessRunnerMakesNoSoundOfTheShippedMenu) {
+    Engine engine;
+    test::addTestSystems(engine);
+    Audio::of(engine).setListening(false);
+    HeadlessRunner runner(engine, 1.0f / 60.0f);
+    ASSERT_TRUE(engine.scenes().loadNow("Main"));
+    ASSERT_TRUE(runner.run(30));
+    AudioClipLibrary& library = AudioClipLibrary::of(engine);
+    bool musicPlays = false;
+    for (const AudioSource* source : Audio::of(engine).sources()) {
+        musicPlays = musicPlays ||
+                     (source->clip != nullptr && source->clip->name() == "MenuMusic" && source->isPlaying());
+    }
+    EXPECT_TRUE(musicPlays) << "the menu's music plays as game state";
+    for (const std::string_view name : ClipSynth::names()) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(library.find(name)->samplesReady());
+    }
+}
+
 } // namespace
 } // namespace orbit

@@ -96,6 +96,25 @@ public:
         co_await NextFrame{};
         throw std::runtime_error("tile data missing");
     }
+    Routine secondsThenNote(double seconds, std::string name) {
+        co_await WaitForSeconds{seconds};
+        note(name);
+    }
+    Routine untilThenNote(std::function<bool()> condition, std::string name) {
+        co_await WaitUntil{std::move(condition)};
+        note(name);
+    }
+    Routine frameThenNote(std::string name) {
+        co_await NextFrame{};
+        note(name);
+    }
+    /// Stops every routine of another host when it resumes, then starts one there at once.
+    Routine stopOtherAndRestart(RoutineHost& other) {
+        co_await NextFrame{};
+        other.stopAllRoutines();
+        note("stopped the other");
+        other.startRoutine(other.tickForever("restarted"));
+    }
     /// Touches nothing of its component after its first step, only the counter it was given.
     Routine countFrames(int& frames) {
         for (;;) {
@@ -359,6 +378,49 @@ TEST_F(RoutineTest, RoutineStartedInTheRoutinePhaseRunsAtOnceAndJoinsTheEndOfThe
     world.frames(2);
     EXPECT_EQ(trace, (Trace{"0:spawner", "0:later", "1:spawner resumes", "1:spawned", "1:spawner continues",
                             "1:later", "2:spawner again", "2:later", "2:spawned"}));
+}
+
+TEST_F(RoutineTest, RoutinesDueTogetherResumeInStartOrderWhateverTheyWaitedFor) {
+    RoutineHost& host = addHost("Host");
+    bool ready = false;
+    // Started in this order; all are due in frame 6 though they waited for different things and times.
+    host.startRoutine(host.secondsThenNote(0.09, "a: long wait"));
+    host.startRoutine(host.untilThenNote([&] { return ready; }, "b: condition"));
+    host.startRoutine(host.secondsThenNote(0.02, "c: short wait"));
+    startInUpdate(5, [&] { host.startRoutine(host.frameThenNote("d: next frame")); });
+    startInUpdate(6, [&] { ready = true; });
+    world.frames(1, 0.001f);
+    world.frames(4, 0.001f);
+    EXPECT_TRUE(trace.empty());
+    world.frames(1, 0.1f);
+    world.frames(1, 0.001f);
+    EXPECT_EQ(trace, (Trace{"6:a: long wait", "6:b: condition", "6:c: short wait", "6:d: next frame"}));
+}
+
+TEST_F(RoutineTest, ARoutineStoppedWhileItWaitsLeavesNothingBehindForTheRoutineInItsSlot) {
+    // The stopper runs first in the routine phase, ends the waiting ticker before the phase reaches it, and
+    // starts a new routine, which takes the freed slot: only the new one runs, once per frame.
+    RoutineHost& stopper = addHost("Stopper");
+    RoutineHost& other = addHost("Other");
+    stopper.startRoutine(stopper.stopOtherAndRestart(other));
+    const RoutineHandle old = other.startRoutine(other.tickForever("old"));
+    world.frames(3);
+    EXPECT_FALSE(old.running());
+    EXPECT_EQ(trace, (Trace{"0:old", "1:stopped the other", "1:restarted", "2:restarted", "3:restarted"}));
+    EXPECT_EQ(world.engine().routines().activeCount(), 1u);
+}
+
+TEST_F(RoutineTest, ARoutineStoppedWhileItWaitsForTimeOrAConditionNeverResumes) {
+    RoutineHost& host = addHost("Host");
+    RoutineHost& next = addHost("Next");
+    host.startRoutine(host.secondsThenNote(0.05, "timed"));
+    host.startRoutine(host.untilThenNote([] { return true; }, "condition"));
+    host.stopAllRoutines();
+    // New routines take the freed slots before the old waits would have been due.
+    next.startRoutine(next.nextFrames(6, "next"));
+    world.frames(6);
+    EXPECT_EQ(trace, (Trace{"1:next step 1", "2:next step 2", "3:next step 3", "4:next step 4",
+                            "5:next step 5", "6:next step 6", "6:next ends"}));
 }
 
 } // namespace

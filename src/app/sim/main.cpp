@@ -5,6 +5,7 @@
 #include "fakes/FakeServices.h"
 #include "fakes/script/ServiceActions.h"
 #include "platform/NumberText.h"
+#include "platform/audio/Audio.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     Engine engine(std::move(config));
     addStandardSystems(engine);
     installFakeServices(Services::of(engine));
+    // Nothing hears the runner: its sounds play as game state and their samples are never made.
+    Audio::of(engine).setListening(false);
 
     // Every line goes to the --log destination, the ones written while the engine started too. Without
     // --log, warnings and errors still reach stderr, so that a save that cannot be written is never silent.

@@ -29,6 +29,13 @@ public:
     /// while a frame runs). Output stays within -1..1.
     void mix(float* out, int frames, int sampleRate, int channels = 1);
 
+    /// Whether anything hears the mix (on unless turned off). Played clips are made ready as they start
+    /// while something listens, so the first mix of a sound never waits for it; with no listener (the
+    /// headless runner) a clip made from a recipe stays unmade until a mix asks for it.
+    bool listening() const { return listening_; }
+    /// Turns preparing played clips on or off; playing itself is the same either way.
+    void setListening(bool listening) { listening_ = listening; }
+
     /// The active and enabled sources, in the order they became so.
     const std::vector<AudioSource*>& sources() const { return sources_; }
     /// Called by a source as it becomes active and enabled.
@@ -41,6 +48,7 @@ public:
 
 private:
     float masterVolume_ = 1.0f;
+    bool listening_ = true;
     std::vector<AudioSource*> sources_;
 };
 

@@ -23,6 +23,9 @@ void AudioSource::play() {
         log().warning("AudioSource on '" + gameObject().path() + "' cannot play while inactive or disabled");
         return;
     }
+    if (const Audio* audio = engine().findSystem<Audio>(); audio != nullptr && audio->listening()) {
+        clip->samples();
+    }
     playing_ = true;
     playingShown_ = true;
     startTime_ = time().time();

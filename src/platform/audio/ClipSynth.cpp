@@ -54,9 +54,8 @@ void normalise(std::vector<float>& samples, float peak = 0.8f) {
 }
 
 /// Air rushing past: noise through a band whose centre follows `centreHz(t)`.
-std::vector<float> sweep(Voice& v, float seconds, const std::function<float(float)>& centreHz,
-                         float decaySeconds) {
-    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(seconds)));
+void sweep(Voice& v, std::vector<float>& out, const std::function<float(float)>& centreHz,
+           float decaySeconds) {
     float low = 0.0f;
     float lower = 0.0f;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -70,7 +69,6 @@ std::vector<float> sweep(Voice& v, float seconds, const std::function<float(floa
         lower += b * (n - lower);
         out[i] = (low - lower) * envelope(t, decaySeconds) * std::min(t / 0.04f, 1.0f);
     }
-    return out;
 }
 
 /// A ringing note with a few partials; `partials` holds (frequency ratio, level, decay seconds).
@@ -87,33 +85,30 @@ void bell(std::vector<float>& out, int sampleRate, float startSeconds, float hz,
     }
 }
 
-std::vector<float> grappleWoosh(Voice& v) {
-    const float length = 0.35f;
-    return sweep(
-        v, length, [&](float t) { return 400.0f + 2600.0f * std::sin(Mathf::PI * t / length); }, 0.2f);
+constexpr float kGrappleWooshSeconds = 0.35f;
+
+void grappleWoosh(Voice& v, std::vector<float>& out) {
+    sweep(
+        v, out, [](float t) { return 400.0f + 2600.0f * std::sin(Mathf::PI * t / kGrappleWooshSeconds); },
+        0.2f);
 }
 
-std::vector<float> arrowSwoosh(Voice& v) {
-    return sweep(
-        v, 0.25f, [](float t) { return 3500.0f - 10000.0f * t; }, 0.09f);
+void arrowSwoosh(Voice& v, std::vector<float>& out) {
+    sweep(
+        v, out, [](float t) { return 3500.0f - 10000.0f * t; }, 0.09f);
 }
 
-std::vector<float> coin(Voice& v) {
-    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.22f)));
+void coin(Voice& v, std::vector<float>& out) {
     bell(out, v.sampleRate, 0.0f, 987.8f, {{1.0f, 0.6f, 0.04f}, {3.0f, 0.15f, 0.02f}});
     bell(out, v.sampleRate, 0.07f, 1318.5f, {{1.0f, 0.7f, 0.08f}, {3.0f, 0.15f, 0.03f}});
-    return out;
 }
 
-std::vector<float> crystal(Voice& v) {
-    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.45f)));
+void crystal(Voice& v, std::vector<float>& out) {
     bell(out, v.sampleRate, 0.0f, 1568.0f, {{1.0f, 0.6f, 0.15f}, {1.5f, 0.3f, 0.1f}, {2.76f, 0.2f, 0.05f}});
     bell(out, v.sampleRate, 0.05f, 2093.0f, {{1.0f, 0.4f, 0.12f}, {2.0f, 0.15f, 0.06f}});
-    return out;
 }
 
-std::vector<float> damage(Voice& v) {
-    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.5f)));
+void damage(Voice& v, std::vector<float>& out) {
     float rumble = 0.0f;
     float phase = 0.0f;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -125,36 +120,29 @@ std::vector<float> damage(Voice& v) {
         phase += kTwoPi * (50.0f + 130.0f * std::exp(-t / 0.1f)) / static_cast<float>(v.sampleRate);
         out[i] = (1.4f * rumble + 0.6f * std::sin(phase)) * envelope(t, 0.15f);
     }
-    return out;
 }
 
-std::vector<float> gemClaim(Voice& v) {
-    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.6f)));
+void gemClaim(Voice& v, std::vector<float>& out) {
     const float notes[] = {1046.5f, 1318.5f, 1568.0f};
     for (int k = 0; k < 3; ++k) {
         bell(out, v.sampleRate, 0.1f * static_cast<float>(k), notes[k],
              {{1.0f, 0.5f, 0.18f}, {2.0f, 0.12f, 0.08f}});
     }
-    return out;
 }
 
-std::vector<float> click(Voice& v) {
-    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.04f)));
+void click(Voice& v, std::vector<float>& out) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(v.sampleRate);
         out[i] = (std::sin(kTwoPi * 2000.0f * t) + 0.3f * v.white()) * envelope(t, 0.008f);
     }
-    return out;
 }
 
-std::vector<float> purchase(Voice& v) {
-    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(0.9f)));
+void purchase(Voice& v, std::vector<float>& out) {
     const float notes[] = {784.0f, 987.8f, 1174.7f, 1568.0f};
     for (int k = 0; k < 4; ++k) {
         bell(out, v.sampleRate, 0.07f * static_cast<float>(k), notes[k],
              {{1.0f, 0.5f, k == 3 ? 0.3f : 0.12f}, {2.0f, 0.15f, 0.06f}, {3.0f, 0.08f, 0.04f}});
     }
-    return out;
 }
 
 /// A bell-like note that stops once it has faded below hearing (eight decay times), so a long clip of
@@ -187,14 +175,14 @@ void pad(std::vector<float>& out, int sampleRate, float startSeconds, float seco
 
 /// Four chords of `bar` seconds each, with a note of the chord plucked every `step` seconds over them.
 /// The loop is a whole number of bars and every voice is silent at its edges, so it repeats seamlessly.
-std::vector<float> loop(Voice& v, float bar, float step, float padLevel, float pluckLevel, float octave) {
+void loop(Voice& v, std::vector<float>& out, float bar, float step, float padLevel, float pluckLevel,
+          float octave) {
     static constexpr std::array<std::array<float, 3>, 4> kChords{{
         {261.6f, 329.6f, 392.0f}, // C
         {220.0f, 261.6f, 329.6f}, // A minor
         {174.6f, 220.0f, 261.6f}, // F
         {196.0f, 246.9f, 293.7f}, // G
     }};
-    std::vector<float> out(static_cast<std::size_t>(v.samplesFor(bar * 4.0f)));
     const float pluckDecay = step * 0.6f;
     for (std::size_t c = 0; c < kChords.size(); ++c) {
         const auto& [a, b, d] = kChords[c];
@@ -208,33 +196,38 @@ std::vector<float> loop(Voice& v, float bar, float step, float padLevel, float p
             pluck(out, v.sampleRate, at + step * static_cast<float>(k), note, pluckLevel, pluckDecay);
         }
     }
-    return out;
 }
 
-std::vector<float> menuMusic(Voice& v) {
-    return loop(v, 2.4f, 0.6f, 0.25f, 0.5f, 2.0f);
+constexpr float kMenuBar = 2.4f;
+constexpr float kRunBar = 1.6f;
+
+void menuMusic(Voice& v, std::vector<float>& out) {
+    loop(v, out, kMenuBar, 0.6f, 0.25f, 0.5f, 2.0f);
 }
 
-std::vector<float> runMusic(Voice& v) {
-    return loop(v, 1.6f, 0.2f, 0.2f, 0.45f, 1.0f);
+void runMusic(Voice& v, std::vector<float>& out) {
+    loop(v, out, kRunBar, 0.2f, 0.2f, 0.45f, 1.0f);
 }
 
+/// A stand-in: its length, so a clip knows it before any sample is made, and how to fill that length.
 struct Recipe {
     std::string_view name;
-    std::vector<float> (*make)(Voice&);
+    float seconds;
+    void (*make)(Voice&, std::vector<float>&);
 };
 
 constexpr std::array kRecipes{
-    Recipe{"GrappleWoosh", &grappleWoosh},
-    Recipe{"Coin", &coin},
-    Recipe{"Crystal", &crystal},
-    Recipe{"Damage", &damage},
-    Recipe{"ArrowSwoosh", &arrowSwoosh},
-    Recipe{"GemClaim", &gemClaim},
-    Recipe{"Click", &click},
-    Recipe{"Purchase", &purchase},
-    Recipe{"MenuMusic", &menuMusic},
-    Recipe{"RunMusic", &runMusic},
+    Recipe{"GrappleWoosh", kGrappleWooshSeconds, &grappleWoosh},
+    Recipe{"Coin", 0.22f, &coin},
+    Recipe{"Crystal", 0.45f, &crystal},
+    Recipe{"Damage", 0.5f, &damage},
+    Recipe{"ArrowSwoosh", 0.25f, &arrowSwoosh},
+    Recipe{"GemClaim", 0.6f, &gemClaim},
+    Recipe{"Click", 0.04f, &click},
+    Recipe{"Purchase", 0.9f, &purchase},
+    // A loop is four bars.
+    Recipe{"MenuMusic", kMenuBar * 4.0f, &menuMusic},
+    Recipe{"RunMusic", kRunBar * 4.0f, &runMusic},
 };
 
 constexpr auto kNames = [] {
@@ -257,11 +250,18 @@ std::shared_ptr<AudioClip> synthesize(std::string_view name, int sampleRate) {
     if (recipe == kRecipes.end()) {
         return nullptr;
     }
-    Voice voice{std::max(sampleRate, 1000)};
-    std::vector<float> samples = recipe->make(voice);
-    normalise(samples);
-    fadeTail(samples, voice.sampleRate);
-    return std::make_shared<AudioClip>(std::string(name), voice.sampleRate, std::move(samples));
+    const int rate = std::max(sampleRate, 1000);
+    const int count = Voice{rate}.samplesFor(recipe->seconds);
+    // Made when first heard: a scene names every sound it may play, and most are never played in a run.
+    auto make = [make = recipe->make, rate, count] {
+        Voice voice{rate};
+        std::vector<float> samples(static_cast<std::size_t>(count));
+        make(voice, samples);
+        normalise(samples);
+        fadeTail(samples, voice.sampleRate);
+        return samples;
+    };
+    return std::make_shared<AudioClip>(std::string(name), rate, count, std::move(make));
 }
 
 } // namespace orbit::ClipSynth

@@ -24,33 +24,12 @@ bool RoutineHandle::running() const {
     return scheduler_ != nullptr && scheduler_->running(id_);
 }
 
+// The waits that park a routine in a queue are in RoutineScheduler.cpp, next to the queues.
+
 using Promise = Routine::promise_type;
 
-Promise::SuspendAwaiter Promise::await_transform(WaitForSeconds wait) {
-    return SuspendAwaiter{this, SuspendAwaiter::Kind::Seconds, wait.seconds, {}};
-}
-
-Promise::SuspendAwaiter Promise::await_transform(NextFrame) {
-    return SuspendAwaiter{this, SuspendAwaiter::Kind::NextFrame, 0, {}};
-}
-
-Promise::SuspendAwaiter Promise::await_transform(WaitUntil wait) {
-    return SuspendAwaiter{this, SuspendAwaiter::Kind::Condition, 0, std::move(wait.condition)};
-}
-
-void Promise::SuspendAwaiter::await_suspend(Handle) {
-    RoutineScheduler& routines = *promise->scheduler;
-    switch (kind) {
-    case Kind::Seconds:
-        routines.parkForSeconds(promise->self, seconds);
-        break;
-    case Kind::NextFrame:
-        routines.parkForNextFrame(promise->self);
-        break;
-    case Kind::Condition:
-        routines.parkUntil(promise->self, std::move(condition));
-        break;
-    }
+void Promise::ConditionAwaiter::await_suspend(Handle) {
+    promise->scheduler->parkUntil(*promise, std::move(condition));
 }
 
 bool Promise::ChildAwaiter::await_ready() {
@@ -59,11 +38,11 @@ bool Promise::ChildAwaiter::await_ready() {
 }
 
 void Promise::ChildAwaiter::await_suspend(Handle) {
-    promise->scheduler->parkOnRoutine(promise->self, childId);
+    promise->scheduler->parkOnRoutine(*promise, childId);
 }
 
 void Promise::HandleAwaiter::await_suspend(Handle) {
-    promise->scheduler->parkOnRoutine(promise->self, other.id());
+    promise->scheduler->parkOnRoutine(*promise, other.id());
 }
 
 } // namespace orbit

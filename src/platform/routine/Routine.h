@@ -54,9 +54,22 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
+    /// The scheduler's bookkeeping of one routine, kept in the coroutine's own frame: resuming a routine
+    /// that waited for a frame touches that frame and nothing else.
+    struct State {
+        enum class Wait : std::uint8_t { Running, Time, NextFrame, Condition, RoutineEnds };
+        std::uint64_t startOrder = 0; ///< place in the start order, counting up over all routines
+        std::uint64_t dueTick = 0;    ///< the routine phase its queued ticket is for; 0: no ticket queued
+        std::uint32_t queuePos = 0;   ///< that ticket's place in its queue
+        Wait wait = Wait::Running;
+        bool resuming = false;
+        bool stopRequested = false;
+    };
+
     struct promise_type {
         RoutineScheduler* scheduler = nullptr; ///< set when the routine is started
         RoutineId self;
+        State state;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -65,13 +78,15 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        struct SuspendAwaiter;
+        struct SecondsAwaiter;
+        struct NextFrameAwaiter;
+        struct ConditionAwaiter;
         struct ChildAwaiter;
         struct HandleAwaiter;
 
-        SuspendAwaiter await_transform(WaitForSeconds wait);
-        SuspendAwaiter await_transform(NextFrame);
-        SuspendAwaiter await_transform(WaitUntil wait);
+        SecondsAwaiter await_transform(WaitForSeconds wait);
+        NextFrameAwaiter await_transform(NextFrame);
+        ConditionAwaiter await_transform(WaitUntil wait);
         ChildAwaiter await_transform(Routine child);
         HandleAwaiter await_transform(RoutineHandle other);
     };
@@ -91,13 +106,26 @@ private:
     Handle handle_;
 };
 
-/// Parks the routine for time, a frame or a condition. Plain data rather than a callback: a routine
-/// suspends here once per frame it waits.
-struct Routine::promise_type::SuspendAwaiter {
-    enum class Kind : std::uint8_t { Seconds, NextFrame, Condition };
+// One awaiter per kind of wait, each carrying only what its wait needs: a routine suspends here once per
+// frame it waits, so the common frame wait must cost no more than queueing the routine.
+struct Routine::promise_type::SecondsAwaiter {
     promise_type* promise;
-    Kind kind;
-    double seconds = 0;
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Handle) const;
+    void await_resume() const noexcept {}
+};
+
+struct Routine::promise_type::NextFrameAwaiter {
+    promise_type* promise;
+    bool await_ready() const noexcept { return false; }
+    /// Inline (defined with the scheduler, below): the wait most routines make every frame.
+    inline void await_suspend(Handle) const;
+    void await_resume() const noexcept {}
+};
+
+struct Routine::promise_type::ConditionAwaiter {
+    promise_type* promise;
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Handle);
@@ -121,6 +149,18 @@ struct Routine::promise_type::HandleAwaiter {
     void await_resume() const noexcept {}
 };
 
+inline Routine::promise_type::SecondsAwaiter Routine::promise_type::await_transform(WaitForSeconds wait) {
+    return SecondsAwaiter{this, wait.seconds};
+}
+
+inline Routine::promise_type::NextFrameAwaiter Routine::promise_type::await_transform(NextFrame) {
+    return NextFrameAwaiter{this};
+}
+
+inline Routine::promise_type::ConditionAwaiter Routine::promise_type::await_transform(WaitUntil wait) {
+    return ConditionAwaiter{this, std::move(wait.condition)};
+}
+
 inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine child) {
     return ChildAwaiter{this, std::move(child), {}};
 }
@@ -130,3 +170,6 @@ inline Routine::promise_type::HandleAwaiter Routine::promise_type::await_transfo
 }
 
 } // namespace orbit
+
+// The scheduler's inline frame wait completes the awaiters above.
+#include "platform/routine/RoutineScheduler.h"

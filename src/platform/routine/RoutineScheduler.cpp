@@ -3,11 +3,45 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
 
 namespace orbit {
+namespace {
+
+/// Orders the timed queue as a min-heap: the earliest wake time on top, ties in start order.
+struct WakesLater {
+    template <typename Timed> bool operator()(const Timed& a, const Timed& b) const {
+        return a.until != b.until ? a.until > b.until : a.ticket.startOrder > b.ticket.startOrder;
+    }
+};
+
+} // namespace
+
+using Promise = Routine::promise_type;
+
+// A time wait, kept beside the queue it fills (the frame wait is inline in the header).
+void Promise::SecondsAwaiter::await_suspend(Handle) const {
+    promise->scheduler->parkForSeconds(*promise, seconds);
+}
+
+// Inlined into the routine phase's walk, which calls it once per routine due.
+[[gnu::always_inline]] inline void RoutineScheduler::resume(Routine::Handle handle) {
+    State& state = handle.promise().state;
+    if (state.wait == Wait::Condition) {
+        details_[handle.promise().self.index].condition = nullptr;
+    }
+    state.wait = Wait::Running;
+    state.resuming = true;
+    handle.resume();
+    // The frame is still there: nothing ends a routine while it runs, only marks it to stop.
+    state.resuming = false;
+    if (handle.done() || state.stopRequested) {
+        finish(handle.promise().self.index);
+    }
+}
 
 RoutineScheduler::~RoutineScheduler() {
     stopAll();
@@ -25,30 +59,28 @@ RoutineHandle RoutineScheduler::start(EntityId owner, Routine routine) {
     } else {
         index = static_cast<std::uint32_t>(entries_.size());
         entries_.push_back(Entry{});
+        details_.push_back(EntryDetail{});
     }
     Entry& entry = entries_[index];
     // Generations count up across reuse of the slot (0 is skipped), so a stale handle never matches.
-    std::uint32_t generation = entry.generation + 1;
-    generation = generation == 0 ? 1 : generation;
-    entry = Entry{};
+    entry.generation = entry.generation + 1 == 0 ? 1 : entry.generation + 1;
     entry.handle = handle;
-    entry.owner = owner;
-    entry.generation = generation;
+    details_[index] = EntryDetail{};
+    details_[index].owner = owner;
     const RoutineId id{index, entry.generation};
-    // Ended routines normally leave the order after a tick; keep it bounded when none comes in between.
-    if (order_.size() >= 2 * (entries_.size() - free_.size()) + 64) {
-        std::erase_if(order_, [this](RoutineId started) { return find(started) == nullptr; });
+    Promise& promise = handle.promise();
+    promise.scheduler = this;
+    promise.self = id;
+    promise.state.startOrder = nextStartOrder_++;
+    if (!registry_.alive(owner)) {
+        orphans_.push_back(id);
     }
-    order_.push_back(id);
-    handle.promise().scheduler = this;
-    handle.promise().self = id;
-    resume(index);
+    resume(handle);
     return RoutineHandle(this, id);
 }
 
 RoutineId RoutineScheduler::startChildOf(RoutineId parent, Routine child) {
-    const Entry* parentEntry = find(parent);
-    const EntityId owner = parentEntry != nullptr ? parentEntry->owner : EntityId{};
+    const EntityId owner = find(parent) != nullptr ? details_[parent.index].owner : EntityId{};
     return start(owner, std::move(child)).id();
 }
 
@@ -66,117 +98,177 @@ const RoutineScheduler::Entry* RoutineScheduler::find(RoutineId id) const {
 
 bool RoutineScheduler::running(RoutineId id) const {
     const Entry* entry = find(id);
-    return entry != nullptr && !entry->stopRequested;
+    return entry != nullptr && !entry->handle.promise().state.stopRequested;
 }
 
 std::size_t RoutineScheduler::activeCount() const {
     std::size_t count = 0;
     for (const Entry& entry : entries_) {
-        count += entry.handle && !entry.stopRequested ? 1 : 0;
+        count += entry.handle && !entry.handle.promise().state.stopRequested ? 1 : 0;
     }
     return count;
 }
 
-RoutineScheduler::Entry* RoutineScheduler::park(RoutineId id, WaitKind kind) {
-    Entry* entry = find(id);
-    if (entry != nullptr) {
-        entry->wait = kind;
-        entry->suspendedFrame = time_.frameCount();
-    }
-    return entry;
+std::vector<RoutineScheduler::FrameTicket>& RoutineScheduler::queueOf(std::uint64_t dueTick) {
+    return dueTick == ticks_ ? batch_ : dueTick == ticks_ + 1 ? nextFrame_ : laterFrame_;
 }
 
-void RoutineScheduler::parkForSeconds(RoutineId id, double seconds) {
-    if (Entry* entry = park(id, WaitKind::Time)) {
-        entry->until = time_.time() + seconds;
+void RoutineScheduler::queueForTick(Promise& routine, std::uint64_t dueTick) {
+    std::vector<FrameTicket>& queue = queueOf(dueTick);
+    routine.state.dueTick = dueTick;
+    routine.state.queuePos = static_cast<std::uint32_t>(queue.size());
+    queue.push_back(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+}
+
+RoutineScheduler::Ticket RoutineScheduler::park(Promise& routine, Wait wait) {
+    // The routine suspending is the one running, so its id names a live entry: no lookup needed.
+    const std::uint32_t index = routine.self.index;
+    Entry& entry = entries_[index];
+    routine.state.wait = wait;
+    entry.suspendedFrame = time_.frameCount();
+    ++entry.waitCount;
+    return Ticket{routine.state.startOrder, index, entry.waitCount};
+}
+
+void RoutineScheduler::parkForSeconds(Promise& routine, double seconds) {
+    const Ticket ticket = park(routine, Wait::Time);
+    const double until = time_.time() + seconds;
+    details_[ticket.index].until = until;
+    queueTimed(TimedTicket{until, ticket});
+}
+
+void RoutineScheduler::parkUntil(Promise& routine, std::function<bool()> condition) {
+    const Ticket ticket = park(routine, Wait::Condition);
+    details_[ticket.index].condition = std::move(condition);
+    conditions_.push_back(ticket);
+}
+
+void RoutineScheduler::parkOnRoutine(Promise& routine, RoutineId other) {
+    const Ticket ticket = park(routine, Wait::RoutineEnds);
+    details_[ticket.index].other = other;
+    if (find(other) != nullptr) {
+        details_[other.index].waiters.push_back(routine.self);
     }
 }
 
-void RoutineScheduler::parkForNextFrame(RoutineId id) {
-    park(id, WaitKind::NextFrame);
+void RoutineScheduler::queueTimed(const TimedTicket& timed) {
+    timed_.push_back(timed);
+    std::push_heap(timed_.begin(), timed_.end(), WakesLater{});
 }
 
-void RoutineScheduler::parkUntil(RoutineId id, std::function<bool()> condition) {
-    if (Entry* entry = park(id, WaitKind::Condition)) {
-        entry->condition = std::move(condition);
-    }
-}
+void RoutineScheduler::gatherDue() {
+    ++ticks_;
+    lastTickFrame_ = time_.frameCount();
+    // The queues move up one phase; the old batch's storage takes the waits from before the next phase.
+    batch_.swap(nextFrame_);
+    nextFrame_.swap(laterFrame_);
+    laterFrame_.clear();
 
-void RoutineScheduler::parkOnRoutine(RoutineId id, RoutineId other) {
-    if (Entry* entry = park(id, WaitKind::RoutineEnds)) {
-        entry->other = other;
+    // Due time and condition waits join the batch as tickets of this phase. One that began in this very
+    // frame (an Update started it) waits at least one frame.
+    const std::uint64_t frame = time_.frameCount();
+    bool joined = false;
+    auto join = [&](const Ticket& ticket, bool timed) {
+        const Entry& entry = entries_[ticket.index];
+        if (entry.waitCount != ticket.waitCount || !entry.handle) {
+            return;
+        }
+        if (entry.suspendedFrame >= frame) {
+            if (timed) {
+                later_.push_back(ticket);
+            } else {
+                conditions_.push_back(ticket);
+            }
+            return;
+        }
+        queueForTick(entry.handle.promise(), ticks_);
+        joined = true;
+    };
+    const double now = time_.time();
+    later_.clear();
+    while (!timed_.empty() && timed_.front().until <= now) {
+        std::pop_heap(timed_.begin(), timed_.end(), WakesLater{});
+        const Ticket ticket = timed_.back().ticket;
+        timed_.pop_back();
+        join(ticket, true);
     }
-    if (Entry* target = find(other)) {
-        target->waiters.push_back(id);
+    for (const Ticket& ticket : later_) {
+        queueTimed(TimedTicket{details_[ticket.index].until, ticket});
     }
-}
+    checking_.swap(conditions_);
+    conditions_.clear();
+    for (const Ticket& ticket : checking_) {
+        join(ticket, false);
+    }
+    checking_.clear();
 
-bool RoutineScheduler::waitIsOver(Entry& entry) {
-    if (entry.suspendedFrame >= time_.frameCount()) {
-        return false;
+    // Waits made during a routine phase arrive in start order, so usually there is nothing to sort; a
+    // routine started or woken out of turn, or waits of several kinds, need the sort.
+    const auto earlier = [](const FrameTicket& a, const FrameTicket& b) {
+        return a.startOrder < b.startOrder;
+    };
+    if ((joined || batch_.size() > 1) && !std::is_sorted(batch_.begin(), batch_.end(), earlier)) {
+        std::sort(batch_.begin(), batch_.end(), earlier);
+        for (std::size_t i = 0; i < batch_.size(); ++i) {
+            if (batch_[i].handle) {
+                batch_[i].handle.promise().state.queuePos = static_cast<std::uint32_t>(i);
+            }
+        }
     }
-    switch (entry.wait) {
-    case WaitKind::Time:
-        return time_.time() >= entry.until;
-    case WaitKind::NextFrame:
-        return true;
-    case WaitKind::Condition:
-        return !entry.condition || entry.condition();
-    case WaitKind::RoutineEnds:
-        return !running(entry.other);
-    case WaitKind::Running:
-        break;
-    }
-    return false;
 }
 
 void RoutineScheduler::tick() {
-    // Slots are reused, so walk the start order rather than the slots. The walk has the list to itself:
-    // routines started meanwhile (they just ran their first step) queue up in order_ and join after it.
-    std::vector<RoutineId> walking;
-    walking.swap(order_);
-    for (const RoutineId id : walking) {
-        Entry* entry = find(id);
-        if (entry == nullptr || entry->resuming) {
-            continue;
-        }
-        if (entry->stopRequested || !registry_.alive(entry->owner)) {
+    for (const RoutineId id : std::exchange(orphans_, {})) {
+        if (find(id) != nullptr) {
             finish(id.index);
-            continue;
-        }
-        if (waitIsOver(*entry)) {
-            resume(id.index);
         }
     }
-    std::erase_if(walking, [this](RoutineId id) { return find(id) == nullptr; });
-    walking.insert(walking.end(), order_.begin(), order_.end());
-    order_.swap(walking);
+    gatherDue();
+    // The batch has the walk to itself: routines that wait again, or start meanwhile, queue for later.
+    // Indexed, not iterated: a routine that ends clears its ticket in the batch, never moves it.
+    for (std::size_t i = 0; i < batch_.size(); ++i) {
+        const Routine::Handle handle = batch_[i].handle;
+        if (!handle) {
+            continue;
+        }
+        Promise& routine = handle.promise();
+        routine.state.dueTick = 0;
+        if (routine.state.wait == Wait::Condition && !conditionMet(routine)) {
+            continue;
+        }
+        resume(handle);
+    }
 }
 
-void RoutineScheduler::resume(std::uint32_t index) {
-    {
-        Entry& entry = entries_[index];
-        if (entry.wait == WaitKind::Condition) {
-            entry.condition = nullptr;
-        }
-        entry.wait = WaitKind::Running;
-        entry.resuming = true;
-        entry.handle.resume();
+bool RoutineScheduler::conditionMet(Promise& routine) {
+    const RoutineId id = routine.self;
+    std::function<bool()>& held = details_[id.index].condition;
+    if (!held) {
+        return true;
     }
-    // The body may have started routines, which can move the entries.
-    Entry& entry = entries_[index];
-    entry.resuming = false;
-    if (entry.handle.done() || entry.stopRequested) {
-        finish(index);
+    // The condition may start or stop routines, which can move the details or end this very routine: it
+    // is called from outside the slot, and goes back only to a routine still waiting on it.
+    std::function<bool()> condition = std::move(held);
+    const std::uint32_t waitCount = entries_[id.index].waitCount;
+    const bool met = condition();
+    const Entry* entry = find(id);
+    if (entry == nullptr || entry->waitCount != waitCount) {
+        return false;
     }
+    details_[id.index].condition = std::move(condition);
+    if (!met) {
+        conditions_.push_back(Ticket{routine.state.startOrder, id.index, waitCount});
+    }
+    return met;
 }
 
 void RoutineScheduler::finish(std::uint32_t index) {
     Entry& entry = entries_[index];
-    if (!entry.handle || entry.resuming) {
+    if (!entry.handle || entry.handle.promise().state.resuming) {
         return;
     }
-    if (std::exception_ptr error = entry.handle.promise().error) {
+    Promise& routine = entry.handle.promise();
+    if (std::exception_ptr error = routine.error) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
@@ -185,26 +277,33 @@ void RoutineScheduler::finish(std::uint32_t index) {
             log_.error("Routine ended by an unknown exception");
         }
     }
+    if (routine.state.dueTick >= ticks_ && routine.state.dueTick != 0) {
+        queueOf(routine.state.dueTick)[routine.state.queuePos].handle = {};
+    }
     const RoutineId finished{index, entry.generation};
-    const std::vector<RoutineId> waiters = std::exchange(entry.waiters, {});
+    const std::vector<RoutineId> waiters = std::exchange(details_[index].waiters, {});
     entry.handle.destroy();
     entry.handle = {};
-    entry.wait = WaitKind::Running;
-    entry.condition = nullptr;
+    ++entry.waitCount;
+    details_[index].condition = nullptr;
     free_.push_back(index);
 
     // Wake whoever waits on this routine now, so a parent continues in the frame its child ended. Only
     // the routines that parked on this one are looked at: a scan of every slot made ending n routines
     // cost n squared.
     for (const RoutineId waiterId : waiters) {
-        Entry* waiter = find(waiterId);
-        if (waiter != nullptr && !waiter->resuming && !waiter->stopRequested) {
-            if (waiter->wait == WaitKind::RoutineEnds && waiter->other == finished) {
-                if (registry_.alive(waiter->owner)) {
-                    resume(waiterId.index);
-                } else {
-                    finish(waiterId.index);
-                }
+        const Entry* waiter = find(waiterId);
+        if (waiter == nullptr) {
+            continue;
+        }
+        const State& state = waiter->handle.promise().state;
+        const EntryDetail& detail = details_[waiterId.index];
+        if (!state.resuming && !state.stopRequested && state.wait == Wait::RoutineEnds &&
+            detail.other == finished) {
+            if (registry_.alive(detail.owner)) {
+                resume(waiter->handle);
+            } else {
+                finish(waiterId.index);
             }
         }
     }
@@ -212,13 +311,13 @@ void RoutineScheduler::finish(std::uint32_t index) {
 
 void RoutineScheduler::stopOwnedBy(EntityId owner) {
     // Mark all first, so ending one routine never wakes another of the same owner.
-    for (Entry& entry : entries_) {
-        if (entry.handle && entry.owner == owner) {
-            entry.stopRequested = true;
+    for (std::uint32_t index = 0; index < entries_.size(); ++index) {
+        if (entries_[index].handle && details_[index].owner == owner) {
+            entries_[index].handle.promise().state.stopRequested = true;
         }
     }
     for (std::uint32_t index = 0; index < entries_.size(); ++index) {
-        if (entries_[index].handle && entries_[index].owner == owner) {
+        if (entries_[index].handle && details_[index].owner == owner) {
             finish(index);
         }
     }
@@ -226,7 +325,9 @@ void RoutineScheduler::stopOwnedBy(EntityId owner) {
 
 void RoutineScheduler::stopAll() {
     for (Entry& entry : entries_) {
-        entry.stopRequested = true;
+        if (entry.handle) {
+            entry.handle.promise().state.stopRequested = true;
+        }
     }
     for (std::uint32_t index = 0; index < entries_.size(); ++index) {
         finish(index);

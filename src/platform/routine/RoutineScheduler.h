@@ -3,8 +3,13 @@
 /// component; when the owner is removed its routines end without running
 /// further. Routines are resumed in start order in the routine phase of the
 /// frame; a routine that ends wakes the routines waiting on it at once.
+///
+/// A waiting routine sits in the queue of what it waits for: the next frame, a time (kept ordered by
+/// wake time), a condition, or another routine's end (a list on that routine). A frame's routine phase
+/// touches only the routines that are due and the conditions it must check.
 
 #include "platform/EntityId.h"
+#include "platform/Time.h"
 #include "platform/routine/Routine.h"
 
 #include <cstdint>
@@ -14,7 +19,6 @@
 namespace orbit {
 
 class Log;
-class Time;
 
 class RoutineScheduler {
 public:
@@ -37,45 +41,100 @@ public:
     /// Number of routines not yet ended.
     std::size_t activeCount() const;
 
-    // Used by the awaiters in Routine.h.
-    void parkForSeconds(RoutineId id, double seconds);
-    void parkForNextFrame(RoutineId id);
-    void parkUntil(RoutineId id, std::function<bool()> condition);
-    void parkOnRoutine(RoutineId id, RoutineId other);
+    // Used by the awaiters in Routine.h, always for the routine that is suspending.
+    void parkForSeconds(Routine::promise_type& routine, double seconds);
+    inline void parkForNextFrame(Routine::promise_type& routine);
+    void parkUntil(Routine::promise_type& routine, std::function<bool()> condition);
+    void parkOnRoutine(Routine::promise_type& routine, RoutineId other);
     RoutineId startChildOf(RoutineId parent, Routine child);
 
 private:
-    /// What a suspended routine waits for. Kept as plain fields rather than a variant: parking and waking
-    /// happen once per routine per frame, and a kind byte is the cheapest switch.
-    enum class WaitKind : std::uint8_t { Running, Time, NextFrame, Condition, RoutineEnds };
+    using State = Routine::State;
+    using Wait = State::Wait;
 
+    /// A routine's slot: the handle its id names, and what tells a queued time or condition ticket stale.
     struct Entry {
         Routine::Handle handle;
+        std::uint64_t suspendedFrame = 0; ///< the frame of the last time or condition wait
+        std::uint32_t generation = 0;     ///< 0 while the slot is free
+        std::uint32_t waitCount = 0;      ///< counts time and condition waits and ends, reuse included
+    };
+    /// The rest of a routine's state, read when it starts, ends or waits on something other than a frame.
+    struct EntryDetail {
         EntityId owner;
-        std::uint32_t generation = 0; ///< 0 while the slot is free
-        WaitKind wait = WaitKind::Running;
-        double until = 0;                ///< WaitKind::Time: game time to resume at
-        RoutineId other;                 ///< WaitKind::RoutineEnds: the routine waited on
-        std::function<bool()> condition; ///< WaitKind::Condition
-        std::uint64_t suspendedFrame = 0;
-        bool stopRequested = false;
-        bool resuming = false;
-        std::vector<RoutineId> waiters; ///< routines parked until this one ends
+        double until = 0;                ///< Wait::Time: game time to resume at
+        RoutineId other;                 ///< Wait::RoutineEnds: the routine waited on
+        std::function<bool()> condition; ///< Wait::Condition
+        std::vector<RoutineId> waiters;  ///< routines parked until this one ends
     };
 
+    /// A routine due in a routine phase. Ending a routine clears its ticket there (the routine's state
+    /// knows where it is), so a ticket with a handle always names a live routine.
+    struct FrameTicket {
+        Routine::Handle handle;
+        std::uint64_t startOrder;
+    };
+    /// A time or condition wait. It is stale once its routine resumed or ended, which the entry's
+    /// waitCount tells; stale tickets are dropped when met.
+    struct Ticket {
+        std::uint64_t startOrder;
+        std::uint32_t index;
+        std::uint32_t waitCount;
+    };
+    struct TimedTicket {
+        double until;
+        Ticket ticket;
+    };
+
+    std::uint64_t frameCount() const { return time_.frameCount(); }
     Entry* find(RoutineId id);
     const Entry* find(RoutineId id) const;
-    Entry* park(RoutineId id, WaitKind kind);
-    bool waitIsOver(Entry& entry);
-    void resume(std::uint32_t index);
+    /// Marks the suspending routine as waiting for a time or condition and gives the ticket for its queue.
+    Ticket park(Routine::promise_type& routine, Wait wait);
+    void queueTimed(const TimedTicket& timed);
+    /// Queues a ticket for the routine phase `dueTick`, which is this one or one of the next two.
+    void queueForTick(Routine::promise_type& routine, std::uint64_t dueTick);
+    std::vector<FrameTicket>& queueOf(std::uint64_t dueTick);
+    /// Collects the routines that may resume in this routine phase into batch_, in start order.
+    void gatherDue();
+    /// Checks the condition a due routine waits on; when it is not met the routine waits another frame.
+    bool conditionMet(Routine::promise_type& routine);
+    void resume(Routine::Handle handle);
     void finish(std::uint32_t index);
 
     const Time& time_;
     const EntityRegistry& registry_;
     Log& log_;
     std::vector<Entry> entries_;
+    std::vector<EntryDetail> details_; ///< beside entries_, slot for slot
     std::vector<std::uint32_t> free_;
-    std::vector<RoutineId> order_; ///< started routines in start order; ended ones leave after a tick
+    std::uint64_t nextStartOrder_ = 0;
+    std::uint64_t ticks_ = 0;         ///< routine phases begun
+    std::uint64_t lastTickFrame_ = 0; ///< the frame of the last routine phase
+
+    std::vector<FrameTicket> batch_;      ///< the routines due in the routine phase being run
+    std::vector<FrameTicket> nextFrame_;  ///< due in the next routine phase
+    std::vector<FrameTicket> laterFrame_; ///< waiting since before this frame's routine phase: the one after
+    std::vector<TimedTicket> timed_;      ///< routines waiting for a time: a min-heap on wake time
+    std::vector<Ticket> conditions_;      ///< routines waiting for a condition, each checked once per frame
+    std::vector<RoutineId> orphans_;      ///< routines started for an owner that was already gone
+    std::vector<Ticket> later_;           ///< scratch of gatherDue: due times that wait another frame
+    std::vector<Ticket> checking_;        ///< scratch of gatherDue: the conditions being gathered
 };
+
+inline void RoutineScheduler::parkForNextFrame(Routine::promise_type& routine) {
+    routine.state.wait = Wait::NextFrame;
+    // A routine never resumes in the frame it suspended in: one that waits from before this frame's
+    // routine phase (an Update started it) skips that phase.
+    const bool phaseRan = lastTickFrame_ == frameCount();
+    std::vector<FrameTicket>& queue = phaseRan ? nextFrame_ : laterFrame_;
+    routine.state.dueTick = ticks_ + (phaseRan ? 1 : 2);
+    routine.state.queuePos = static_cast<std::uint32_t>(queue.size());
+    queue.push_back(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+}
+
+inline void Routine::promise_type::NextFrameAwaiter::await_suspend(Handle) const {
+    promise->scheduler->parkForNextFrame(*promise);
+}
 
 } // namespace orbit
