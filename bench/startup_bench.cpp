@@ -7,6 +7,7 @@
 // - BM_ReloadMain: one load of "Main" over the loaded "Main" with its first frame, median and 99th
 //   percentile. Target: p99 at most 3000.
 
+#include "BenchEngine.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 
@@ -84,6 +85,7 @@ BENCHMARK(BM_SimProcessToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecon
 
 void BM_ReloadMain(benchmark::State& state) {
     Engine engine;
+    bench::addBenchSystems(engine);
     if (!engine.scenes().loadNow("Main")) {
         state.SkipWithError("the scene Main does not load");
         return;
