@@ -54,9 +54,9 @@ TEST(EffectsGovernor, StepsDownAWindowAtATimeAndBackUpOnlyAfterRoomToSpareThatLa
     };
     const Case cases[] = {
         {"quick frames keep everything", {kFast, kFine, kFast}, {L::Full, L::Full, L::Full}},
-        {"slow frames take the bloom down, then off, then the multisampling",
-         {kSlow, kSlow, kSlow, kSlow},
-         {L::SmallBloom, L::NoBloom, L::NoMultisample, L::NoMultisample}},
+        {"slow frames take the bloom down, then off, then the multisampling, then the procedural shading",
+         {kSlow, kSlow, kSlow, kSlow, kSlow},
+         {L::SmallBloom, L::NoBloom, L::NoMultisample, L::Plain, L::Plain}},
         {"three quick windows in a row raise a step",
          {kSlow, kSlow, kFast, kFast, kFast, kFast, kFast, kFast},
          {L::SmallBloom, L::NoBloom, L::NoBloom, L::NoBloom, L::SmallBloom, L::SmallBloom, L::SmallBloom,
@@ -101,7 +101,8 @@ TEST(EffectsGovernor, EachLevelKeepsFewerPassesThanTheOneBefore) {
     const Case cases[] = {{L::Full, {true, 4, 9, true}},
                           {L::SmallBloom, {true, 8, 5, true}},
                           {L::NoBloom, {false, 8, 5, true}},
-                          {L::NoMultisample, {false, 8, 5, false}}};
+                          {L::NoMultisample, {false, 8, 5, false}},
+                          {L::Plain, {false, 8, 5, false, false}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(describeEffects(c.level));
         const EffectsChoice choice = effectsAt(c.level);
@@ -111,6 +112,7 @@ TEST(EffectsGovernor, EachLevelKeepsFewerPassesThanTheOneBefore) {
             EXPECT_EQ(choice.bloomTaps, c.choice.bloomTaps);
         }
         EXPECT_EQ(choice.multisample, c.choice.multisample);
+        EXPECT_EQ(choice.detail, c.choice.detail);
     }
     EXPECT_EQ(describeEffects(L::SmallBloom), "bloom 1/8 size, 5 taps, multisampling on");
 }

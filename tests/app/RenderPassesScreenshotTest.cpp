@@ -175,6 +175,35 @@ TEST_F(RenderPassesShot, TheChosenPlanetHangsInTheRunsViewBehindTheTrack) {
     EXPECT_LT(redOverBlue(neptune.value()), -40) << "blue Neptune is not in view";
 }
 
+TEST_F(RenderPassesShot, ThePlainLevelDrawsThePlanetsSurfaceWithoutItsPattern) {
+    // Mars in the planet shop, its disc round (270, 497) from the bottom-left, some 80 pixels across the
+    // radius. Light changes slowly over the disc, the dunes quickly: the sum of differences between
+    // neighbouring samples inside the disc tells the two apart.
+    auto roughness = [](const Picture& p) {
+        int sum = 0;
+        for (int dy = -40; dy <= 40; dy += 4) {
+            for (int dx = -40; dx < 40; dx += 4) {
+                const Rgb a =
+                    p.atScreenPoint({270.0f + static_cast<float>(dx), 497.0f + static_cast<float>(dy)});
+                const Rgb b =
+                    p.atScreenPoint({274.0f + static_cast<float>(dx), 497.0f + static_cast<float>(dy)});
+                sum += std::abs(a.r - b.r) + std::abs(a.g - b.g);
+            }
+        }
+        return sum;
+    };
+    const Result<Picture> patterned =
+        takePicture({"--scene", "PlanetShop", "--frames", "60", "--size", "540x960", "--effects", "no-msaa"});
+    ASSERT_TRUE(patterned.ok()) << patterned.error();
+    const Result<Picture> plain =
+        takePicture({"--scene", "PlanetShop", "--frames", "60", "--size", "540x960", "--effects", "plain"});
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    EXPECT_GT(patterned.value().atScreenPoint({270, 497}).r, 120) << "Mars is not where the shop shows it";
+    EXPECT_GT(plain.value().atScreenPoint({270, 497}).r, 120) << "plain Mars keeps its colour";
+    EXPECT_LT(roughness(plain.value()) * 2, roughness(patterned.value()))
+        << "the plain level still draws the surface pattern";
+}
+
 TEST_F(RenderPassesShot, TheSettingsSayWhenEffectsWereTurnedDownForSpeed) {
     const std::string open =
         script("settings.jsonl",

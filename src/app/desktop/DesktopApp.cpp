@@ -334,7 +334,7 @@ bool DesktopApp::handleEvent(const SDL_Event& event) {
 void DesktopApp::applyEffects(EffectsLevel level) {
     Parts& p = *parts_;
     const EffectsChoice choice = effectsAt(level);
-    p.scene->setEffects({choice.bloom, {choice.bloomDivisor, choice.bloomTaps}});
+    p.scene->setEffects({choice.bloom, {choice.bloomDivisor, choice.bloomTaps}, choice.detail});
     // GL ES has no switch for it: there the window's samples stay on.
     if (p.window->dialect() == GlslDialect::Core330) {
         if (choice.multisample) {

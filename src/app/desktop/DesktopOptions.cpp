@@ -10,7 +10,7 @@ namespace orbit::desktop {
 const char* const kDesktopUsage =
     "usage: orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]\n"
     "                  [--print-stats] [--ads-fail-init] [--ads-fail-load] [--debug-overlay] [--gles]\n"
-    "                  [--effects auto|full|small-bloom|no-bloom|no-msaa] [--forced-frame-ms MS]\n"
+    "                  [--effects auto|full|small-bloom|no-bloom|no-msaa|plain] [--forced-frame-ms MS]\n"
     "                  [--offline | --server URL]\n"
     "       orbitsling --screenshot FILE.png --frames N [--script FILE] [--autoplay] [--size WxH] ...\n"
     "       orbitsling --benchmark-frames N [--script FILE] [--autoplay] [--size WxH] ...\n";
@@ -125,12 +125,13 @@ Result<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args)
                 {"full", EffectsLevel::Full},
                 {"small-bloom", EffectsLevel::SmallBloom},
                 {"no-bloom", EffectsLevel::NoBloom},
-                {"no-msaa", EffectsLevel::NoMultisample}};
+                {"no-msaa", EffectsLevel::NoMultisample},
+                {"plain", EffectsLevel::Plain}};
             const auto* found = std::find_if(std::begin(levels), std::end(levels),
                                              [&](const auto& level) { return value == level.first; });
             if (found == std::end(levels)) {
-                return Error{"--effects needs auto, full, small-bloom, no-bloom or no-msaa, got '" + value +
-                             "'"};
+                return Error{"--effects needs auto, full, small-bloom, no-bloom, no-msaa or plain, got '" +
+                             value + "'"};
             }
             options.effects = found->second;
         } else if (flag == "--forced-frame-ms") {

@@ -5,7 +5,7 @@
 namespace orbit::desktop {
 namespace {
 
-constexpr int kLeanest = static_cast<int>(EffectsLevel::NoMultisample);
+constexpr int kLeanest = static_cast<int>(EffectsLevel::Plain);
 
 double medianOf(std::vector<double> samples) {
     const std::size_t middle = samples.size() / 2;
@@ -31,6 +31,8 @@ EffectsChoice effectsAt(EffectsLevel level) {
         return {false, 8, 5, true};
     case EffectsLevel::NoMultisample:
         return {false, 8, 5, false};
+    case EffectsLevel::Plain:
+        return {false, 8, 5, false, false};
     }
     return {};
 }
@@ -41,7 +43,8 @@ std::string describeEffects(EffectsLevel level) {
            (choice.bloom ? "1/" + std::to_string(choice.bloomDivisor) + " size, " +
                                std::to_string(choice.bloomTaps) + " taps"
                          : std::string("off")) +
-           ", multisampling " + (choice.multisample ? "on" : "off");
+           ", multisampling " + (choice.multisample ? "on" : "off") +
+           (choice.detail ? "" : ", plain sky and surfaces");
 }
 
 EffectsGovernor::EffectsGovernor(Settings settings)

@@ -4,9 +4,11 @@
 /// windows of `windowFrames`; the first `settleFrames` after a change are left out, as they carry the cost
 /// of the change itself (new targets, shaders warming up). When a window's median exceeds the budget the
 /// effects go down a step: the bloom first at a smaller size with fewer taps, then the bloom off, then
-/// multisampling off. After `raiseAfterWindows` windows in a row under `raiseBelow` of the budget they go
-/// up a step again (a lighter screen, or the machine less busy); a step that proves too slow again at once
-/// doubles that wait, so the level settles instead of swinging to and fro.
+/// multisampling off, and last the procedural shading (the nebula and the planets' surface patterns),
+/// which is most of what is left of a frame on the software renderer. After `raiseAfterWindows` windows in a
+/// row under `raiseBelow` of the budget they go up a step again (a lighter screen, or the machine less busy);
+/// a step that proves too slow again at once doubles that wait, so the level settles instead of swinging to
+/// and fro.
 
 #include <cstddef>
 #include <string>
@@ -15,7 +17,7 @@
 namespace orbit::desktop {
 
 /// The steps, from every effect on to the fewest.
-enum class EffectsLevel { Full = 0, SmallBloom = 1, NoBloom = 2, NoMultisample = 3 };
+enum class EffectsLevel { Full = 0, SmallBloom = 1, NoBloom = 2, NoMultisample = 3, Plain = 4 };
 
 /// What the renderer runs at a level.
 struct EffectsChoice {
@@ -23,6 +25,7 @@ struct EffectsChoice {
     int bloomDivisor = 4; ///< the bloom's target is the screen's size divided by this
     int bloomTaps = 9;    ///< blur taps along each axis
     bool multisample = true;
+    bool detail = true; ///< the nebula and the surface patterns; off, a plain sky and plain surfaces
 };
 
 /// The passes each level keeps.

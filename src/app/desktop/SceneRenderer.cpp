@@ -228,7 +228,7 @@ void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double se
 
     auto drawStep = [&](const DrawStep& step) {
         if (const auto* batch = std::get_if<MeshBatch>(&step)) {
-            useMeshProgram(plan, width, height, surfaceOf(*batch->material), phase_);
+            useMeshProgram(plan, width, height, effects_.detail ? surfaceOf(*batch->material) : 0, phase_);
             drawMeshBatch(*batch, stats);
         } else {
             activeSurface_ = -1;
@@ -257,7 +257,7 @@ void SceneRenderer::draw(const ScenePlan& plan, int width, int height, double se
     }
     activeSurface_ = -1;
     depthRange(dialect_, 0.0f, 1.0f);
-    if (settings_.nebula) {
+    if (settings_.nebula && effects_.detail) {
         drawNebula(plan, width, height, stats);
     }
     drawSky(plan, height, seconds, stats);
@@ -413,7 +413,7 @@ void SceneRenderer::drawBloom(const ScenePlan& plan, GLuint framebuffer, int wid
         }
         depthRange(dialect_, i < backdropEnd ? kBackdropNear : 0.0f,
                    i < backdropEnd ? kBackdropFar : kBackdropNear);
-        useMeshProgram(plan, width, height, surfaceOf(*batch->material), Phase::Glow);
+        useMeshProgram(plan, width, height, effects_.detail ? surfaceOf(*batch->material) : 0, Phase::Glow);
         drawMeshBatch(*batch, stats);
     }
     depthRange(dialect_, 0.0f, 1.0f);

@@ -47,6 +47,7 @@ struct RenderSettings {
 struct RenderEffects {
     bool bloom = true;
     BloomQuality bloomQuality;
+    bool detail = true; ///< the nebula and the surface patterns; off, a plain sky and plain surfaces
 };
 
 class SceneRenderer {
