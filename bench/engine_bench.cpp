@@ -59,15 +59,20 @@ void BM_FrameWithComponentUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithComponentUpdates)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameResumingRoutines(benchmark::State& state) {
-    const auto count = state.range(0);
-    Engine engine;
+/// An engine whose one object runs `count` routines that each wait a frame, forever, past their first frame.
+void startSpinningRoutines(Engine& engine, std::int64_t count) {
     bench::addBenchSystems(engine);
     auto& host = engine.scene().createObject("Host").addComponent<Ticker>();
     for (std::int64_t i = 0; i < count; ++i) {
         host.startRoutine(host.spin());
     }
     engine.frame(kFrameSeconds);
+}
+
+void BM_FrameResumingRoutines(benchmark::State& state) {
+    const auto count = state.range(0);
+    Engine engine;
+    startSpinningRoutines(engine, count);
     for (auto _ : state) {
         engine.frame(kFrameSeconds);
     }
@@ -80,12 +85,7 @@ BENCHMARK(BM_FrameResumingRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMic
 void BM_RoutinePhaseResumingRoutines(benchmark::State& state) {
     const auto count = state.range(0);
     Engine engine;
-    bench::addBenchSystems(engine);
-    auto& host = engine.scene().createObject("Host").addComponent<Ticker>();
-    for (std::int64_t i = 0; i < count; ++i) {
-        host.startRoutine(host.spin());
-    }
-    engine.frame(kFrameSeconds);
+    startSpinningRoutines(engine, count);
     RoutineScheduler& routines = engine.routines();
     for (auto _ : state) {
         routines.tick();
