@@ -50,19 +50,19 @@ void checkBoard(const orbit::ListLeaderboardResponse& listed) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view body(reinterpret_cast<const char*>(data), size);
 
-    if (const auto session = orbit::ReadSessionAnswer(body)) {
+    if (const auto session = orbit::readSessionAnswer(body)) {
         require(session.value().playerId > 0 && !session.value().token.empty());
     }
-    (void)orbit::ReadPlayerNameAnswer(body);
-    (void)orbit::ReadSubmitScoreAnswer(body);
-    (void)orbit::ReadOwnRankAnswer(body);
-    (void)orbit::ReadServerError(body);
+    (void)orbit::readPlayerNameAnswer(body);
+    (void)orbit::readSubmitScoreAnswer(body);
+    (void)orbit::readOwnRankAnswer(body);
+    (void)orbit::readServerError(body);
 
     // The board asks for its ten places; the input's first byte also picks a smaller or senseless count.
     const std::int32_t counts[] = {orbit::kLeaderboardPlaces,
                                    size > 0 ? static_cast<std::int32_t>(data[0] % 8) - 2 : 0};
     for (const std::int32_t count : counts) {
-        if (const auto listed = orbit::ReadLeaderboardAnswer(body, count)) {
+        if (const auto listed = orbit::readLeaderboardAnswer(body, count)) {
             require(listed.value().success);
             require(listed.value().entries.size() <= static_cast<std::size_t>(std::max(count, 0)));
             checkBoard(listed.value());

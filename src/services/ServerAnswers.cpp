@@ -62,7 +62,7 @@ Error lacking(std::string what) {
 
 } // namespace
 
-Result<SessionAnswer> ReadSessionAnswer(std::string_view body) {
+Result<SessionAnswer> readSessionAnswer(std::string_view body) {
     const std::optional<json> answer = objectOf(body);
     if (!answer) {
         return lacking("not a JSON object");
@@ -82,7 +82,7 @@ Result<SessionAnswer> ReadSessionAnswer(std::string_view body) {
     return session;
 }
 
-Result<std::string> ReadPlayerNameAnswer(std::string_view body) {
+Result<std::string> readPlayerNameAnswer(std::string_view body) {
     const std::optional<json> answer = objectOf(body);
     std::optional<std::string> held = answer ? textOf(*answer, "name") : std::nullopt;
     if (!held) {
@@ -91,7 +91,7 @@ Result<std::string> ReadPlayerNameAnswer(std::string_view body) {
     return std::move(*held);
 }
 
-Result<SubmitScoreResponse> ReadSubmitScoreAnswer(std::string_view body) {
+Result<SubmitScoreResponse> readSubmitScoreAnswer(std::string_view body) {
     const std::optional<json> answer = objectOf(body);
     if (!answer) {
         return lacking("not a JSON object");
@@ -110,7 +110,7 @@ Result<SubmitScoreResponse> ReadSubmitScoreAnswer(std::string_view body) {
     return response;
 }
 
-Result<ListLeaderboardResponse> ReadLeaderboardAnswer(std::string_view body, std::int32_t count) {
+Result<ListLeaderboardResponse> readLeaderboardAnswer(std::string_view body, std::int32_t count) {
     const std::optional<json> answer = objectOf(body);
     const json* entries = answer ? memberOf(*answer, "entries") : nullptr;
     if (entries == nullptr || !entries->is_array()) {
@@ -153,7 +153,7 @@ Result<ListLeaderboardResponse> ReadLeaderboardAnswer(std::string_view body, std
     return response;
 }
 
-Result<OwnRankResponse> ReadOwnRankAnswer(std::string_view body) {
+Result<OwnRankResponse> readOwnRankAnswer(std::string_view body) {
     const std::optional<json> answer = objectOf(body);
     const std::optional<std::int32_t> rank = answer ? int32Of(*answer, "rank") : std::nullopt;
     const std::optional<std::int32_t> score = answer ? int32Of(*answer, "score") : std::nullopt;
@@ -167,7 +167,7 @@ Result<OwnRankResponse> ReadOwnRankAnswer(std::string_view body) {
     return response;
 }
 
-std::optional<ServerError> ReadServerError(std::string_view body) {
+std::optional<ServerError> readServerError(std::string_view body) {
     const std::optional<json> answer = objectOf(body);
     const json* error = answer ? memberOf(*answer, "error") : nullptr;
     if (error == nullptr || !error->is_object()) {

@@ -33,17 +33,17 @@ struct ServerError {
 };
 
 /// The session's player id, token and public id.
-Result<SessionAnswer> ReadSessionAnswer(std::string_view body);
+Result<SessionAnswer> readSessionAnswer(std::string_view body);
 /// The name the server now holds for the player.
-Result<std::string> ReadPlayerNameAnswer(std::string_view body);
+Result<std::string> readPlayerNameAnswer(std::string_view body);
 /// The member, best score and rank after a submission; `success` is set.
-Result<SubmitScoreResponse> ReadSubmitScoreAnswer(std::string_view body);
+Result<SubmitScoreResponse> readSubmitScoreAnswer(std::string_view body);
 /// The entries in the server's order, at most `count` of them (the rest are the server's excess and
 /// dropped; a count below 1 keeps none); `success` is set.
-Result<ListLeaderboardResponse> ReadLeaderboardAnswer(std::string_view body, std::int32_t count);
+Result<ListLeaderboardResponse> readLeaderboardAnswer(std::string_view body, std::int32_t count);
 /// The player's own rank and best score; `success` is set.
-Result<OwnRankResponse> ReadOwnRankAnswer(std::string_view body);
+Result<OwnRankResponse> readOwnRankAnswer(std::string_view body);
 /// The error object of a refusal, or none when the body holds no such object.
-std::optional<ServerError> ReadServerError(std::string_view body);
+std::optional<ServerError> readServerError(std::string_view body);
 
 } // namespace orbit

@@ -24,14 +24,14 @@ std::optional<std::string> refusalOf(const ServerReply& reply) {
     if (reply.status >= 200 && reply.status < 300) {
         return std::nullopt;
     }
-    if (std::optional<ServerError> error = ReadServerError(reply.body); error && !error->message.empty()) {
+    if (std::optional<ServerError> error = readServerError(reply.body); error && !error->message.empty()) {
         return std::move(error->message);
     }
     return "the server refused the request (HTTP " + std::to_string(reply.status) + ")";
 }
 
 std::string errorCodeOf(const ServerReply& reply) {
-    std::optional<ServerError> error = ReadServerError(reply.body);
+    std::optional<ServerError> error = readServerError(reply.body);
     return error ? std::move(error->code) : std::string{};
 }
 
@@ -115,7 +115,7 @@ GuestSessionResponse ServerBackend::openSession() {
     if (std::optional<std::string> why = refusalOf(reply)) {
         return failed<GuestSessionResponse>(*why);
     }
-    Result<SessionAnswer> answer = ReadSessionAnswer(reply.body);
+    Result<SessionAnswer> answer = readSessionAnswer(reply.body);
     if (!answer) {
         return failed<GuestSessionResponse>(unreadable(reply, answer.error()));
     }
@@ -162,7 +162,7 @@ void ServerBackend::setPlayerName(std::string name, Behaviour& requester, Done<S
         if (std::optional<std::string> why = refusalOf(reply)) {
             return failed<SetPlayerNameResponse>(*why);
         }
-        Result<std::string> held = ReadPlayerNameAnswer(reply.body);
+        Result<std::string> held = readPlayerNameAnswer(reply.body);
         if (!held) {
             return failed<SetPlayerNameResponse>(unreadable(reply, held.error()));
         }
@@ -184,7 +184,7 @@ void ServerBackend::submitScore(std::int32_t leaderboardId, std::string memberId
             if (std::optional<std::string> why = refusalOf(reply)) {
                 return failed<SubmitScoreResponse>(*why);
             }
-            Result<SubmitScoreResponse> answer = ReadSubmitScoreAnswer(reply.body);
+            Result<SubmitScoreResponse> answer = readSubmitScoreAnswer(reply.body);
             if (!answer) {
                 return failed<SubmitScoreResponse>(unreadable(reply, answer.error()));
             }
@@ -202,7 +202,7 @@ void ServerBackend::listLeaderboard(std::int32_t leaderboardId, std::int32_t cou
         if (std::optional<std::string> why = refusalOf(reply)) {
             return failed<ListLeaderboardResponse>(*why);
         }
-        Result<ListLeaderboardResponse> answer = ReadLeaderboardAnswer(reply.body, count);
+        Result<ListLeaderboardResponse> answer = readLeaderboardAnswer(reply.body, count);
         if (!answer) {
             return failed<ListLeaderboardResponse>(unreadable(reply, answer.error()));
         }
@@ -218,7 +218,7 @@ void ServerBackend::fetchOwnRank(std::int32_t leaderboardId, Behaviour& requeste
         if (std::optional<std::string> why = refusalOf(reply)) {
             return failed<OwnRankResponse>(*why);
         }
-        Result<OwnRankResponse> answer = ReadOwnRankAnswer(reply.body);
+        Result<OwnRankResponse> answer = readOwnRankAnswer(reply.body);
         if (!answer) {
             return failed<OwnRankResponse>(unreadable(reply, answer.error()));
         }

@@ -17,25 +17,25 @@ std::string nested(std::size_t depth) {
 
 TEST(ServerAnswers, WellFormedAnswersReadInFull) {
     const Result<SessionAnswer> session =
-        ReadSessionAnswer(R"({"player_id": 7, "token": "t0k", "public_uid": "p7", "extra": [1, 2]})");
+        readSessionAnswer(R"({"player_id": 7, "token": "t0k", "public_uid": "p7", "extra": [1, 2]})");
     ASSERT_TRUE(session) << session.error();
     EXPECT_EQ(session.value().playerId, 7);
     EXPECT_EQ(session.value().token, "t0k");
     EXPECT_EQ(session.value().publicUid, "p7");
-    EXPECT_EQ(ReadSessionAnswer(R"({"player_id": 7, "token": "t"})").value().publicUid, "")
+    EXPECT_EQ(readSessionAnswer(R"({"player_id": 7, "token": "t"})").value().publicUid, "")
         << "the public id is optional";
 
-    EXPECT_EQ(ReadPlayerNameAnswer(R"({"name": "Ann\nBo"})").value(), "Ann\nBo")
+    EXPECT_EQ(readPlayerNameAnswer(R"({"name": "Ann\nBo"})").value(), "Ann\nBo")
         << "the name arrives as the server holds it; the board cleans it for showing";
 
     const Result<SubmitScoreResponse> submitted =
-        ReadSubmitScoreAnswer(R"({"member_id": "7", "score": 2147483647, "rank": -3})");
+        readSubmitScoreAnswer(R"({"member_id": "7", "score": 2147483647, "rank": -3})");
     ASSERT_TRUE(submitted) << submitted.error();
     EXPECT_TRUE(submitted.value().success);
     EXPECT_EQ(submitted.value().score, 2147483647);
     EXPECT_EQ(submitted.value().rank, -3) << "ranks are taken as the server gives them";
 
-    const Result<OwnRankResponse> mine = ReadOwnRankAnswer(R"({"rank": 0, "score": 0})");
+    const Result<OwnRankResponse> mine = readOwnRankAnswer(R"({"rank": 0, "score": 0})");
     ASSERT_TRUE(mine) << mine.error();
     EXPECT_TRUE(mine.value().success);
     EXPECT_EQ(mine.value().rank, 0);
@@ -48,7 +48,7 @@ TEST(ServerAnswers, LeaderboardEntriesKeepTheServersOrderNamesAndRanksUpToTheReq
         {"rank": -1, "score": -5, "player_id": 3, "name": "Ann"},
         {"rank": 9, "score": 1, "player_id": 4, "name": "surplus"},
         "not even an entry"]})";
-    const Result<ListLeaderboardResponse> listed = ReadLeaderboardAnswer(body, 3);
+    const Result<ListLeaderboardResponse> listed = readLeaderboardAnswer(body, 3);
     ASSERT_TRUE(listed) << listed.error();
     EXPECT_TRUE(listed.value().success);
     const std::vector<LeaderboardEntry>& entries = listed.value().entries;
@@ -62,11 +62,11 @@ TEST(ServerAnswers, LeaderboardEntriesKeepTheServersOrderNamesAndRanksUpToTheReq
     EXPECT_EQ(entries[2].score, -5);
 
     for (const std::int32_t count : {0, -1, -2147483647 - 1}) {
-        const Result<ListLeaderboardResponse> none = ReadLeaderboardAnswer(body, count);
+        const Result<ListLeaderboardResponse> none = readLeaderboardAnswer(body, count);
         ASSERT_TRUE(none) << count;
         EXPECT_TRUE(none.value().entries.empty()) << count;
     }
-    EXPECT_EQ(ReadLeaderboardAnswer(R"({"entries": []})", 10).value().entries.size(), 0u);
+    EXPECT_EQ(readLeaderboardAnswer(R"({"entries": []})", 10).value().entries.size(), 0u);
 }
 
 TEST(ServerAnswers, GarbageFailsWithWhatIsMissing) {
@@ -133,23 +133,23 @@ TEST(ServerAnswers, GarbageFailsWithWhatIsMissing) {
         const auto errorOf = [&]() -> std::string {
             switch (c.reader) {
             case Session: {
-                const auto read = ReadSessionAnswer(c.body);
+                const auto read = readSessionAnswer(c.body);
                 return read ? "read as player " + std::to_string(read.value().playerId) : read.error();
             }
             case Name: {
-                const auto read = ReadPlayerNameAnswer(c.body);
+                const auto read = readPlayerNameAnswer(c.body);
                 return read ? "read as " + read.value() : read.error();
             }
             case Submit: {
-                const auto read = ReadSubmitScoreAnswer(c.body);
+                const auto read = readSubmitScoreAnswer(c.body);
                 return read ? "read as score " + std::to_string(read.value().score) : read.error();
             }
             case List: {
-                const auto read = ReadLeaderboardAnswer(c.body, 10);
+                const auto read = readLeaderboardAnswer(c.body, 10);
                 return read ? "read as a list" : read.error();
             }
             case OwnRank: {
-                const auto read = ReadOwnRankAnswer(c.body);
+                const auto read = readOwnRankAnswer(c.body);
                 return read ? "read as rank " + std::to_string(read.value().rank) : read.error();
             }
             }
@@ -161,13 +161,13 @@ TEST(ServerAnswers, GarbageFailsWithWhatIsMissing) {
 
 TEST(ServerAnswers, ARefusalsErrorObjectGivesItsCodeAndMessageAndNothingElseCounts) {
     const std::optional<ServerError> expired =
-        ReadServerError(R"({"error": {"code": "session_expired", "message": "start anew"}})");
+        readServerError(R"({"error": {"code": "session_expired", "message": "start anew"}})");
     ASSERT_TRUE(expired);
     EXPECT_EQ(expired->code, "session_expired");
     EXPECT_EQ(expired->message, "start anew");
 
     const std::optional<ServerError> partly =
-        ReadServerError(R"({"error": {"code": 401, "message": ["x"]}})");
+        readServerError(R"({"error": {"code": 401, "message": ["x"]}})");
     ASSERT_TRUE(partly);
     EXPECT_EQ(partly->code, "");
     EXPECT_EQ(partly->message, "");
@@ -175,7 +175,7 @@ TEST(ServerAnswers, ARefusalsErrorObjectGivesItsCodeAndMessageAndNothingElseCoun
     for (const std::string body :
          {"", "<html>bad gateway</html>", R"({"error": "nope"})", R"({"error": null})",
           R"([{"error": {"code": "x"}}])", "{\"error\": {\"code\": \"\xff\"}}"}) {
-        EXPECT_FALSE(ReadServerError(body)) << body;
+        EXPECT_FALSE(readServerError(body)) << body;
     }
 }
 
