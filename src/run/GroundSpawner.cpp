@@ -37,7 +37,7 @@ void GroundSpawner::spawn(const Ref<GameObject>& tile) {
     nextSpawnPoint = copy.transform().child(1).position();
 }
 
-std::size_t GroundSpawner::TilesAheadOf(const GameObject& tile) const {
+std::size_t GroundSpawner::tilesAheadOf(const GameObject& tile) const {
     std::size_t ahead = 0;
     for (auto laid = laid_.rbegin(); laid != laid_.rend() && laid->get() != &tile; ++laid) {
         ahead += *laid ? 1 : 0;

@@ -36,7 +36,7 @@ public:
     static void Describe(TypeBuilder<GroundSpawner>& type);
 
     /// How many of the tiles laid lie beyond `tile` in the chain; all of them when `tile` is none of them.
-    std::size_t TilesAheadOf(const GameObject& tile) const;
+    std::size_t tilesAheadOf(const GameObject& tile) const;
 
     /// The most tiles of this spawner that exist at once; far more than a rocket can see ahead.
     static constexpr std::size_t kMostTilesLaid = 100;

@@ -61,7 +61,7 @@ void GroundTile::OnTriggerExit(Collider& other) {
     for (std::size_t i = 0; i < draw.size(); ++i) {
         // The second tile of an overlap lengthens the track ahead for good: after hours of play it would
         // hold thousands of objects. It is laid only while the track ahead is short.
-        if (i > 0 && spawner->TilesAheadOf(gameObject()) >= GroundSpawner::kMostTilesAhead) {
+        if (i > 0 && spawner->tilesAheadOf(gameObject()) >= GroundSpawner::kMostTilesAhead) {
             break;
         }
         switch (draw[i]) {
