@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <type_traits>
 
 namespace {
 
@@ -66,6 +67,17 @@ const Curl& curl() {
 }
 
 } // namespace
+
+// The two variadic entry points must keep libcurl's own signatures, whose last named parameter is an
+// enumeration. Both enumerations are int underneath, which a variadic call passes unchanged, so va_start
+// on them is sound; clang warns about enumerations in that place whatever their type.
+static_assert(std::is_same_v<std::underlying_type_t<CURLoption>, int> ||
+              std::is_same_v<std::underlying_type_t<CURLoption>, unsigned int>);
+static_assert(std::is_same_v<std::underlying_type_t<CURLINFO>, int> ||
+              std::is_same_v<std::underlying_type_t<CURLINFO>, unsigned int>);
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 
 extern "C" {
 
