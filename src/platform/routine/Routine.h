@@ -61,9 +61,10 @@ public:
         std::uint64_t startOrder = 0; ///< place in the start order, counting up over all routines
         std::uint64_t dueTick = 0;    ///< the routine phase its queued ticket is for; 0: no ticket queued
         std::uint32_t queuePos = 0;   ///< that ticket's place in its queue
-        Wait wait = Wait::Running;
-        bool resuming = false;
-        bool stopRequested = false;
+        Wait wait = Wait::Running;    ///< Running also while its first step or a resume is on the stack
+        /// Its body has returned or thrown, or it was asked to stop: the scheduler ends it as soon as it is
+        /// suspended. One flag, so a resume needs one check to know whether the routine must end.
+        bool ending = false;
     };
 
     struct promise_type {
@@ -75,8 +76,11 @@ public:
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        void return_void() { state.ending = true; }
+        void unhandled_exception() {
+            error = std::current_exception();
+            state.ending = true;
+        }
 
         struct SecondsAwaiter;
         struct NextFrameAwaiter;

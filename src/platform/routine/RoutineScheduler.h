@@ -11,6 +11,7 @@
 #include "platform/EntityId.h"
 #include "platform/Time.h"
 #include "platform/routine/Routine.h"
+#include "platform/routine/TicketQueue.h"
 
 #include <cstdint>
 #include <functional>
@@ -94,12 +95,21 @@ private:
     void queueTimed(const TimedTicket& timed);
     /// Queues a ticket for the routine phase `dueTick`, which is this one or one of the next two.
     void queueForTick(Routine::promise_type& routine, std::uint64_t dueTick);
-    std::vector<FrameTicket>& queueOf(std::uint64_t dueTick);
-    /// Collects the routines that may resume in this routine phase into batch_, in start order.
-    void gatherDue();
+    TicketQueue<FrameTicket>& queueOf(std::uint64_t dueTick);
+    /// A frame wait made outside the walk of a routine phase (an Update started the routine, or it is
+    /// woken before the phase), where the frame decides which phase it is due in.
+    void parkForNextFrameOutsideWalk(Routine::promise_type& routine);
+    /// Collects the routines that may resume in this routine phase into batch_, in start order. Returns
+    /// whether any of them waits on a condition.
+    bool gatherDue();
+    /// Resumes the batch; only a batch with condition waits in it pays for checking each routine's wait.
+    template <bool WithConditions> void walkBatch();
     /// Checks the condition a due routine waits on; when it is not met the routine waits another frame.
+    /// A condition that is met is let go.
     bool conditionMet(Routine::promise_type& routine);
     void resume(Routine::Handle handle);
+    /// True while the routine's step is on the stack (its first step, a resume, or a child it started).
+    static bool isResuming(Routine::Handle handle);
     void finish(std::uint32_t index);
 
     const Time& time_;
@@ -111,10 +121,11 @@ private:
     std::uint64_t nextStartOrder_ = 0;
     std::uint64_t ticks_ = 0;         ///< routine phases begun
     std::uint64_t lastTickFrame_ = 0; ///< the frame of the last routine phase
+    bool walking_ = false;            ///< the batch is being resumed: a frame wait is due in the next phase
 
-    std::vector<FrameTicket> batch_;      ///< the routines due in the routine phase being run
-    std::vector<FrameTicket> nextFrame_;  ///< due in the next routine phase
-    std::vector<FrameTicket> laterFrame_; ///< waiting since before this frame's routine phase: the one after
+    TicketQueue<FrameTicket> batch_;      ///< the routines due in the routine phase being run
+    TicketQueue<FrameTicket> nextFrame_;  ///< due in the next routine phase
+    TicketQueue<FrameTicket> laterFrame_; ///< waiting since before this frame's routine phase: the one after
     std::vector<TimedTicket> timed_;      ///< routines waiting for a time: a min-heap on wake time
     std::vector<Ticket> conditions_;      ///< routines waiting for a condition, each checked once per frame
     std::vector<RoutineId> orphans_;      ///< routines started for an owner that was already gone
@@ -124,13 +135,14 @@ private:
 
 inline void RoutineScheduler::parkForNextFrame(Routine::promise_type& routine) {
     routine.state.wait = Wait::NextFrame;
-    // A routine never resumes in the frame it suspended in: one that waits from before this frame's
-    // routine phase (an Update started it) skips that phase.
-    const bool phaseRan = lastTickFrame_ == frameCount();
-    std::vector<FrameTicket>& queue = phaseRan ? nextFrame_ : laterFrame_;
-    routine.state.dueTick = ticks_ + (phaseRan ? 1 : 2);
-    routine.state.queuePos = static_cast<std::uint32_t>(queue.size());
-    queue.push_back(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+    if (walking_) [[likely]] {
+        // Most frame waits are made here, by routines the phase resumed: they are due in the next phase.
+        routine.state.dueTick = ticks_ + 1;
+        routine.state.queuePos =
+            nextFrame_.push(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+    } else {
+        parkForNextFrameOutsideWalk(routine);
+    }
 }
 
 inline void Routine::promise_type::NextFrameAwaiter::await_suspend(Handle) const {
