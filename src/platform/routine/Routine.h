@@ -13,7 +13,6 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <utility>
 
@@ -71,16 +70,14 @@ public:
         RoutineScheduler* scheduler = nullptr; ///< set when the routine is started
         RoutineId self;
         State state;
-        std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() { state.ending = true; }
-        void unhandled_exception() {
-            error = std::current_exception();
-            state.ending = true;
-        }
+        /// Hands the exception to the scheduler, which logs it when it ends the routine: the frame stays
+        /// as small as the routine's own locals allow.
+        void unhandled_exception();
 
         struct SecondsAwaiter;
         struct NextFrameAwaiter;
@@ -120,11 +117,12 @@ struct Routine::promise_type::SecondsAwaiter {
     void await_resume() const noexcept {}
 };
 
+/// Holds nothing: the routine is known from the handle it suspends with, so the wait stores nothing in the
+/// coroutine's frame.
 struct Routine::promise_type::NextFrameAwaiter {
-    promise_type* promise;
     bool await_ready() const noexcept { return false; }
     /// Inline (defined with the scheduler, below): the wait most routines make every frame.
-    inline void await_suspend(Handle) const;
+    inline void await_suspend(Handle routine) const;
     void await_resume() const noexcept {}
 };
 
@@ -158,7 +156,7 @@ inline Routine::promise_type::SecondsAwaiter Routine::promise_type::await_transf
 }
 
 inline Routine::promise_type::NextFrameAwaiter Routine::promise_type::await_transform(NextFrame) {
-    return NextFrameAwaiter{this};
+    return NextFrameAwaiter{};
 }
 
 inline Routine::promise_type::ConditionAwaiter Routine::promise_type::await_transform(WaitUntil wait) {

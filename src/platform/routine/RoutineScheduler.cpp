@@ -77,6 +77,9 @@ RoutineHandle RoutineScheduler::start(EntityId owner, Routine routine) {
     if (!registry_.alive(owner)) {
         orphans_.push_back(id);
     }
+    // The newest routine comes last in the start order, but its frame wait may be queued before those of
+    // routines the walk has still to resume.
+    nextInOrder_ = nextInOrder_ && !walking_;
     resume(handle);
     return RoutineHandle(this, id);
 }
@@ -84,6 +87,10 @@ RoutineHandle RoutineScheduler::start(EntityId owner, Routine routine) {
 RoutineId RoutineScheduler::startChildOf(RoutineId parent, Routine child) {
     const EntityId owner = find(parent) != nullptr ? details_[parent.index].owner : EntityId{};
     return start(owner, std::move(child)).id();
+}
+
+void RoutineScheduler::keepError(RoutineId routine, std::exception_ptr error) {
+    details_[routine.index].error = std::move(error);
 }
 
 RoutineScheduler::Entry* RoutineScheduler::find(RoutineId id) {
@@ -121,10 +128,11 @@ void RoutineScheduler::queueForTick(Promise& routine, std::uint64_t dueTick) {
         queueOf(dueTick).push(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
 }
 
-void RoutineScheduler::parkForNextFrameOutsideWalk(Promise& routine) {
+void RoutineScheduler::parkForNextFrameSlowly(Promise& routine) {
     // A routine never resumes in the frame it suspended in: one that waits from before this frame's
     // routine phase (an Update started it) skips that phase.
-    const bool phaseRan = lastTickFrame_ == frameCount();
+    const bool phaseRan = walking_ || lastTickFrame_ == frameCount();
+    nextInOrder_ = nextInOrder_ && !phaseRan;
     queueForTick(routine, ticks_ + (phaseRan ? 1 : 2));
 }
 
@@ -169,7 +177,9 @@ bool RoutineScheduler::gatherDue() {
     lastTickFrame_ = time_.frameCount();
     // The queues move up one phase; the old batch's storage takes the waits from before the next phase.
     batch_.swap(nextFrame_);
+    const bool batchInOrder = nextInOrder_;
     nextFrame_.swap(laterFrame_);
+    nextInOrder_ = nextFrame_.empty();
     laterFrame_.clear();
 
     // Due time and condition waits join the batch as tickets of this phase. One that began in this very
@@ -212,12 +222,13 @@ bool RoutineScheduler::gatherDue() {
     }
     checking_.clear();
 
-    // Waits made during a routine phase arrive in start order, so usually there is nothing to sort; a
-    // routine started or woken out of turn, or waits of several kinds, need the sort.
+    // Waits made during a routine phase arrive in start order, so usually there is nothing to sort, nor to
+    // check; a routine started or woken out of turn, or waits of several kinds, need the sort.
     const auto earlier = [](const FrameTicket& a, const FrameTicket& b) {
         return a.startOrder < b.startOrder;
     };
-    if ((joined || batch_.size() > 1) && !std::is_sorted(batch_.begin(), batch_.end(), earlier)) {
+    if ((joined || !batchInOrder) && batch_.size() > 1 &&
+        !std::is_sorted(batch_.begin(), batch_.end(), earlier)) {
         std::sort(batch_.begin(), batch_.end(), earlier);
         for (std::uint32_t i = 0; i < batch_.size(); ++i) {
             if (batch_[i].handle) {
@@ -298,7 +309,7 @@ void RoutineScheduler::finish(std::uint32_t index) {
         return;
     }
     Promise& routine = entry.handle.promise();
-    if (std::exception_ptr error = routine.error) {
+    if (std::exception_ptr error = std::exchange(details_[index].error, nullptr)) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
@@ -330,6 +341,7 @@ void RoutineScheduler::finish(std::uint32_t index) {
         const EntryDetail& detail = details_[waiterId.index];
         if (!state.ending && state.wait == Wait::RoutineEnds && detail.other == finished) {
             if (registry_.alive(detail.owner)) {
+                nextInOrder_ = nextInOrder_ && !walking_;
                 resume(waiter->handle);
             } else {
                 finish(waiterId.index);

@@ -14,6 +14,7 @@
 #include "platform/routine/TicketQueue.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     void parkUntil(Routine::promise_type& routine, std::function<bool()> condition);
     void parkOnRoutine(Routine::promise_type& routine, RoutineId other);
     RoutineId startChildOf(RoutineId parent, Routine child);
+    /// Keeps what ended a running routine until the routine is ended.
+    void keepError(RoutineId routine, std::exception_ptr error);
 
 private:
     using State = Routine::State;
@@ -67,6 +70,7 @@ private:
         RoutineId other;                 ///< Wait::RoutineEnds: the routine waited on
         std::function<bool()> condition; ///< Wait::Condition
         std::vector<RoutineId> waiters;  ///< routines parked until this one ends
+        std::exception_ptr error;        ///< what ended the routine's body, if it threw
     };
 
     /// A routine due in a routine phase. Ending a routine clears its ticket there (the routine's state
@@ -97,8 +101,10 @@ private:
     void queueForTick(Routine::promise_type& routine, std::uint64_t dueTick);
     TicketQueue<FrameTicket>& queueOf(std::uint64_t dueTick);
     /// A frame wait made outside the walk of a routine phase (an Update started the routine, or it is
-    /// woken before the phase), where the frame decides which phase it is due in.
-    void parkForNextFrameOutsideWalk(Routine::promise_type& routine);
+    /// woken before the phase), where the frame decides which phase it is due in; or one that finds the
+    /// next phase's queue full. Kept out of line so the frame wait inlined into every routine saves no
+    /// registers for a call it hardly ever makes.
+    void parkForNextFrameSlowly(Routine::promise_type& routine);
     /// Collects the routines that may resume in this routine phase into batch_, in start order. Returns
     /// whether any of them waits on a condition.
     bool gatherDue();
@@ -122,6 +128,9 @@ private:
     std::uint64_t ticks_ = 0;         ///< routine phases begun
     std::uint64_t lastTickFrame_ = 0; ///< the frame of the last routine phase
     bool walking_ = false;            ///< the batch is being resumed: a frame wait is due in the next phase
+    /// nextFrame_ is known to be in start order. The walk resumes the batch in start order, so the frame
+    /// waits it queues arrive in order, unless a routine starts or is woken out of turn meanwhile.
+    bool nextInOrder_ = true;
 
     TicketQueue<FrameTicket> batch_;      ///< the routines due in the routine phase being run
     TicketQueue<FrameTicket> nextFrame_;  ///< due in the next routine phase
@@ -135,18 +144,18 @@ private:
 
 inline void RoutineScheduler::parkForNextFrame(Routine::promise_type& routine) {
     routine.state.wait = Wait::NextFrame;
-    if (walking_) [[likely]] {
+    if (walking_ && nextFrame_.hasRoom()) [[likely]] {
         // Most frame waits are made here, by routines the phase resumed: they are due in the next phase.
         routine.state.dueTick = ticks_ + 1;
-        routine.state.queuePos =
-            nextFrame_.push(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+        routine.state.queuePos = nextFrame_.pushWithinCapacity(
+            FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
     } else {
-        parkForNextFrameOutsideWalk(routine);
+        parkForNextFrameSlowly(routine);
     }
 }
 
-inline void Routine::promise_type::NextFrameAwaiter::await_suspend(Handle) const {
-    promise->scheduler->parkForNextFrame(*promise);
+inline void Routine::promise_type::NextFrameAwaiter::await_suspend(Handle routine) const {
+    routine.promise().scheduler->parkForNextFrame(routine.promise());
 }
 
 } // namespace orbit

@@ -25,6 +25,13 @@ public:
         return size_++;
     }
 
+    bool hasRoom() const { return size_ < capacity_; }
+    /// Appends an item where hasRoom() said there is room.
+    std::uint32_t pushWithinCapacity(const Item& item) {
+        items_[size_] = item;
+        return size_++;
+    }
+
     Item& operator[](std::uint32_t index) { return items_[index]; }
     const Item& operator[](std::uint32_t index) const { return items_[index]; }
     std::uint32_t size() const { return size_; }
