@@ -77,6 +77,14 @@ public:
             co_await NextFrame{};
         }
     }
+    Routine childAfterAFrameThenTick() {
+        co_await NextFrame{};
+        co_await child();
+        for (;;) {
+            note("parent");
+            co_await NextFrame{};
+        }
+    }
     Routine removeOwnObjectThenWait() {
         note("removes its own object");
         scene().destroyNow(gameObject());
@@ -378,6 +386,17 @@ TEST_F(RoutineTest, RoutineStartedInTheRoutinePhaseRunsAtOnceAndJoinsTheEndOfThe
     world.frames(2);
     EXPECT_EQ(trace, (Trace{"0:spawner", "0:later", "1:spawner resumes", "1:spawned", "1:spawner continues",
                             "1:later", "2:spawner again", "2:later", "2:spawned"}));
+}
+
+TEST_F(RoutineTest, AParentWokenLateInTheRoutinePhaseKeepsItsPlaceInTheStartOrder) {
+    // In frame 2 the child ends after "later" has already queued for frame 3; the parent, started before
+    // "later", still comes first in frame 3.
+    RoutineHost& host = addHost("Host");
+    host.startRoutine(host.childAfterAFrameThenTick());
+    host.startRoutine(host.tickForever("later"));
+    world.frames(3);
+    EXPECT_EQ(trace, (Trace{"0:later", "1:child starts", "1:later", "2:later", "2:child ends", "2:parent",
+                            "3:parent", "3:later"}));
 }
 
 TEST_F(RoutineTest, RoutinesDueTogetherResumeInStartOrderWhateverTheyWaitedFor) {

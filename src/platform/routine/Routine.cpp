@@ -28,6 +28,11 @@ bool RoutineHandle::running() const {
 
 using Promise = Routine::promise_type;
 
+void Promise::unhandled_exception() {
+    scheduler->keepError(self, std::current_exception());
+    state.ending = true;
+}
+
 void Promise::ConditionAwaiter::await_suspend(Handle) {
     promise->scheduler->parkUntil(*promise, std::move(condition));
 }

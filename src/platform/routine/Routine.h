@@ -13,7 +13,6 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <utility>
 
@@ -61,22 +60,24 @@ public:
         std::uint64_t startOrder = 0; ///< place in the start order, counting up over all routines
         std::uint64_t dueTick = 0;    ///< the routine phase its queued ticket is for; 0: no ticket queued
         std::uint32_t queuePos = 0;   ///< that ticket's place in its queue
-        Wait wait = Wait::Running;
-        bool resuming = false;
-        bool stopRequested = false;
+        Wait wait = Wait::Running;    ///< Running also while its first step or a resume is on the stack
+        /// Its body has returned or thrown, or it was asked to stop: the scheduler ends it as soon as it is
+        /// suspended. One flag, so a resume needs one check to know whether the routine must end.
+        bool ending = false;
     };
 
     struct promise_type {
         RoutineScheduler* scheduler = nullptr; ///< set when the routine is started
         RoutineId self;
         State state;
-        std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        void return_void() { state.ending = true; }
+        /// Hands the exception to the scheduler, which logs it when it ends the routine: the frame stays
+        /// as small as the routine's own locals allow.
+        void unhandled_exception();
 
         struct SecondsAwaiter;
         struct NextFrameAwaiter;
@@ -116,11 +117,12 @@ struct Routine::promise_type::SecondsAwaiter {
     void await_resume() const noexcept {}
 };
 
+/// Holds nothing: the routine is known from the handle it suspends with, so the wait stores nothing in the
+/// coroutine's frame.
 struct Routine::promise_type::NextFrameAwaiter {
-    promise_type* promise;
     bool await_ready() const noexcept { return false; }
     /// Inline (defined with the scheduler, below): the wait most routines make every frame.
-    inline void await_suspend(Handle) const;
+    inline void await_suspend(Handle routine) const;
     void await_resume() const noexcept {}
 };
 
@@ -154,7 +156,7 @@ inline Routine::promise_type::SecondsAwaiter Routine::promise_type::await_transf
 }
 
 inline Routine::promise_type::NextFrameAwaiter Routine::promise_type::await_transform(NextFrame) {
-    return NextFrameAwaiter{this};
+    return NextFrameAwaiter{};
 }
 
 inline Routine::promise_type::ConditionAwaiter Routine::promise_type::await_transform(WaitUntil wait) {

@@ -27,20 +27,22 @@ void Promise::SecondsAwaiter::await_suspend(Handle) const {
     promise->scheduler->parkForSeconds(*promise, seconds);
 }
 
-// Inlined into the routine phase's walk, which calls it once per routine due.
+// Inlined into the routine phase's walk, which calls it once per routine due. Whoever resumes a routine
+// has already let go of what it waited for, so all that is left is the one flag read after the step.
 [[gnu::always_inline]] inline void RoutineScheduler::resume(Routine::Handle handle) {
     State& state = handle.promise().state;
-    if (state.wait == Wait::Condition) {
-        details_[handle.promise().self.index].condition = nullptr;
-    }
     state.wait = Wait::Running;
-    state.resuming = true;
     handle.resume();
     // The frame is still there: nothing ends a routine while it runs, only marks it to stop.
-    state.resuming = false;
-    if (handle.done() || state.stopRequested) {
+    if (state.ending) {
         finish(handle.promise().self.index);
     }
+}
+
+bool RoutineScheduler::isResuming(Routine::Handle handle) {
+    // Every suspension but the last one records a wait, so Running on a routine that is not done means
+    // that its step is still on the stack.
+    return handle.promise().state.wait == Wait::Running && !handle.done();
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -75,6 +77,9 @@ RoutineHandle RoutineScheduler::start(EntityId owner, Routine routine) {
     if (!registry_.alive(owner)) {
         orphans_.push_back(id);
     }
+    // The newest routine comes last in the start order, but its frame wait may be queued before those of
+    // routines the walk has still to resume.
+    nextInOrder_ = nextInOrder_ && !walking_;
     resume(handle);
     return RoutineHandle(this, id);
 }
@@ -82,6 +87,10 @@ RoutineHandle RoutineScheduler::start(EntityId owner, Routine routine) {
 RoutineId RoutineScheduler::startChildOf(RoutineId parent, Routine child) {
     const EntityId owner = find(parent) != nullptr ? details_[parent.index].owner : EntityId{};
     return start(owner, std::move(child)).id();
+}
+
+void RoutineScheduler::keepError(RoutineId routine, std::exception_ptr error) {
+    details_[routine.index].error = std::move(error);
 }
 
 RoutineScheduler::Entry* RoutineScheduler::find(RoutineId id) {
@@ -98,26 +107,33 @@ const RoutineScheduler::Entry* RoutineScheduler::find(RoutineId id) const {
 
 bool RoutineScheduler::running(RoutineId id) const {
     const Entry* entry = find(id);
-    return entry != nullptr && !entry->handle.promise().state.stopRequested;
+    return entry != nullptr && !entry->handle.promise().state.ending;
 }
 
 std::size_t RoutineScheduler::activeCount() const {
     std::size_t count = 0;
     for (const Entry& entry : entries_) {
-        count += entry.handle && !entry.handle.promise().state.stopRequested ? 1 : 0;
+        count += entry.handle && !entry.handle.promise().state.ending ? 1 : 0;
     }
     return count;
 }
 
-std::vector<RoutineScheduler::FrameTicket>& RoutineScheduler::queueOf(std::uint64_t dueTick) {
+TicketQueue<RoutineScheduler::FrameTicket>& RoutineScheduler::queueOf(std::uint64_t dueTick) {
     return dueTick == ticks_ ? batch_ : dueTick == ticks_ + 1 ? nextFrame_ : laterFrame_;
 }
 
 void RoutineScheduler::queueForTick(Promise& routine, std::uint64_t dueTick) {
-    std::vector<FrameTicket>& queue = queueOf(dueTick);
     routine.state.dueTick = dueTick;
-    routine.state.queuePos = static_cast<std::uint32_t>(queue.size());
-    queue.push_back(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+    routine.state.queuePos =
+        queueOf(dueTick).push(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+}
+
+void RoutineScheduler::parkForNextFrameSlowly(Promise& routine) {
+    // A routine never resumes in the frame it suspended in: one that waits from before this frame's
+    // routine phase (an Update started it) skips that phase.
+    const bool phaseRan = walking_ || lastTickFrame_ == frameCount();
+    nextInOrder_ = nextInOrder_ && !phaseRan;
+    queueForTick(routine, ticks_ + (phaseRan ? 1 : 2));
 }
 
 RoutineScheduler::Ticket RoutineScheduler::park(Promise& routine, Wait wait) {
@@ -156,18 +172,21 @@ void RoutineScheduler::queueTimed(const TimedTicket& timed) {
     std::push_heap(timed_.begin(), timed_.end(), WakesLater{});
 }
 
-void RoutineScheduler::gatherDue() {
+bool RoutineScheduler::gatherDue() {
     ++ticks_;
     lastTickFrame_ = time_.frameCount();
     // The queues move up one phase; the old batch's storage takes the waits from before the next phase.
     batch_.swap(nextFrame_);
+    const bool batchInOrder = nextInOrder_;
     nextFrame_.swap(laterFrame_);
+    nextInOrder_ = nextFrame_.empty();
     laterFrame_.clear();
 
     // Due time and condition waits join the batch as tickets of this phase. One that began in this very
     // frame (an Update started it) waits at least one frame.
     const std::uint64_t frame = time_.frameCount();
     bool joined = false;
+    bool conditionJoined = false;
     auto join = [&](const Ticket& ticket, bool timed) {
         const Entry& entry = entries_[ticket.index];
         if (entry.waitCount != ticket.waitCount || !entry.handle) {
@@ -183,6 +202,7 @@ void RoutineScheduler::gatherDue() {
         }
         queueForTick(entry.handle.promise(), ticks_);
         joined = true;
+        conditionJoined = conditionJoined || !timed;
     };
     const double now = time_.time();
     later_.clear();
@@ -202,19 +222,21 @@ void RoutineScheduler::gatherDue() {
     }
     checking_.clear();
 
-    // Waits made during a routine phase arrive in start order, so usually there is nothing to sort; a
-    // routine started or woken out of turn, or waits of several kinds, need the sort.
+    // Waits made during a routine phase arrive in start order, so usually there is nothing to sort, nor to
+    // check; a routine started or woken out of turn, or waits of several kinds, need the sort.
     const auto earlier = [](const FrameTicket& a, const FrameTicket& b) {
         return a.startOrder < b.startOrder;
     };
-    if ((joined || batch_.size() > 1) && !std::is_sorted(batch_.begin(), batch_.end(), earlier)) {
+    if ((joined || !batchInOrder) && batch_.size() > 1 &&
+        !std::is_sorted(batch_.begin(), batch_.end(), earlier)) {
         std::sort(batch_.begin(), batch_.end(), earlier);
-        for (std::size_t i = 0; i < batch_.size(); ++i) {
+        for (std::uint32_t i = 0; i < batch_.size(); ++i) {
             if (batch_[i].handle) {
-                batch_[i].handle.promise().state.queuePos = static_cast<std::uint32_t>(i);
+                batch_[i].handle.promise().state.queuePos = i;
             }
         }
     }
+    return conditionJoined;
 }
 
 void RoutineScheduler::tick() {
@@ -223,18 +245,37 @@ void RoutineScheduler::tick() {
             finish(id.index);
         }
     }
-    gatherDue();
-    // The batch has the walk to itself: routines that wait again, or start meanwhile, queue for later.
-    // Indexed, not iterated: a routine that ends clears its ticket in the batch, never moves it.
-    for (std::size_t i = 0; i < batch_.size(); ++i) {
-        const Routine::Handle handle = batch_[i].handle;
+    const bool withConditions = gatherDue();
+    struct Walk {
+        bool& walking;
+        explicit Walk(bool& flag) : walking(flag) { walking = true; }
+        ~Walk() { walking = false; }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+    } walk(walking_);
+    if (withConditions) {
+        walkBatch<true>();
+    } else {
+        walkBatch<false>();
+    }
+}
+
+template <bool WithConditions> void RoutineScheduler::walkBatch() {
+    // The batch has the walk to itself: routines that wait again, or start meanwhile, queue for later, so
+    // it neither grows nor moves while it is walked. A routine that ends clears its ticket in place.
+    FrameTicket* const tickets = batch_.begin();
+    const std::uint32_t count = batch_.size();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Routine::Handle handle = tickets[i].handle;
         if (!handle) {
             continue;
         }
         Promise& routine = handle.promise();
         routine.state.dueTick = 0;
-        if (routine.state.wait == Wait::Condition && !conditionMet(routine)) {
-            continue;
+        if constexpr (WithConditions) {
+            if (routine.state.wait == Wait::Condition && !conditionMet(routine)) {
+                continue;
+            }
         }
         resume(handle);
     }
@@ -255,8 +296,8 @@ bool RoutineScheduler::conditionMet(Promise& routine) {
     if (entry == nullptr || entry->waitCount != waitCount) {
         return false;
     }
-    details_[id.index].condition = std::move(condition);
     if (!met) {
+        details_[id.index].condition = std::move(condition);
         conditions_.push_back(Ticket{routine.state.startOrder, id.index, waitCount});
     }
     return met;
@@ -264,11 +305,11 @@ bool RoutineScheduler::conditionMet(Promise& routine) {
 
 void RoutineScheduler::finish(std::uint32_t index) {
     Entry& entry = entries_[index];
-    if (!entry.handle || entry.handle.promise().state.resuming) {
+    if (!entry.handle || isResuming(entry.handle)) {
         return;
     }
     Promise& routine = entry.handle.promise();
-    if (std::exception_ptr error = routine.error) {
+    if (std::exception_ptr error = std::exchange(details_[index].error, nullptr)) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
@@ -298,9 +339,9 @@ void RoutineScheduler::finish(std::uint32_t index) {
         }
         const State& state = waiter->handle.promise().state;
         const EntryDetail& detail = details_[waiterId.index];
-        if (!state.resuming && !state.stopRequested && state.wait == Wait::RoutineEnds &&
-            detail.other == finished) {
+        if (!state.ending && state.wait == Wait::RoutineEnds && detail.other == finished) {
             if (registry_.alive(detail.owner)) {
+                nextInOrder_ = nextInOrder_ && !walking_;
                 resume(waiter->handle);
             } else {
                 finish(waiterId.index);
@@ -313,7 +354,7 @@ void RoutineScheduler::stopOwnedBy(EntityId owner) {
     // Mark all first, so ending one routine never wakes another of the same owner.
     for (std::uint32_t index = 0; index < entries_.size(); ++index) {
         if (entries_[index].handle && details_[index].owner == owner) {
-            entries_[index].handle.promise().state.stopRequested = true;
+            entries_[index].handle.promise().state.ending = true;
         }
     }
     for (std::uint32_t index = 0; index < entries_.size(); ++index) {
@@ -326,7 +367,7 @@ void RoutineScheduler::stopOwnedBy(EntityId owner) {
 void RoutineScheduler::stopAll() {
     for (Entry& entry : entries_) {
         if (entry.handle) {
-            entry.handle.promise().state.stopRequested = true;
+            entry.handle.promise().state.ending = true;
         }
     }
     for (std::uint32_t index = 0; index < entries_.size(); ++index) {

@@ -11,8 +11,10 @@
 #include "platform/EntityId.h"
 #include "platform/Time.h"
 #include "platform/routine/Routine.h"
+#include "platform/routine/TicketQueue.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -47,6 +49,8 @@ public:
     void parkUntil(Routine::promise_type& routine, std::function<bool()> condition);
     void parkOnRoutine(Routine::promise_type& routine, RoutineId other);
     RoutineId startChildOf(RoutineId parent, Routine child);
+    /// Keeps what ended a running routine until the routine is ended.
+    void keepError(RoutineId routine, std::exception_ptr error);
 
 private:
     using State = Routine::State;
@@ -66,6 +70,7 @@ private:
         RoutineId other;                 ///< Wait::RoutineEnds: the routine waited on
         std::function<bool()> condition; ///< Wait::Condition
         std::vector<RoutineId> waiters;  ///< routines parked until this one ends
+        std::exception_ptr error;        ///< what ended the routine's body, if it threw
     };
 
     /// A routine due in a routine phase. Ending a routine clears its ticket there (the routine's state
@@ -94,12 +99,23 @@ private:
     void queueTimed(const TimedTicket& timed);
     /// Queues a ticket for the routine phase `dueTick`, which is this one or one of the next two.
     void queueForTick(Routine::promise_type& routine, std::uint64_t dueTick);
-    std::vector<FrameTicket>& queueOf(std::uint64_t dueTick);
-    /// Collects the routines that may resume in this routine phase into batch_, in start order.
-    void gatherDue();
+    TicketQueue<FrameTicket>& queueOf(std::uint64_t dueTick);
+    /// A frame wait made outside the walk of a routine phase (an Update started the routine, or it is
+    /// woken before the phase), where the frame decides which phase it is due in; or one that finds the
+    /// next phase's queue full. Kept out of line so the frame wait inlined into every routine saves no
+    /// registers for a call it hardly ever makes.
+    void parkForNextFrameSlowly(Routine::promise_type& routine);
+    /// Collects the routines that may resume in this routine phase into batch_, in start order. Returns
+    /// whether any of them waits on a condition.
+    bool gatherDue();
+    /// Resumes the batch; only a batch with condition waits in it pays for checking each routine's wait.
+    template <bool WithConditions> void walkBatch();
     /// Checks the condition a due routine waits on; when it is not met the routine waits another frame.
+    /// A condition that is met is let go.
     bool conditionMet(Routine::promise_type& routine);
     void resume(Routine::Handle handle);
+    /// True while the routine's step is on the stack (its first step, a resume, or a child it started).
+    static bool isResuming(Routine::Handle handle);
     void finish(std::uint32_t index);
 
     const Time& time_;
@@ -111,10 +127,14 @@ private:
     std::uint64_t nextStartOrder_ = 0;
     std::uint64_t ticks_ = 0;         ///< routine phases begun
     std::uint64_t lastTickFrame_ = 0; ///< the frame of the last routine phase
+    bool walking_ = false;            ///< the batch is being resumed: a frame wait is due in the next phase
+    /// nextFrame_ is known to be in start order. The walk resumes the batch in start order, so the frame
+    /// waits it queues arrive in order, unless a routine starts or is woken out of turn meanwhile.
+    bool nextInOrder_ = true;
 
-    std::vector<FrameTicket> batch_;      ///< the routines due in the routine phase being run
-    std::vector<FrameTicket> nextFrame_;  ///< due in the next routine phase
-    std::vector<FrameTicket> laterFrame_; ///< waiting since before this frame's routine phase: the one after
+    TicketQueue<FrameTicket> batch_;      ///< the routines due in the routine phase being run
+    TicketQueue<FrameTicket> nextFrame_;  ///< due in the next routine phase
+    TicketQueue<FrameTicket> laterFrame_; ///< waiting since before this frame's routine phase: the one after
     std::vector<TimedTicket> timed_;      ///< routines waiting for a time: a min-heap on wake time
     std::vector<Ticket> conditions_;      ///< routines waiting for a condition, each checked once per frame
     std::vector<RoutineId> orphans_;      ///< routines started for an owner that was already gone
@@ -124,17 +144,18 @@ private:
 
 inline void RoutineScheduler::parkForNextFrame(Routine::promise_type& routine) {
     routine.state.wait = Wait::NextFrame;
-    // A routine never resumes in the frame it suspended in: one that waits from before this frame's
-    // routine phase (an Update started it) skips that phase.
-    const bool phaseRan = lastTickFrame_ == frameCount();
-    std::vector<FrameTicket>& queue = phaseRan ? nextFrame_ : laterFrame_;
-    routine.state.dueTick = ticks_ + (phaseRan ? 1 : 2);
-    routine.state.queuePos = static_cast<std::uint32_t>(queue.size());
-    queue.push_back(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+    if (walking_ && nextFrame_.hasRoom()) [[likely]] {
+        // Most frame waits are made here, by routines the phase resumed: they are due in the next phase.
+        routine.state.dueTick = ticks_ + 1;
+        routine.state.queuePos = nextFrame_.pushWithinCapacity(
+            FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+    } else {
+        parkForNextFrameSlowly(routine);
+    }
 }
 
-inline void Routine::promise_type::NextFrameAwaiter::await_suspend(Handle) const {
-    promise->scheduler->parkForNextFrame(*promise);
+inline void Routine::promise_type::NextFrameAwaiter::await_suspend(Handle routine) const {
+    routine.promise().scheduler->parkForNextFrame(routine.promise());
 }
 
 } // namespace orbit
