@@ -4,6 +4,7 @@
 #include "platform/scene/FieldJson.h"
 #include "platform/scene/ParsedSceneFiles.h"
 #include "platform/scene/Reflection.h"
+#include "platform/scene/SceneJson.h"
 #include "platform/scene/Scene.h"
 
 #include <cstdint>
@@ -241,7 +242,7 @@ Result<BuiltScene> SceneLoader::buildText(std::string_view text, const std::stri
                                           const std::filesystem::path& baseDir) {
     json root;
     try {
-        root = json::parse(text);
+        root = parseSceneJson(text);
     } catch (const json::exception& e) {
         // Also a number too large for a double, which the parser reports as out of range.
         return Error{label + ": not valid JSON: " + e.what()};
