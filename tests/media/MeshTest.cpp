@@ -236,6 +236,48 @@ TEST(Mesh, EveryChangeBumpsTheVersion) {
     }
 }
 
+TEST(Mesh, ADeferredMeshIsBuiltOnceOnTheFirstReadOfAnyOfItsGeometry) {
+    const std::pair<const char*, std::function<void(const Mesh&)>> reads[] = {
+        {"vertices", [](const Mesh& m) { EXPECT_EQ(m.vertices().size(), 24u); }},
+        {"vertex count", [](const Mesh& m) { EXPECT_EQ(m.vertexCount(), 24); }},
+        {"normals", [](const Mesh& m) { EXPECT_EQ(m.normals().size(), 24u); }},
+        {"texture coordinates", [](const Mesh& m) { EXPECT_EQ(m.uv(0).dimension, 2); }},
+        {"triangles", [](const Mesh& m) { EXPECT_EQ(m.triangles(0).size(), 36u); }},
+        {"sub-mesh count", [](const Mesh& m) { EXPECT_EQ(m.subMeshCount(), 1); }},
+        {"bounds", [](const Mesh& m) { EXPECT_NEAR(m.bounds().max().x, 1.0f, 1e-6f); }},
+        {"version", [](const Mesh& m) { EXPECT_GT(m.version(), 0u); }},
+    };
+    for (const auto& [what, read] : reads) {
+        SCOPED_TRACE(what);
+        int builds = 0;
+        Mesh mesh = Mesh::deferred("Crate", [&builds] {
+            ++builds;
+            Mesh built = MeshShapes::box({2, 2, 2});
+            built.setName("not the name the holders know");
+            return built;
+        });
+        mesh.setName("Crate");
+        EXPECT_EQ(builds, 0) << "a name is no geometry";
+        read(mesh);
+        read(mesh);
+        EXPECT_EQ(builds, 1);
+        EXPECT_EQ(mesh.name(), "Crate");
+    }
+}
+
+TEST(Mesh, AChangeToADeferredMeshLandsOnItsBuiltGeometryAndTheVersionStillGrows) {
+    Mesh mesh = Mesh::deferred("Crate", [] { return MeshShapes::box(); });
+    for (int i = 0; i < 5; ++i) {
+        mesh.setName("Crate " + std::to_string(i));
+    }
+    const std::uint64_t beforeBuild = mesh.version();
+    mesh.setUVs(2, std::vector<Vector3>(24, Vector3::One()));
+    EXPECT_GT(mesh.version(), beforeBuild);
+    EXPECT_EQ(mesh.vertexCount(), 24);
+    EXPECT_EQ(mesh.uv(2).dimension, 3);
+    EXPECT_EQ(mesh.uv(0).dimension, 2) << "the built channels stay";
+}
+
 TEST(Mesh, SubMeshesKeepTheirOwnTrianglesAndListAllInOrder) {
     Mesh mesh = MeshShapes::box();
     const std::vector<int> box = mesh.triangles(0);
@@ -457,6 +499,24 @@ TEST(MeshLibrary, RegisteredBuildersServeEveryEngineAndKeepTheirFirstBuilder) {
 
     const auto names = MeshLibrary::registeredNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "MediaTest_Tower"), names.end());
+}
+
+TEST(MeshLibrary, ANamedMeshIsHandedOutAtOnceAndBuiltOnlyWhenItsGeometryIsRead) {
+    // The builder outlives the test in the process-wide list, so its count is static.
+    static int countedTowerBuilds = 0;
+    ASSERT_TRUE(MeshLibrary::registerMesh("MediaTest_CountedTower", [] {
+        ++countedTowerBuilds;
+        return testTower();
+    }));
+    Engine engine;
+    test::addTestSystems(engine);
+    const std::shared_ptr<Mesh> tower = MeshLibrary::of(engine).find("MediaTest_CountedTower");
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->name(), "MediaTest_CountedTower");
+    EXPECT_EQ(countedTowerBuilds, 0) << "finding a name must not build its geometry";
+    EXPECT_EQ(MeshLibrary::of(engine).find("MediaTest_CountedTower")->subMeshCount(), 2);
+    EXPECT_EQ(tower->subMeshCount(), 2);
+    EXPECT_EQ(countedTowerBuilds, 1);
 }
 
 TEST(MeshLibrary, AddedMeshesBelongToOneEngine) {

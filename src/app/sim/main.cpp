@@ -1,6 +1,7 @@
 // orbitsling-sim: the game with no window, for tests, benchmarks and checks.
 
 #include "app/sim/Autoplay.h"
+#include "app/sim/QuickExit.h"
 #include "app/sim/SimOptions.h"
 #include "fakes/FakeServices.h"
 #include "fakes/script/ServiceActions.h"
@@ -160,7 +161,15 @@ int main(int argc, char** argv) {
     }
     if (!outcome) {
         std::cerr << "orbitsling-sim: " << outcome.error() << "\n";
-        return kScriptFailed;
     }
-    return kOk;
+    const int code = outcome ? kOk : kScriptFailed;
+    // With a server, requests still on their way finish while the engine is torn down, so that run keeps
+    // the teardown; the preferences are saved and every line is written by now.
+    if (options.server.empty()) {
+        if (logFile) {
+            logFile->flush();
+        }
+        return sim::finishProcess(code);
+    }
+    return code;
 }

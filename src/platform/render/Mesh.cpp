@@ -15,65 +15,87 @@ bool validChannel(int channel) {
 
 } // namespace
 
+Mesh Mesh::deferred(std::string name, std::function<Mesh()> build) {
+    Mesh mesh(std::move(name));
+    mesh.pendingBuild_ = std::move(build);
+    return mesh;
+}
+
+void Mesh::buildDeferred() const {
+    // Taken out first: a builder that reads its own result must not start again.
+    const std::function<Mesh()> build = std::move(pendingBuild_);
+    pendingBuild_ = nullptr;
+    Mesh built = build();
+    const std::uint64_t changesBefore = geometry_.version;
+    geometry_ = std::move(built.editableGeometry());
+    // Versions only grow, so a renderer that saw this mesh before never mistakes it for what it drew.
+    geometry_.version += changesBefore;
+}
+
 bool Mesh::acceptsChannel(int channel, std::size_t count) const {
     if (!validChannel(channel)) {
         return false;
     }
-    const bool fits = count == 0 || count == vertices_.size();
+    const bool fits = count == 0 || count == geometry().vertices.size();
     ORBIT_ASSERT(fits, "a texture-coordinate channel needs one value per vertex (or none)");
     return fits;
 }
 
 void Mesh::setName(std::string name) {
     name_ = std::move(name);
-    changed();
+    // A rename needs no geometry, so a deferred one stays deferred.
+    ++geometry_.version;
 }
 
 void Mesh::setVertices(std::vector<Vector3> positions) {
-    if (positions.size() != vertices_.size()) {
-        normals_.clear();
-        for (UVChannel& channel : uvs_) {
+    Geometry& g = editableGeometry();
+    if (positions.size() != g.vertices.size()) {
+        g.normals.clear();
+        for (UVChannel& channel : g.uvs) {
             channel = {};
         }
-        for (std::vector<int>& sub : subMeshes_) {
+        for (std::vector<int>& sub : g.subMeshes) {
             sub.clear();
         }
     }
-    vertices_ = std::move(positions);
-    bounds_ = {};
-    if (!vertices_.empty()) {
-        Vector3 lo = vertices_.front();
+    g.vertices = std::move(positions);
+    g.bounds = {};
+    if (!g.vertices.empty()) {
+        Vector3 lo = g.vertices.front();
         Vector3 hi = lo;
-        for (const Vector3& p : vertices_) {
+        for (const Vector3& p : g.vertices) {
             lo = Vector3::Min(lo, p);
             hi = Vector3::Max(hi, p);
         }
-        bounds_ = Bounds::FromMinMax(lo, hi);
+        g.bounds = Bounds::FromMinMax(lo, hi);
     }
     changed();
 }
 
 void Mesh::setNormals(std::vector<Vector3> normals) {
-    const bool fits = normals.empty() || normals.size() == vertices_.size();
+    Geometry& g = editableGeometry();
+    const bool fits = normals.empty() || normals.size() == g.vertices.size();
     ORBIT_ASSERT(fits, "a mesh needs one normal per vertex");
     if (!fits) {
         return;
     }
-    normals_ = std::move(normals);
+    g.normals = std::move(normals);
     changed();
 }
 
 void Mesh::recalculateNormals() {
-    std::vector<Vector3> sums(vertices_.size());
-    for (const std::vector<int>& sub : subMeshes_) {
+    Geometry& g = editableGeometry();
+    const std::vector<Vector3>& vertices = g.vertices;
+    std::vector<Vector3> sums(vertices.size());
+    for (const std::vector<int>& sub : g.subMeshes) {
         for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
             const int a = sub[i];
             const int b = sub[i + 1];
             const int c = sub[i + 2];
             // Unnormalised: larger faces weigh more, which keeps thin slivers from skewing the result.
-            const Vector3 face = Vector3::Cross(
-                vertices_[static_cast<std::size_t>(b)] - vertices_[static_cast<std::size_t>(a)],
-                vertices_[static_cast<std::size_t>(c)] - vertices_[static_cast<std::size_t>(a)]);
+            const Vector3 face =
+                Vector3::Cross(vertices[static_cast<std::size_t>(b)] - vertices[static_cast<std::size_t>(a)],
+                               vertices[static_cast<std::size_t>(c)] - vertices[static_cast<std::size_t>(a)]);
             for (const int v : {a, b, c}) {
                 sums[static_cast<std::size_t>(v)] += face;
             }
@@ -82,20 +104,20 @@ void Mesh::recalculateNormals() {
     for (Vector3& n : sums) {
         n.Normalize();
     }
-    normals_ = std::move(sums);
+    g.normals = std::move(sums);
     changed();
 }
 
 const Mesh::UVChannel& Mesh::uv(int channel) const {
     static const UVChannel kUnused;
-    return validChannel(channel) ? uvs_[static_cast<std::size_t>(channel)] : kUnused;
+    return validChannel(channel) ? geometry().uvs[static_cast<std::size_t>(channel)] : kUnused;
 }
 
 void Mesh::setUVs(int channel, std::vector<Vector2> values) {
     if (!acceptsChannel(channel, values.size())) {
         return;
     }
-    UVChannel& target = uvs_[static_cast<std::size_t>(channel)];
+    UVChannel& target = editableGeometry().uvs[static_cast<std::size_t>(channel)];
     target.dimension = values.empty() ? 0 : 2;
     target.values.clear();
     target.values.reserve(values.size());
@@ -109,7 +131,7 @@ void Mesh::setUVs(int channel, std::vector<Vector3> values) {
     if (!acceptsChannel(channel, values.size())) {
         return;
     }
-    UVChannel& target = uvs_[static_cast<std::size_t>(channel)];
+    UVChannel& target = editableGeometry().uvs[static_cast<std::size_t>(channel)];
     target.dimension = values.empty() ? 0 : 3;
     target.values = std::move(values);
     changed();
@@ -129,7 +151,7 @@ std::vector<Vector3> Mesh::getUVs3(int channel) const {
 
 void Mesh::setSubMeshCount(int count) {
     ORBIT_ASSERT(count >= 0, "sub-mesh count must not be negative");
-    subMeshes_.resize(static_cast<std::size_t>(std::max(count, 0)));
+    editableGeometry().subMeshes.resize(static_cast<std::size_t>(std::max(count, 0)));
     changed();
 }
 
@@ -137,7 +159,7 @@ const std::vector<int>& Mesh::triangles(int sub) const {
     static const std::vector<int> kNone;
     const bool valid = sub >= 0 && sub < subMeshCount();
     ORBIT_ASSERT(valid, "sub-mesh index out of range");
-    return valid ? subMeshes_[static_cast<std::size_t>(sub)] : kNone;
+    return valid ? geometry().subMeshes[static_cast<std::size_t>(sub)] : kNone;
 }
 
 void Mesh::setTriangles(std::vector<int> indices, int sub) {
@@ -151,13 +173,13 @@ void Mesh::setTriangles(std::vector<int> indices, int sub) {
     if (!validSub || !whole || !inRange) {
         return;
     }
-    subMeshes_[static_cast<std::size_t>(sub)] = std::move(indices);
+    editableGeometry().subMeshes[static_cast<std::size_t>(sub)] = std::move(indices);
     changed();
 }
 
 std::vector<int> Mesh::allTriangles() const {
     std::vector<int> all;
-    for (const std::vector<int>& sub : subMeshes_) {
+    for (const std::vector<int>& sub : geometry().subMeshes) {
         all.insert(all.end(), sub.begin(), sub.end());
     }
     return all;

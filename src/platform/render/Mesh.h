@@ -3,7 +3,8 @@
 /// channels (each 2D or 3D) and one or more sub-meshes, each a list of triangle indices. A mesh is
 /// shared: filters and renderers hold it by std::shared_ptr, so a change made through one holder is
 /// seen by every object that draws it. Every change bumps version(), which tells the renderer to
-/// upload the mesh again.
+/// upload the mesh again. A mesh made with deferred() has its name at once and makes its geometry on
+/// the first read or change of it, so a program that never draws (the headless runner) never pays for it.
 ///
 /// Winding: a triangle (a, b, c) faces the side that Cross(b - a, c - a) points to, which is clockwise
 /// seen from the front in this left-handed space. Attributes always match the vertex count; changing
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,9 @@ public:
     Mesh() = default;
     /// An empty mesh (one empty sub-mesh) with a name.
     explicit Mesh(std::string name) : name_(std::move(name)) {}
+    /// A mesh named `name` whose geometry is `build()`'s, made on the first read or change of any of it;
+    /// the name `build` gives its mesh is not used.
+    static Mesh deferred(std::string name, std::function<Mesh()> build);
 
     /// The name scene files and the state dump know the mesh by ("Cube"); may be empty.
     const std::string& name() const { return name_; }
@@ -43,14 +48,14 @@ public:
     void setName(std::string name);
 
     /// Vertex positions in the mesh's own space (metres).
-    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<Vector3>& vertices() const { return geometry().vertices; }
     /// Replaces the positions and recomputes bounds(); a different count clears normals, UVs and triangles.
     void setVertices(std::vector<Vector3> positions);
     /// Number of vertices.
-    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    int vertexCount() const { return static_cast<int>(geometry().vertices.size()); }
 
     /// One unit normal per vertex, or empty.
-    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Vector3>& normals() const { return geometry().normals; }
     /// Sets the normals: one per vertex, or empty to clear (any other count is a programming error).
     void setNormals(std::vector<Vector3> normals);
     /// Sets each vertex normal to the normalised sum of the faces around it (vertices are not welded).
@@ -68,7 +73,7 @@ public:
     std::vector<Vector3> getUVs3(int channel) const;
 
     /// Number of sub-meshes; a new mesh has one, empty.
-    int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+    int subMeshCount() const { return static_cast<int>(geometry().subMeshes.size()); }
     /// Grows (new sub-meshes are empty) or shrinks (the last ones are dropped) the sub-mesh list; count >= 0.
     void setSubMeshCount(int count);
     /// The triangle indices of a sub-mesh, three per triangle; `sub` in [0, subMeshCount()).
@@ -79,22 +84,41 @@ public:
     std::vector<int> allTriangles() const;
 
     /// The box around all vertices (the zero box for no vertices).
-    const Bounds& bounds() const { return bounds_; }
+    const Bounds& bounds() const { return geometry().bounds; }
 
     /// Counts changes; the renderer re-uploads a mesh whose version differs from the one it drew.
-    std::uint64_t version() const { return version_; }
+    std::uint64_t version() const { return geometry().version; }
 
 private:
-    void changed() { ++version_; }
+    struct Geometry {
+        std::vector<Vector3> vertices;
+        std::vector<Vector3> normals;
+        std::array<UVChannel, kUVChannels> uvs;
+        std::vector<std::vector<int>> subMeshes = std::vector<std::vector<int>>(1);
+        Bounds bounds;
+        std::uint64_t version = 0;
+    };
+
+    /// The geometry, made first if it is still deferred.
+    const Geometry& geometry() const {
+        if (pendingBuild_) {
+            buildDeferred();
+        }
+        return geometry_;
+    }
+    /// The geometry for a change, made first if it is still deferred.
+    Geometry& editableGeometry() {
+        geometry();
+        return geometry_;
+    }
+    void buildDeferred() const;
+    void changed() { ++editableGeometry().version; }
     bool acceptsChannel(int channel, std::size_t count) const;
 
     std::string name_;
-    std::vector<Vector3> vertices_;
-    std::vector<Vector3> normals_;
-    std::array<UVChannel, kUVChannels> uvs_;
-    std::vector<std::vector<int>> subMeshes_ = std::vector<std::vector<int>>(1);
-    Bounds bounds_;
-    std::uint64_t version_ = 0;
+    // Making a deferred geometry is no change a holder can see, so const reads may do it.
+    mutable Geometry geometry_;
+    mutable std::function<Mesh()> pendingBuild_;
 };
 
 template <typename T> struct FieldCodec;

@@ -101,8 +101,8 @@ std::shared_ptr<Mesh> MeshLibrary::find(std::string_view name) {
     if (builder == builders().end()) {
         return nullptr;
     }
-    auto mesh = std::make_shared<Mesh>(builder->second());
-    mesh->setName(std::string(name));
+    // Deferred: the headless runner names many meshes and draws none of them.
+    auto mesh = std::make_shared<Mesh>(Mesh::deferred(std::string(name), builder->second));
     meshes_.emplace(std::string(name), mesh);
     return mesh;
 }

@@ -3,8 +3,9 @@
 /// one process-wide list of builders, registered before any engine is made: the basic shapes
 /// ("Cube", "Sphere", "Capsule", "Cylinder", "Cone", "Torus", "Plane", "Quad") are always there, and
 /// game code adds its composite meshes with ORBIT_REGISTER_MESH. Each engine builds a name on its
-/// first use and then hands out that same shared mesh for as long as the engine lives, so every
-/// object using a name draws (and, when changed, changes) one mesh. Engines share no meshes.
+/// first use (its geometry on the first read of it, see Mesh::deferred) and then hands out that same shared
+/// mesh for as long as the engine lives, so every object using a name draws (and, when changed, changes) one
+/// mesh. Engines share no meshes.
 
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
@@ -24,7 +25,8 @@ class Engine;
 
 class MeshLibrary : public EngineSystem {
 public:
-    /// Makes the mesh for a name; called once per engine, on the name's first use.
+    /// Makes the mesh for a name; called once per engine, on the first read of the geometry of the name's
+    /// mesh.
     using Builder = std::function<Mesh()>;
 
     /// The engine's library (one of the standard systems).

@@ -127,31 +127,41 @@ void FieldReader::resolveAll(const References& scope) {
     pending_.clear();
 }
 
-void FieldReader::read(const FieldInfo& field, void* address, const json& value, const std::string& where,
+std::string FieldPlace::text() const {
+    std::string out = owner;
+    if (!field.empty()) {
+        out.append(" field '").append(field).append("'");
+    }
+    if (index != kWhole) {
+        out.append(" [").append(std::to_string(index)).append("]");
+    }
+    return out;
+}
+
+void FieldReader::read(const FieldInfo& field, void* address, const json& value, const FieldPlace& where,
                        GameObject* templateRoot) {
     if (!field.isList) {
         readElement(field, address, value, where, templateRoot);
         return;
     }
     if (!value.is_array()) {
-        error(where + ": must be a list of " + kindName(field.kind));
+        error(where.text() + ": must be a list of " + kindName(field.kind));
         return;
     }
     field.listResize(address, value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        readElement(field, field.listAt(address, i), value[i], where + " [" + std::to_string(i) + "]",
-                    templateRoot);
+        readElement(field, field.listAt(address, i), value[i], where.element(i), templateRoot);
     }
 }
 
 void FieldReader::readElement(const FieldInfo& field, void* element, const json& value,
-                              const std::string& where, GameObject* templateRoot) {
-    auto wrongKind = [&] { error(where + ": must be " + kindName(field.kind)); };
+                              const FieldPlace& where, GameObject* templateRoot) {
+    auto wrongKind = [&] { error(where.text() + ": must be " + kindName(field.kind)); };
     const bool floatValued = field.kind == FieldKind::Float || field.kind == FieldKind::Vector2 ||
                              field.kind == FieldKind::Vector3 || field.kind == FieldKind::Color ||
                              field.kind == FieldKind::Quaternion;
     if (floatValued && holdsNumberBeyondFloat(value)) {
-        error(where + ": " + std::string(kFloatRangeProblem));
+        error(where.text() + ": " + std::string(kFloatRangeProblem));
         return;
     }
     switch (field.kind) {
@@ -231,7 +241,8 @@ void FieldReader::readElement(const FieldInfo& field, void* element, const json&
             return wrongKind();
         }
         if (!value.get<std::string>().empty()) {
-            pending_.push_back({where, &field, element, value.get<std::string>(), templateRoot, {}, {}});
+            pending_.push_back(
+                {where.text(), &field, element, value.get<std::string>(), templateRoot, {}, {}});
         }
         return;
     case FieldKind::Binding: {
@@ -248,7 +259,7 @@ void FieldReader::readElement(const FieldInfo& field, void* element, const json&
             }
             binding->argument = value["argument"].get<std::string>();
         }
-        pending_.push_back({where, &field, element, value["object"].get<std::string>(), templateRoot,
+        pending_.push_back({where.text(), &field, element, value["object"].get<std::string>(), templateRoot,
                             value["component"].get<std::string>(), binding->method});
         return;
     }
@@ -260,7 +271,7 @@ void FieldReader::readElement(const FieldInfo& field, void* element, const json&
             problem = std::string("not a value of the field's own kind (") + e.what() + ")";
         }
         if (!problem.empty()) {
-            error(where + ": " + problem);
+            error(where.text() + ": " + problem);
         }
         return;
     }
@@ -376,7 +387,7 @@ Status setFieldFromJson(Engine& engine, Behaviour& component, std::string_view f
     }
     std::vector<std::string> errors;
     FieldReader reader(engine, "script", errors);
-    reader.read(*field, field->address(component), value, where, nullptr);
+    reader.read(*field, field->address(component), value, FieldPlace{where, {}}, nullptr);
     FieldReader::References running;
     for (Transform* root : engine.scene().rootTransforms()) {
         running.roots.push_back(&root->gameObject());

@@ -35,9 +35,24 @@ private:
     std::string file_;
 };
 
+/// Where a value being read sits, as problem lines name it. It is put into words only when a line needs
+/// it: a scene file has thousands of fields and almost never a problem.
+struct FieldPlace {
+    static constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
+
+    const std::string& owner;   ///< the start of the line ("Main.json: object 'A': component 'B'")
+    std::string_view field;     ///< the field's name, or empty when `owner` already names it
+    std::size_t index = kWhole; ///< the list element, or kWhole
+
+    /// The place as a problem line starts with it ("... field 'speed' [2]").
+    std::string text() const;
+    /// The place of one element of the list here.
+    FieldPlace element(std::size_t i) const { return {owner, field, i}; }
+};
+
 /// Reads field values into components. References are noted as they are read and filled in by
 /// resolveAll() once every object they may name exists. Each problem is one line added to the error list,
-/// starting with the `where` the caller gave.
+/// starting with the place the caller gave.
 class FieldReader {
 public:
     /// The objects references may name.
@@ -51,7 +66,7 @@ public:
 
     /// Reads one field (a list or a single value) at `address`; `templateRoot` is the template being built,
     /// if any.
-    void read(const FieldInfo& field, void* address, const nlohmann::json& value, const std::string& where,
+    void read(const FieldInfo& field, void* address, const nlohmann::json& value, const FieldPlace& where,
               GameObject* templateRoot);
     /// Fills in the references read so far; also objects that survive scene loads can be named.
     void resolveAll(const References& scope);
@@ -68,7 +83,7 @@ private:
     };
 
     void readElement(const FieldInfo& field, void* element, const nlohmann::json& value,
-                     const std::string& where, GameObject* templateRoot);
+                     const FieldPlace& where, GameObject* templateRoot);
     GameObject* findPath(const std::string& path, GameObject* templateRoot, const References& scope) const;
     void resolve(const PendingReference& pending, const References& scope);
     void error(std::string message);

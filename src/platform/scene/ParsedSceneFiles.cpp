@@ -1,8 +1,11 @@
 #include "platform/scene/ParsedSceneFiles.h"
 
+#include "platform/scene/SceneJson.h"
+
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
 #include <system_error>
 
 namespace orbit {
@@ -16,10 +19,15 @@ ParsedSceneFiles::parseUncached(const std::filesystem::path& file, const std::st
     if (!in) {
         return Error{label + ": cannot open the file"};
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    // Read in large blocks: going through a string stream copies the text twice, a byte at a time.
+    std::string text;
+    std::array<char, 64 * 1024> block{};
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    }
     try {
-        return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text.str()));
+        return std::make_shared<const nlohmann::json>(parseSceneJson(text));
     } catch (const nlohmann::json::exception& e) {
         // Also a number too large for a double, which the parser reports as out of range.
         return Error{label + ": not valid JSON: " + e.what()};

@@ -5,6 +5,7 @@
 #include "platform/scene/ParsedSceneFiles.h"
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneJson.h"
 
 #include <cstdint>
 #include <fstream>
@@ -12,11 +13,18 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace orbit {
 namespace {
 
 using json = nlohmann::json;
+
+/// The member `key` of an object, or nullptr: one look-up where contains() and [] take two.
+const json* member(const json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() ? &*found : nullptr;
+}
 
 class Builder {
 public:
@@ -56,11 +64,13 @@ private:
             error(label_ + ": an object under '" + parentPath + "' is not a JSON object");
             return nullptr;
         }
-        if (!desc.contains("name") || !desc["name"].is_string() || desc["name"].get<std::string>().empty()) {
+        const json* nameValue = member(desc, "name");
+        if (nameValue == nullptr || !nameValue->is_string() ||
+            nameValue->get_ref<const std::string&>().empty()) {
             error(label_ + ": an object under '" + parentPath + "' has no \"name\" text");
             return nullptr;
         }
-        const std::string name = desc["name"].get<std::string>();
+        const std::string& name = nameValue->get_ref<const std::string&>();
         if (name.find('/') != std::string::npos) {
             error(label_ + ": object '" + parentPath + name + "': names cannot contain '/'");
             return nullptr;
@@ -79,8 +89,8 @@ private:
                 error(where + ": unknown key \"" + key + "\"");
             }
         }
-        if (desc.contains("tag")) {
-            const json& tag = desc["tag"];
+        if (const json* tagValue = member(desc, "tag")) {
+            const json& tag = *tagValue;
             if (!tag.is_string()) {
                 error(where + ": \"tag\" must be a text");
             } else if (!engine_.settings().hasTag(tag.get<std::string>())) {
@@ -89,8 +99,8 @@ private:
                 object.setTag(tag.get<std::string>());
             }
         }
-        if (desc.contains("layer")) {
-            const json& layer = desc["layer"];
+        if (const json* layerValue = member(desc, "layer")) {
+            const json& layer = *layerValue;
             if (layer.is_string()) {
                 const int number = engine_.settings().layerByName(layer.get<std::string>());
                 if (number < 0) {
@@ -105,61 +115,69 @@ private:
                 error(where + ": \"layer\" must be a layer name or a number 0..31");
             }
         }
-        if (desc.contains("active")) {
-            if (desc["active"].is_boolean()) {
-                object.setActive(desc["active"].get<bool>());
+        if (const json* active = member(desc, "active")) {
+            if (active->is_boolean()) {
+                object.setActive(active->get<bool>());
             } else {
                 error(where + ": \"active\" must be true or false");
             }
         }
-        if (desc.contains("surviveLoad")) {
-            if (!desc["surviveLoad"].is_boolean() || parent != nullptr || asTemplate) {
+        if (const json* survive = member(desc, "surviveLoad")) {
+            if (!survive->is_boolean() || parent != nullptr || asTemplate) {
                 error(where + ": \"surviveLoad\" is true or false, on scene root objects only");
-            } else if (desc["surviveLoad"].get<bool>()) {
+            } else if (survive->get<bool>()) {
                 object.markSurviveSceneLoad();
             }
         }
-        for (const char* key : {"position", "rotation", "scale"}) {
-            if (desc.contains(key) && holdsNumberBeyondFloat(desc[key])) {
+        const json* position = member(desc, "position");
+        const json* rotation = member(desc, "rotation");
+        const json* scale = member(desc, "scale");
+        const bool positionInRange = position != nullptr && !holdsNumberBeyondFloat(*position);
+        const bool rotationInRange = rotation != nullptr && !holdsNumberBeyondFloat(*rotation);
+        const bool scaleInRange = scale != nullptr && !holdsNumberBeyondFloat(*scale);
+        for (const auto& [key, value, inRange] :
+             {std::tuple{"position", position, positionInRange},
+              std::tuple{"rotation", rotation, rotationInRange}, std::tuple{"scale", scale, scaleInRange}}) {
+            if (value != nullptr && !inRange) {
                 error(where + ": \"" + key + "\": " + std::string(kFloatRangeProblem));
             }
         }
-        if (desc.contains("position") && !holdsNumberBeyondFloat(desc["position"])) {
-            if (auto v = readVector3(desc["position"])) {
+        if (positionInRange) {
+            if (auto v = readVector3(*position)) {
                 object.transform().setLocalPosition(*v);
             } else {
                 error(where + ": \"position\" must be [x, y, z]");
             }
         }
-        if (desc.contains("rotation") && !holdsNumberBeyondFloat(desc["rotation"])) {
-            if (auto q = readRotation(desc["rotation"])) {
+        if (rotationInRange) {
+            if (auto q = readRotation(*rotation)) {
                 object.transform().setLocalRotation(*q);
             } else {
                 error(where + ": \"rotation\" must be Euler degrees [x, y, z] or [x, y, z, w]");
             }
         }
-        if (desc.contains("scale") && !holdsNumberBeyondFloat(desc["scale"])) {
-            if (auto v = readVector3(desc["scale"])) {
+        if (scaleInRange) {
+            if (auto v = readVector3(*scale)) {
                 object.transform().setLocalScale(*v);
             } else {
                 error(where + ": \"scale\" must be [x, y, z]");
             }
         }
-        if (desc.contains("components")) {
-            if (!desc["components"].is_array()) {
+        if (const json* components = member(desc, "components")) {
+            if (!components->is_array()) {
                 error(where + ": \"components\" must be a list");
             } else {
-                for (const json& component : desc["components"]) {
+                for (const json& component : *components) {
                     buildComponent(object, component, where, templateRoot);
                 }
             }
         }
-        if (desc.contains("children")) {
-            if (!desc["children"].is_array()) {
+        if (const json* children = member(desc, "children")) {
+            if (!children->is_array()) {
                 error(where + ": \"children\" must be a list");
             } else {
                 const std::string childPath = path + "/";
-                for (const json& child : desc["children"]) {
+                for (const json& child : *children) {
                     buildObject(child, &object.transform(), childPath, depth + 1, templateRoot, asTemplate);
                 }
             }
@@ -198,8 +216,7 @@ private:
                 error(where + ": unknown field '" + key + "'");
                 continue;
             }
-            fields_.read(*field, field->address(component), value, where + " field '" + key + "'",
-                         templateRoot);
+            fields_.read(*field, field->address(component), value, FieldPlace{where, key}, templateRoot);
             if (field->written) {
                 field->written(component);
             }
@@ -241,7 +258,7 @@ Result<BuiltScene> SceneLoader::buildText(std::string_view text, const std::stri
                                           const std::filesystem::path& baseDir) {
     json root;
     try {
-        root = json::parse(text);
+        root = parseSceneJson(text);
     } catch (const json::exception& e) {
         // Also a number too large for a double, which the parser reports as out of range.
         return Error{label + ": not valid JSON: " + e.what()};
