@@ -9,7 +9,7 @@ seconds=${1:-5}
 
 scripts/install-deps.sh >/dev/null
 cmake --preset clang >/dev/null
-targets=(preference_file_fuzz scene_file_fuzz script_fuzz server_request_fuzz time_answer_fuzz backend_answer_fuzz)
+targets=(preference_file_fuzz scene_file_fuzz scene_json_fuzz script_fuzz server_request_fuzz time_answer_fuzz backend_answer_fuzz)
 cmake --build --preset clang --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
