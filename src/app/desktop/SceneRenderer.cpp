@@ -108,9 +108,11 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(GlslDialect dialect
         std::string_view vertex;
         std::string_view fragment;
     };
+    const std::string nebulaFragment =
+        std::string(shaders::kValueNoise) + std::string(shaders::kNebulaFragment);
     for (const Build& build :
          {Build{renderer->sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
-          Build{renderer->nebula_, "nebula", shaders::kNebulaVertex, shaders::kNebulaFragment},
+          Build{renderer->nebula_, "nebula", shaders::kNebulaVertex, nebulaFragment},
           Build{renderer->particle_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
           Build{renderer->textured_, "textured", shaders::kTexturedVertex, shaders::kTexturedFragment}}) {
         Result<ShaderProgram> program =
@@ -121,8 +123,8 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(GlslDialect dialect
         build.slot.emplace(std::move(program.value()));
     }
     for (int surface = 0; surface < shaders::kSurfaceKinds; ++surface) {
-        const std::string fragment =
-            "#define SURFACE " + std::to_string(surface) + "\n" + std::string(shaders::kMeshFragment);
+        const std::string fragment = "#define SURFACE " + std::to_string(surface) + "\n" +
+                                     std::string(shaders::kValueNoise) + std::string(shaders::kMeshFragment);
         Result<ShaderProgram> program = ShaderProgram::build("mesh", dialect, shaders::kMeshVertex, fragment);
         if (!program) {
             return Error{program.error()};

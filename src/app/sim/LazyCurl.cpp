@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kLibrary = "libcurl.so.4";
 
 struct Curl {
-    void* library = nullptr;
+    void* module = nullptr;
     CURLcode (*globalInit)(long) = nullptr;
     void (*globalCleanup)() = nullptr;
     CURL* (*easyInit)() = nullptr;
@@ -34,29 +34,29 @@ struct Curl {
     bool loaded() const { return easyInit != nullptr; }
 };
 
-template <typename Function> bool bind(void* library, const char* name, Function& out) {
-    out = reinterpret_cast<Function>(dlsym(library, name));
+template <typename Function> bool bind(void* module, const char* name, Function& out) {
+    out = reinterpret_cast<Function>(dlsym(module, name));
     return out != nullptr;
 }
 
 Curl load() {
     Curl curl;
     // By its run-time name only: the dynamic linker's own search, as for a library linked in.
-    curl.library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (curl.library == nullptr) {
+    curl.module = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (curl.module == nullptr) {
         return curl;
     }
     Curl bound = curl;
-    const bool all = bind(curl.library, "curl_global_init", bound.globalInit) &&
-                     bind(curl.library, "curl_global_cleanup", bound.globalCleanup) &&
-                     bind(curl.library, "curl_easy_cleanup", bound.easyCleanup) &&
-                     bind(curl.library, "curl_easy_setopt", bound.easySetopt) &&
-                     bind(curl.library, "curl_easy_perform", bound.easyPerform) &&
-                     bind(curl.library, "curl_easy_getinfo", bound.easyGetinfo) &&
-                     bind(curl.library, "curl_easy_strerror", bound.easyStrerror) &&
-                     bind(curl.library, "curl_slist_append", bound.slistAppend) &&
-                     bind(curl.library, "curl_slist_free_all", bound.slistFreeAll) &&
-                     bind(curl.library, "curl_easy_init", bound.easyInit);
+    const bool all = bind(curl.module, "curl_global_init", bound.globalInit) &&
+                     bind(curl.module, "curl_global_cleanup", bound.globalCleanup) &&
+                     bind(curl.module, "curl_easy_cleanup", bound.easyCleanup) &&
+                     bind(curl.module, "curl_easy_setopt", bound.easySetopt) &&
+                     bind(curl.module, "curl_easy_perform", bound.easyPerform) &&
+                     bind(curl.module, "curl_easy_getinfo", bound.easyGetinfo) &&
+                     bind(curl.module, "curl_easy_strerror", bound.easyStrerror) &&
+                     bind(curl.module, "curl_slist_append", bound.slistAppend) &&
+                     bind(curl.module, "curl_slist_free_all", bound.slistFreeAll) &&
+                     bind(curl.module, "curl_easy_init", bound.easyInit);
     // A library missing one of them is not used at all, so no call is ever half forwarded.
     return all ? bound : curl;
 }
