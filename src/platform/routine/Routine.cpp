@@ -29,7 +29,7 @@ bool RoutineHandle::running() const {
 using Promise = Routine::promise_type;
 
 void Promise::unhandled_exception() {
-    scheduler->keepError(self, std::current_exception());
+    scheduler->keepError(slot, std::current_exception());
     state.ending = true;
 }
 
@@ -38,7 +38,7 @@ void Promise::ConditionAwaiter::await_suspend(Handle) {
 }
 
 bool Promise::ChildAwaiter::await_ready() {
-    childId = promise->scheduler->startChildOf(promise->self, std::move(child));
+    childId = promise->scheduler->startChildOf(*promise, std::move(child));
     return !promise->scheduler->running(childId);
 }
 

@@ -54,13 +54,16 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     /// The scheduler's bookkeeping of one routine, kept in the coroutine's own frame: resuming a routine
-    /// that waited for a frame touches that frame and nothing else.
+    /// that waited for a frame touches that frame and nothing else. It is kept small, as the frame is
+    /// what a phase over many routines streams through the cache.
     struct State {
         enum class Wait : std::uint8_t { Running, Time, NextFrame, Condition, RoutineEnds };
-        std::uint64_t startOrder = 0; ///< place in the start order, counting up over all routines
-        std::uint64_t dueTick = 0;    ///< the routine phase its queued ticket is for; 0: no ticket queued
-        std::uint32_t queuePos = 0;   ///< that ticket's place in its queue
-        Wait wait = Wait::Running;    ///< Running also while its first step or a resume is on the stack
+        /// The routine phase of its last frame ticket, counted modulo 2^32: a phase at most two ahead
+        /// of the current one names a queue, whose ticket at queuePos is this routine's if it holds
+        /// this routine's handle.
+        std::uint32_t dueTick = 0;
+        std::uint32_t queuePos = 0; ///< that ticket's place in its queue
+        Wait wait = Wait::Running;  ///< Running also while its first step or a resume is on the stack
         /// Its body has returned or thrown, or it was asked to stop: the scheduler ends it as soon as it is
         /// suspended. One flag, so a resume needs one check to know whether the routine must end.
         bool ending = false;
@@ -68,7 +71,7 @@ public:
 
     struct promise_type {
         RoutineScheduler* scheduler = nullptr; ///< set when the routine is started
-        RoutineId self;
+        std::uint32_t slot = 0;                ///< its slot in the scheduler, which keeps the rest
         State state;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -35,7 +35,7 @@ void Promise::SecondsAwaiter::await_suspend(Handle) const {
     handle.resume();
     // The frame is still there: nothing ends a routine while it runs, only marks it to stop.
     if (state.ending) {
-        finish(handle.promise().self.index);
+        finish(handle.promise().slot);
     }
 }
 
@@ -67,13 +67,13 @@ RoutineHandle RoutineScheduler::start(EntityId owner, Routine routine) {
     // Generations count up across reuse of the slot (0 is skipped), so a stale handle never matches.
     entry.generation = entry.generation + 1 == 0 ? 1 : entry.generation + 1;
     entry.handle = handle;
+    entry.startOrder = nextStartOrder_++;
     details_[index] = EntryDetail{};
     details_[index].owner = owner;
     const RoutineId id{index, entry.generation};
     Promise& promise = handle.promise();
     promise.scheduler = this;
-    promise.self = id;
-    promise.state.startOrder = nextStartOrder_++;
+    promise.slot = index;
     if (!registry_.alive(owner)) {
         orphans_.push_back(id);
     }
@@ -84,13 +84,13 @@ RoutineHandle RoutineScheduler::start(EntityId owner, Routine routine) {
     return RoutineHandle(this, id);
 }
 
-RoutineId RoutineScheduler::startChildOf(RoutineId parent, Routine child) {
-    const EntityId owner = find(parent) != nullptr ? details_[parent.index].owner : EntityId{};
-    return start(owner, std::move(child)).id();
+RoutineId RoutineScheduler::startChildOf(const Promise& parent, Routine child) {
+    // The parent is the routine running, so its slot is live.
+    return start(details_[parent.slot].owner, std::move(child)).id();
 }
 
-void RoutineScheduler::keepError(RoutineId routine, std::exception_ptr error) {
-    details_[routine.index].error = std::move(error);
+void RoutineScheduler::keepError(std::uint32_t slot, std::exception_ptr error) {
+    details_[slot].error = std::move(error);
 }
 
 RoutineScheduler::Entry* RoutineScheduler::find(RoutineId id) {
@@ -118,14 +118,14 @@ std::size_t RoutineScheduler::activeCount() const {
     return count;
 }
 
-TicketQueue<RoutineScheduler::FrameTicket>& RoutineScheduler::queueOf(std::uint64_t dueTick) {
-    return dueTick == ticks_ ? batch_ : dueTick == ticks_ + 1 ? nextFrame_ : laterFrame_;
+TicketQueue<RoutineScheduler::FrameTicket>& RoutineScheduler::queueAhead(std::uint32_t ahead) {
+    return ahead == 0 ? batch_ : ahead == 1 ? nextFrame_ : laterFrame_;
 }
 
 void RoutineScheduler::queueForTick(Promise& routine, std::uint64_t dueTick) {
-    routine.state.dueTick = dueTick;
+    routine.state.dueTick = static_cast<std::uint32_t>(dueTick);
     routine.state.queuePos =
-        queueOf(dueTick).push(FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+        queueAhead(static_cast<std::uint32_t>(dueTick - ticks_)).push(Routine::Handle::from_promise(routine));
 }
 
 void RoutineScheduler::parkForNextFrameSlowly(Promise& routine) {
@@ -138,12 +138,12 @@ void RoutineScheduler::parkForNextFrameSlowly(Promise& routine) {
 
 RoutineScheduler::Ticket RoutineScheduler::park(Promise& routine, Wait wait) {
     // The routine suspending is the one running, so its id names a live entry: no lookup needed.
-    const std::uint32_t index = routine.self.index;
+    const std::uint32_t index = routine.slot;
     Entry& entry = entries_[index];
     routine.state.wait = wait;
     entry.suspendedFrame = time_.frameCount();
     ++entry.waitCount;
-    return Ticket{routine.state.startOrder, index, entry.waitCount};
+    return Ticket{entry.startOrder, index, entry.waitCount};
 }
 
 void RoutineScheduler::parkForSeconds(Promise& routine, double seconds) {
@@ -163,7 +163,7 @@ void RoutineScheduler::parkOnRoutine(Promise& routine, RoutineId other) {
     const Ticket ticket = park(routine, Wait::RoutineEnds);
     details_[ticket.index].other = other;
     if (find(other) != nullptr) {
-        details_[other.index].waiters.push_back(routine.self);
+        details_[other.index].waiters.push_back(idOf(routine));
     }
 }
 
@@ -224,19 +224,29 @@ bool RoutineScheduler::gatherDue() {
 
     // Waits made during a routine phase arrive in start order, so usually there is nothing to sort, nor to
     // check; a routine started or woken out of turn, or waits of several kinds, need the sort.
-    const auto earlier = [](const FrameTicket& a, const FrameTicket& b) {
-        return a.startOrder < b.startOrder;
-    };
-    if ((joined || !batchInOrder) && batch_.size() > 1 &&
-        !std::is_sorted(batch_.begin(), batch_.end(), earlier)) {
-        std::sort(batch_.begin(), batch_.end(), earlier);
-        for (std::uint32_t i = 0; i < batch_.size(); ++i) {
-            if (batch_[i].handle) {
-                batch_[i].handle.promise().state.queuePos = i;
-            }
-        }
+    if ((joined || !batchInOrder) && batch_.size() > 1) {
+        sortBatch();
     }
     return conditionJoined;
+}
+
+void RoutineScheduler::sortBatch() {
+    // Cleared tickets sort first, where the walk skips them.
+    const auto earlier = [this](FrameTicket a, FrameTicket b) {
+        const auto order = [this](FrameTicket ticket) {
+            return ticket ? entries_[ticket.promise().slot].startOrder + 1 : 0;
+        };
+        return order(a) < order(b);
+    };
+    if (std::is_sorted(batch_.begin(), batch_.end(), earlier)) {
+        return;
+    }
+    std::sort(batch_.begin(), batch_.end(), earlier);
+    for (std::uint32_t i = 0; i < batch_.size(); ++i) {
+        if (batch_[i]) {
+            batch_[i].promise().state.queuePos = i;
+        }
+    }
 }
 
 void RoutineScheduler::tick() {
@@ -266,13 +276,12 @@ template <bool WithConditions> void RoutineScheduler::walkBatch() {
     FrameTicket* const tickets = batch_.begin();
     const std::uint32_t count = batch_.size();
     for (std::uint32_t i = 0; i < count; ++i) {
-        const Routine::Handle handle = tickets[i].handle;
+        const Routine::Handle handle = tickets[i];
         if (!handle) {
             continue;
         }
-        Promise& routine = handle.promise();
-        routine.state.dueTick = 0;
         if constexpr (WithConditions) {
+            Promise& routine = handle.promise();
             if (routine.state.wait == Wait::Condition && !conditionMet(routine)) {
                 continue;
             }
@@ -282,7 +291,7 @@ template <bool WithConditions> void RoutineScheduler::walkBatch() {
 }
 
 bool RoutineScheduler::conditionMet(Promise& routine) {
-    const RoutineId id = routine.self;
+    const RoutineId id = idOf(routine);
     std::function<bool()>& held = details_[id.index].condition;
     if (!held) {
         return true;
@@ -298,7 +307,7 @@ bool RoutineScheduler::conditionMet(Promise& routine) {
     }
     if (!met) {
         details_[id.index].condition = std::move(condition);
-        conditions_.push_back(Ticket{routine.state.startOrder, id.index, waitCount});
+        conditions_.push_back(Ticket{entries_[id.index].startOrder, id.index, waitCount});
     }
     return met;
 }
@@ -318,8 +327,14 @@ void RoutineScheduler::finish(std::uint32_t index) {
             log_.error("Routine ended by an unknown exception");
         }
     }
-    if (routine.state.dueTick >= ticks_ && routine.state.dueTick != 0) {
-        queueOf(routine.state.dueTick)[routine.state.queuePos].handle = {};
+    // Its last frame ticket, if it is still queued for this phase or a later one, must not name the
+    // frame destroyed below. A stale place holds another routine's handle, or nothing.
+    const std::uint32_t ahead = routine.state.dueTick - static_cast<std::uint32_t>(ticks_);
+    if (ahead <= 2) {
+        TicketQueue<FrameTicket>& queue = queueAhead(ahead);
+        if (routine.state.queuePos < queue.size() && queue[routine.state.queuePos] == entry.handle) {
+            queue[routine.state.queuePos] = {};
+        }
     }
     const RoutineId finished{index, entry.generation};
     const std::vector<RoutineId> waiters = std::exchange(details_[index].waiters, {});

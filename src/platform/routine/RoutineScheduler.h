@@ -48,17 +48,19 @@ public:
     inline void parkForNextFrame(Routine::promise_type& routine);
     void parkUntil(Routine::promise_type& routine, std::function<bool()> condition);
     void parkOnRoutine(Routine::promise_type& routine, RoutineId other);
-    RoutineId startChildOf(RoutineId parent, Routine child);
+    RoutineId startChildOf(const Routine::promise_type& parent, Routine child);
     /// Keeps what ended a running routine until the routine is ended.
-    void keepError(RoutineId routine, std::exception_ptr error);
+    void keepError(std::uint32_t slot, std::exception_ptr error);
 
 private:
     using State = Routine::State;
     using Wait = State::Wait;
 
-    /// A routine's slot: the handle its id names, and what tells a queued time or condition ticket stale.
+    /// A routine's slot: the handle its id names, its place in the start order, and what tells a queued
+    /// time or condition ticket stale.
     struct Entry {
         Routine::Handle handle;
+        std::uint64_t startOrder = 0;     ///< counting up over all routines
         std::uint64_t suspendedFrame = 0; ///< the frame of the last time or condition wait
         std::uint32_t generation = 0;     ///< 0 while the slot is free
         std::uint32_t waitCount = 0;      ///< counts time and condition waits and ends, reuse included
@@ -73,12 +75,10 @@ private:
         std::exception_ptr error;        ///< what ended the routine's body, if it threw
     };
 
-    /// A routine due in a routine phase. Ending a routine clears its ticket there (the routine's state
-    /// knows where it is), so a ticket with a handle always names a live routine.
-    struct FrameTicket {
-        Routine::Handle handle;
-        std::uint64_t startOrder;
-    };
+    /// A routine due in a routine phase: its handle alone, so a phase streams through as little as it
+    /// can. Ending a routine clears its ticket there (the routine's state knows where it is), so a ticket
+    /// with a handle always names a live routine.
+    using FrameTicket = Routine::Handle;
     /// A time or condition wait. It is stale once its routine resumed or ended, which the entry's
     /// waitCount tells; stale tickets are dropped when met.
     struct Ticket {
@@ -94,12 +94,18 @@ private:
     std::uint64_t frameCount() const { return time_.frameCount(); }
     Entry* find(RoutineId id);
     const Entry* find(RoutineId id) const;
+    RoutineId idOf(const Routine::promise_type& routine) const {
+        return RoutineId{routine.slot, entries_[routine.slot].generation};
+    }
     /// Marks the suspending routine as waiting for a time or condition and gives the ticket for its queue.
     Ticket park(Routine::promise_type& routine, Wait wait);
     void queueTimed(const TimedTicket& timed);
     /// Queues a ticket for the routine phase `dueTick`, which is this one or one of the next two.
     void queueForTick(Routine::promise_type& routine, std::uint64_t dueTick);
-    TicketQueue<FrameTicket>& queueOf(std::uint64_t dueTick);
+    /// The queue of the phase `ahead` phases from the current one (0 to 2).
+    TicketQueue<FrameTicket>& queueAhead(std::uint32_t ahead);
+    /// Sorts the batch into start order and tells its routines their new places.
+    void sortBatch();
     /// A frame wait made outside the walk of a routine phase (an Update started the routine, or it is
     /// woken before the phase), where the frame decides which phase it is due in; or one that finds the
     /// next phase's queue full. Kept out of line so the frame wait inlined into every routine saves no
@@ -146,9 +152,8 @@ inline void RoutineScheduler::parkForNextFrame(Routine::promise_type& routine) {
     routine.state.wait = Wait::NextFrame;
     if (walking_ && nextFrame_.hasRoom()) [[likely]] {
         // Most frame waits are made here, by routines the phase resumed: they are due in the next phase.
-        routine.state.dueTick = ticks_ + 1;
-        routine.state.queuePos = nextFrame_.pushWithinCapacity(
-            FrameTicket{Routine::Handle::from_promise(routine), routine.state.startOrder});
+        routine.state.dueTick = static_cast<std::uint32_t>(ticks_ + 1);
+        routine.state.queuePos = nextFrame_.pushWithinCapacity(Routine::Handle::from_promise(routine));
     } else {
         parkForNextFrameSlowly(routine);
     }
