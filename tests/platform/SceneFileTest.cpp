@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 #include "support/TestComponents.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -34,6 +35,7 @@ struct BadFile {
     std::string text;
     std::vector<std::string> fragments; ///< each must appear in the logged errors
     std::vector<std::pair<std::string, std::string>> scenesBeside = {}; ///< other scene files: name, text
+    std::vector<std::string> foldersBeside = {}; ///< folders in the scenes folder, by file name
 };
 
 /// `levels` objects, each the only child of the one before.
@@ -56,6 +58,9 @@ void expectRejectedAndGoodSceneKeptRunning(const BadFile& bad) {
     world.addScene("Bad", bad.text);
     for (const auto& [name, text] : bad.scenesBeside) {
         world.addScene(name, text);
+    }
+    for (const std::string& folder : bad.foldersBeside) {
+        std::filesystem::create_directories(world.dir().path() / "scenes" / folder);
     }
     world.frames(1);
     const std::size_t liveBefore = world.engine().registry().liveCount();
@@ -134,6 +139,11 @@ TEST(SceneFileTest, StructuralProblemsAreReportedAndTheRunningSceneKept) {
              probeWith("onPing", R"({"object": "Root", "component": "CallRecorder", "method": "Ping"})")),
          {"field 'onPing'", "object 'Root' has no 'CallRecorder' component"}},
         {"missing include", R"({"include": ["Missing.json"], "objects": []})", {"Missing.json: cannot open"}},
+        {"include that names a folder",
+         R"({"include": ["Parts.json"], "objects": []})",
+         {"Parts.json: cannot open"},
+         {},
+         {"Parts.json"}},
         {"include outside the scenes folder",
          R"({"include": ["../resources/ProjectSettings.json"]})",
          {"Bad.json: include '../resources/ProjectSettings.json' must be a path inside the scenes folder"}},

@@ -130,12 +130,13 @@ GameObject* bodyObject(const ColliderSlot& slot) {
 }
 
 // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, megabytes allocated
-// and touched when the world is made. A run has one body among a few hundred static colliders, so a few
-// hundred of each is plenty; Bullet allocates from the heap beyond them, so a busier scene still works.
+// and touched when the world is made. A run has one body among a few hundred static colliders, and only
+// the few statics near it pair with it (triggers never make a manifold), so 64 of each is plenty; Bullet
+// allocates from the heap beyond them, so a busier scene still works.
 btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
     return info;
 }
 

@@ -1,13 +1,15 @@
 #include "platform/render/MaterialLibrary.h"
 
 #include "platform/Assert.h"
+#include "platform/FileText.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldJson.h"
 #include "platform/scene/Reflection.h"
+#include "platform/scene/SceneJson.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <string>
 
 namespace orbit {
 namespace {
@@ -105,14 +107,15 @@ Result<std::shared_ptr<Material>> MaterialLibrary::tryLoad(std::string_view path
     }
     const std::filesystem::path file = fileFor(path);
     const std::string shown = "material '" + std::string(path) + "' (" + file.string() + ")";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = readFileText(file);
+    if (!text) {
         return Error{shown + ": no such file"};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json parsed = json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded()) {
+    // Material files are written by the same tools as scenes, in the same plain form.
+    json parsed;
+    try {
+        parsed = parseSceneJson(*text);
+    } catch (const json::exception&) {
         return Error{shown + ": not valid JSON"};
     }
     Result<Material> material = Material::fromJson(parsed);

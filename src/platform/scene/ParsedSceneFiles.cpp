@@ -1,10 +1,10 @@
 #include "platform/scene/ParsedSceneFiles.h"
 
+#include "platform/FileText.h"
 #include "platform/scene/SceneJson.h"
 
-#include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -15,19 +15,12 @@ ParsedSceneFiles::~ParsedSceneFiles() = default;
 
 Result<std::shared_ptr<const nlohmann::json>>
 ParsedSceneFiles::parseUncached(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = readFileText(file);
+    if (!text) {
         return Error{label + ": cannot open the file"};
     }
-    // Read in large blocks: going through a string stream copies the text twice, a byte at a time.
-    std::string text;
-    std::array<char, 64 * 1024> block{};
-    while (in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
-    }
     try {
-        return std::make_shared<const nlohmann::json>(parseSceneJson(text));
+        return std::make_shared<const nlohmann::json>(parseSceneJson(*text));
     } catch (const nlohmann::json::exception& e) {
         // Also a number too large for a double, which the parser reports as out of range.
         return Error{label + ": not valid JSON: " + e.what()};
