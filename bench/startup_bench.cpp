@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -45,18 +46,23 @@ std::filesystem::path simPath() {
 }
 
 /// CPU microseconds (user plus system) of one run of the runner, or a negative value when it failed.
+/// posix_spawn starts it without copying this process first: a forked copy of the benchmark would be
+/// torn down again by the exec, and that teardown would count as the runner's time.
 double runSimOnce(const std::filesystem::path& sim) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const std::string program = sim.string();
-        execl(program.c_str(), program.c_str(), "--scene", "Main", "--frames", "1", "--log", "/dev/null",
-              static_cast<char*>(nullptr));
-        _exit(127);
+    const std::string program = sim.string();
+    std::vector<std::string> args = {program, "--scene", "Main", "--frames", "1", "--log", "/dev/null"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
     }
     int status = 0;
     rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return -1;
     }
     auto micro = [](const timeval& t) {
