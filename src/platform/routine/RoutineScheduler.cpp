@@ -328,7 +328,8 @@ void RoutineScheduler::finish(std::uint32_t index) {
         }
     }
     // Its last frame ticket, if it is still queued for this phase or a later one, must not name the
-    // frame destroyed below. A stale place holds another routine's handle, or nothing.
+    // frame destroyed below. A stale place holds another routine's handle, nothing, or this routine's
+    // ticket that the walk has already passed, which may be cleared as well.
     const std::uint32_t ahead = routine.state.dueTick - static_cast<std::uint32_t>(ticks_);
     if (ahead <= 2) {
         TicketQueue<FrameTicket>& queue = queueAhead(ahead);
