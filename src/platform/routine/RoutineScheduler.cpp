@@ -275,7 +275,13 @@ template <bool WithConditions> void RoutineScheduler::walkBatch() {
     // it neither grows nor moves while it is walked. A routine that ends clears its ticket in place.
     FrameTicket* const tickets = batch_.begin();
     const std::uint32_t count = batch_.size();
+    // Thousands of waiting frames outgrow the core's cache; the walk knows which frame comes next, so it
+    // asks for one a few routines ahead while it resumes this one.
+    constexpr std::uint32_t kPrefetchAhead = 8;
     for (std::uint32_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) {
+            __builtin_prefetch(tickets[i + kPrefetchAhead].address(), 1);
+        }
         const Routine::Handle handle = tickets[i];
         if (!handle) {
             continue;
