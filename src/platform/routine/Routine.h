@@ -58,12 +58,11 @@ public:
     /// what a phase over many routines streams through the cache.
     struct State {
         enum class Wait : std::uint8_t { Running, Time, NextFrame, Condition, RoutineEnds };
-        /// The routine phase of its last frame ticket, counted modulo 2^32: a phase at most two ahead
-        /// of the current one names a queue, whose ticket at queuePos is this routine's if it holds
-        /// this routine's handle.
-        std::uint32_t dueTick = 0;
-        std::uint32_t queuePos = 0; ///< that ticket's place in its queue
-        Wait wait = Wait::Running;  ///< Running also while its first step or a resume is on the stack
+        /// The place of its last frame ticket in the queue it went to. Only one of the scheduler's frame
+        /// queues can hold this routine's handle at that place as a ticket still to come, so the place
+        /// alone finds it.
+        std::uint32_t queuePos = 0;
+        Wait wait = Wait::Running; ///< Running also while its first step or a resume is on the stack
         /// Its body has returned or thrown, or it was asked to stop: the scheduler ends it as soon as it is
         /// suspended. One flag, so a resume needs one check to know whether the routine must end.
         bool ending = false;

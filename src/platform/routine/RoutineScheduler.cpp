@@ -118,14 +118,9 @@ std::size_t RoutineScheduler::activeCount() const {
     return count;
 }
 
-TicketQueue<RoutineScheduler::FrameTicket>& RoutineScheduler::queueAhead(std::uint32_t ahead) {
-    return ahead == 0 ? batch_ : ahead == 1 ? nextFrame_ : laterFrame_;
-}
-
-void RoutineScheduler::queueForTick(Promise& routine, std::uint64_t dueTick) {
-    routine.state.dueTick = static_cast<std::uint32_t>(dueTick);
-    routine.state.queuePos =
-        queueAhead(static_cast<std::uint32_t>(dueTick - ticks_)).push(Routine::Handle::from_promise(routine));
+void RoutineScheduler::queueAhead(Promise& routine, int phasesAhead) {
+    TicketQueue<FrameTicket>& queue = phasesAhead == 0 ? batch_ : phasesAhead == 1 ? nextFrame_ : laterFrame_;
+    routine.state.queuePos = queue.push(Routine::Handle::from_promise(routine));
 }
 
 void RoutineScheduler::parkForNextFrameSlowly(Promise& routine) {
@@ -133,7 +128,7 @@ void RoutineScheduler::parkForNextFrameSlowly(Promise& routine) {
     // routine phase (an Update started it) skips that phase.
     const bool phaseRan = walking_ || lastTickFrame_ == frameCount();
     nextInOrder_ = nextInOrder_ && !phaseRan;
-    queueForTick(routine, ticks_ + (phaseRan ? 1 : 2));
+    queueAhead(routine, phaseRan ? 1 : 2);
 }
 
 RoutineScheduler::Ticket RoutineScheduler::park(Promise& routine, Wait wait) {
@@ -173,7 +168,6 @@ void RoutineScheduler::queueTimed(const TimedTicket& timed) {
 }
 
 bool RoutineScheduler::gatherDue() {
-    ++ticks_;
     lastTickFrame_ = time_.frameCount();
     // The queues move up one phase; the old batch's storage takes the waits from before the next phase.
     batch_.swap(nextFrame_);
@@ -200,7 +194,7 @@ bool RoutineScheduler::gatherDue() {
             }
             return;
         }
-        queueForTick(entry.handle.promise(), ticks_);
+        queueAhead(entry.handle.promise(), 0);
         joined = true;
         conditionJoined = conditionJoined || !timed;
     };
@@ -333,14 +327,14 @@ void RoutineScheduler::finish(std::uint32_t index) {
             log_.error("Routine ended by an unknown exception");
         }
     }
-    // Its last frame ticket, if it is still queued for this phase or a later one, must not name the
-    // frame destroyed below. A stale place holds another routine's handle, nothing, or this routine's
-    // ticket that the walk has already passed, which may be cleared as well.
-    const std::uint32_t ahead = routine.state.dueTick - static_cast<std::uint32_t>(ticks_);
-    if (ahead <= 2) {
-        TicketQueue<FrameTicket>& queue = queueAhead(ahead);
-        if (routine.state.queuePos < queue.size() && queue[routine.state.queuePos] == entry.handle) {
-            queue[routine.state.queuePos] = {};
+    // Its last frame ticket, if it is still to come in this phase or a later one, must not name the frame
+    // destroyed below. That ticket is at queuePos in one of the frame queues; the same place in another
+    // holds another routine's ticket, nothing, or this routine's ticket that the walk has already passed,
+    // which may be cleared as well.
+    const std::uint32_t place = routine.state.queuePos;
+    for (TicketQueue<FrameTicket>* queue : {&batch_, &nextFrame_, &laterFrame_}) {
+        if (place < queue->size() && (*queue)[place] == entry.handle) {
+            (*queue)[place] = {};
         }
     }
     const RoutineId finished{index, entry.generation};

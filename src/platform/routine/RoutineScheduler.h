@@ -100,10 +100,9 @@ private:
     /// Marks the suspending routine as waiting for a time or condition and gives the ticket for its queue.
     Ticket park(Routine::promise_type& routine, Wait wait);
     void queueTimed(const TimedTicket& timed);
-    /// Queues a ticket for the routine phase `dueTick`, which is this one or one of the next two.
-    void queueForTick(Routine::promise_type& routine, std::uint64_t dueTick);
-    /// The queue of the phase `ahead` phases from the current one (0 to 2).
-    TicketQueue<FrameTicket>& queueAhead(std::uint32_t ahead);
+    /// Queues a frame ticket for the routine phase `phasesAhead` from the current one: 0 (the batch), 1
+    /// or 2.
+    void queueAhead(Routine::promise_type& routine, int phasesAhead);
     /// Sorts the batch into start order and tells its routines their new places.
     void sortBatch();
     /// A frame wait made outside the walk of a routine phase (an Update started the routine, or it is
@@ -131,7 +130,6 @@ private:
     std::vector<EntryDetail> details_; ///< beside entries_, slot for slot
     std::vector<std::uint32_t> free_;
     std::uint64_t nextStartOrder_ = 0;
-    std::uint64_t ticks_ = 0;         ///< routine phases begun
     std::uint64_t lastTickFrame_ = 0; ///< the frame of the last routine phase
     bool walking_ = false;            ///< the batch is being resumed: a frame wait is due in the next phase
     /// nextFrame_ is known to be in start order. The walk resumes the batch in start order, so the frame
@@ -152,7 +150,6 @@ inline void RoutineScheduler::parkForNextFrame(Routine::promise_type& routine) {
     routine.state.wait = Wait::NextFrame;
     if (walking_ && nextFrame_.hasRoom()) [[likely]] {
         // Most frame waits are made here, by routines the phase resumed: they are due in the next phase.
-        routine.state.dueTick = static_cast<std::uint32_t>(ticks_ + 1);
         routine.state.queuePos = nextFrame_.pushWithinCapacity(Routine::Handle::from_promise(routine));
     } else {
         parkForNextFrameSlowly(routine);
