@@ -94,6 +94,7 @@ private:
     std::uint64_t frameCount() const { return time_.frameCount(); }
     Entry* find(RoutineId id);
     const Entry* find(RoutineId id) const;
+    /// The id of a routine that is live (running, or suspended in its slot).
     RoutineId idOf(const Routine::promise_type& routine) const {
         return RoutineId{routine.slot, entries_[routine.slot].generation};
     }
