@@ -178,7 +178,7 @@ bool RoutineScheduler::gatherDue() {
 
     // Due time and condition waits join the batch as tickets of this phase. One that began in this very
     // frame (an Update started it) waits at least one frame.
-    const std::uint64_t frame = time_.frameCount();
+    const std::uint64_t frame = lastTickFrame_;
     bool joined = false;
     bool conditionJoined = false;
     auto join = [&](const Ticket& ticket, bool timed) {
