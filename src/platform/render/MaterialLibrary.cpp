@@ -5,7 +5,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldJson.h"
 #include "platform/scene/Reflection.h"
-#include "platform/scene/SceneJson.h"
+#include "platform/scene/SceneDocument.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -107,18 +107,16 @@ Result<std::shared_ptr<Material>> MaterialLibrary::tryLoad(std::string_view path
     }
     const std::filesystem::path file = fileFor(path);
     const std::string shown = "material '" + std::string(path) + "' (" + file.string() + ")";
-    const std::optional<std::string> text = readFileText(file);
+    std::optional<std::string> text = readFileText(file);
     if (!text) {
         return Error{shown + ": no such file"};
     }
     // Material files are written by the same tools as scenes, in the same plain form.
-    json parsed;
-    try {
-        parsed = parseSceneJson(*text);
-    } catch (const json::exception&) {
+    const Result<std::shared_ptr<const SceneDocument>> parsed = SceneDocument::parse(std::move(*text));
+    if (!parsed) {
         return Error{shown + ": not valid JSON"};
     }
-    Result<Material> material = Material::fromJson(parsed);
+    Result<Material> material = Material::fromJson(parsed.value()->root().toJson());
     if (!material) {
         return Error{shown + ": " + material.error()};
     }

@@ -3,7 +3,9 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneDocument.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -44,60 +46,74 @@ std::string kindName(FieldKind kind) {
     return "a value";
 }
 
-std::optional<std::vector<float>> numbers(const json& value, std::size_t minCount, std::size_t maxCount) {
-    if (value.is_object()) {
-        std::vector<float> result;
+/// The two to four numbers of a vector, colour or rotation.
+struct Numbers {
+    std::array<float, 4> values{};
+    std::size_t count = 0;
+    float operator[](std::size_t i) const { return values[i]; }
+    std::size_t size() const { return count; }
+};
+
+/// [x, y, ...] or {"x": ..., "y": ...} with `minCount` to `maxCount` numbers (at most 4).
+std::optional<Numbers> numbers(const SceneValue& value, std::size_t minCount, std::size_t maxCount) {
+    Numbers result;
+    if (value.isObject()) {
         for (const char* axis : {"x", "y", "z", "w"}) {
-            if (value.contains(axis)) {
-                if (!value[axis].is_number()) {
-                    return std::nullopt;
-                }
-                result.push_back(value[axis].get<float>());
-            } else {
+            const SceneValue* number = value.find(axis);
+            if (number == nullptr) {
                 break;
             }
+            if (!number->isNumber()) {
+                return std::nullopt;
+            }
+            result.values[result.count++] = number->numberAsFloat();
         }
-        if (result.size() < minCount || result.size() > maxCount || result.size() != value.size()) {
+        if (result.count < minCount || result.count > maxCount || result.count != value.size()) {
             return std::nullopt;
         }
         return result;
     }
-    if (!value.is_array() || value.size() < minCount || value.size() > maxCount) {
+    if (!value.isList() || value.size() < minCount || value.size() > maxCount) {
         return std::nullopt;
     }
-    std::vector<float> result;
-    for (const json& n : value) {
-        if (!n.is_number()) {
+    for (const SceneValue& n : value.items()) {
+        if (!n.isNumber()) {
             return std::nullopt;
         }
-        result.push_back(n.get<float>());
+        result.values[result.count++] = n.numberAsFloat();
     }
     return result;
 }
 
 } // namespace
 
-bool holdsNumberBeyondFloat(const json& value) {
-    if (value.is_number_float() || value.is_number_integer()) {
-        const double number = value.get<double>();
-        return !(std::abs(number) <= static_cast<double>(std::numeric_limits<float>::max()));
+bool holdsNumberBeyondFloat(const SceneValue& value) {
+    auto beyond = [](const SceneValue& number) {
+        return number.isNumber() &&
+               !(std::abs(number.number()) <= static_cast<double>(std::numeric_limits<float>::max()));
+    };
+    if (beyond(value)) {
+        return true;
     }
-    if (value.is_array() || value.is_object()) {
-        for (const json& element : value) {
-            if (element.is_number() && holdsNumberBeyondFloat(element)) {
-                return true;
-            }
+    for (const SceneValue& element : value.items()) {
+        if (beyond(element)) {
+            return true;
+        }
+    }
+    for (const SceneMember& member : value.members()) {
+        if (beyond(member.value)) {
+            return true;
         }
     }
     return false;
 }
 
-std::optional<Vector3> readVector3(const json& value) {
+std::optional<Vector3> readVector3(const SceneValue& value) {
     auto n = numbers(value, 3, 3);
     return n ? std::optional<Vector3>(Vector3((*n)[0], (*n)[1], (*n)[2])) : std::nullopt;
 }
 
-std::optional<Quaternion> readRotation(const json& value) {
+std::optional<Quaternion> readRotation(const SceneValue& value) {
     auto n = numbers(value, 3, 4);
     if (!n) {
         return std::nullopt;
@@ -138,23 +154,23 @@ std::string FieldPlace::text() const {
     return out;
 }
 
-void FieldReader::read(const FieldInfo& field, void* address, const json& value, const FieldPlace& where,
-                       GameObject* templateRoot) {
+void FieldReader::read(const FieldInfo& field, void* address, const SceneValue& value,
+                       const FieldPlace& where, GameObject* templateRoot) {
     if (!field.isList) {
         readElement(field, address, value, where, templateRoot);
         return;
     }
-    if (!value.is_array()) {
+    if (!value.isList()) {
         error(where.text() + ": must be a list of " + kindName(field.kind));
         return;
     }
     field.listResize(address, value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        readElement(field, field.listAt(address, i), value[i], where.element(i), templateRoot);
+        readElement(field, field.listAt(address, i), value.items()[i], where.element(i), templateRoot);
     }
 }
 
-void FieldReader::readElement(const FieldInfo& field, void* element, const json& value,
+void FieldReader::readElement(const FieldInfo& field, void* element, const SceneValue& value,
                               const FieldPlace& where, GameObject* templateRoot) {
     auto wrongKind = [&] { error(where.text() + ": must be " + kindName(field.kind)); };
     const bool floatValued = field.kind == FieldKind::Float || field.kind == FieldKind::Vector2 ||
@@ -166,16 +182,16 @@ void FieldReader::readElement(const FieldInfo& field, void* element, const json&
     }
     switch (field.kind) {
     case FieldKind::Float:
-        if (!value.is_number()) {
+        if (!value.isNumber()) {
             return wrongKind();
         }
-        *static_cast<float*>(element) = value.get<float>();
+        *static_cast<float*>(element) = value.numberAsFloat();
         return;
     case FieldKind::Int: {
-        if (!value.is_number()) {
+        if (!value.isNumber()) {
             return wrongKind();
         }
-        const double number = value.get<double>();
+        const double number = value.number();
         if (std::floor(number) != number || std::abs(number) > 2147483647.0) {
             return wrongKind();
         }
@@ -183,16 +199,16 @@ void FieldReader::readElement(const FieldInfo& field, void* element, const json&
         return;
     }
     case FieldKind::Bool:
-        if (!value.is_boolean()) {
+        if (!value.isBoolean()) {
             return wrongKind();
         }
-        *static_cast<bool*>(element) = value.get<bool>();
+        *static_cast<bool*>(element) = value.boolean();
         return;
     case FieldKind::String:
-        if (!value.is_string()) {
+        if (!value.isText()) {
             return wrongKind();
         }
-        *static_cast<std::string*>(element) = value.get<std::string>();
+        *static_cast<std::string*>(element) = value.text();
         return;
     case FieldKind::Vector2: {
         auto n = numbers(value, 2, 2);
@@ -212,8 +228,8 @@ void FieldReader::readElement(const FieldInfo& field, void* element, const json&
     }
     case FieldKind::Color: {
         std::optional<Color> color;
-        if (value.is_string()) {
-            color = Color::FromHex(value.get<std::string>());
+        if (value.isText()) {
+            color = Color::FromHex(value.text());
         } else if (auto n = numbers(value, 3, 4)) {
             color = Color((*n)[0], (*n)[1], (*n)[2], n->size() == 4 ? (*n)[3] : 1.0f);
         }
@@ -234,39 +250,43 @@ void FieldReader::readElement(const FieldInfo& field, void* element, const json&
     case FieldKind::ObjectRef:
     case FieldKind::TransformRef:
     case FieldKind::ComponentRef:
-        if (value.is_null()) {
+        if (value.isNull()) {
             return;
         }
-        if (!value.is_string()) {
+        if (!value.isText()) {
             return wrongKind();
         }
-        if (!value.get<std::string>().empty()) {
+        if (!value.text().empty()) {
             pending_.push_back(
-                {where.text(), &field, element, value.get<std::string>(), templateRoot, {}, {}});
+                {where.text(), &field, element, std::string(value.text()), templateRoot, {}, {}});
         }
         return;
     case FieldKind::Binding: {
-        if (!value.is_object() || !value.contains("object") || !value["object"].is_string() ||
-            !value.contains("component") || !value["component"].is_string() || !value.contains("method") ||
-            !value["method"].is_string()) {
+        const SceneValue* object = value.find("object");
+        const SceneValue* component = value.find("component");
+        const SceneValue* method = value.find("method");
+        const SceneValue* argument = value.find("argument");
+        if (object == nullptr || !object->isText() || component == nullptr || !component->isText() ||
+            method == nullptr || !method->isText()) {
             return wrongKind();
         }
         auto* binding = static_cast<MethodBinding*>(element);
-        binding->method = value["method"].get<std::string>();
-        if (value.contains("argument")) {
-            if (!value["argument"].is_string()) {
+        binding->method = method->text();
+        if (argument != nullptr) {
+            if (!argument->isText()) {
                 return wrongKind();
             }
-            binding->argument = value["argument"].get<std::string>();
+            binding->argument = argument->text();
         }
-        pending_.push_back({where.text(), &field, element, value["object"].get<std::string>(), templateRoot,
-                            value["component"].get<std::string>(), binding->method});
+        pending_.push_back({where.text(), &field, element, std::string(object->text()), templateRoot,
+                            std::string(component->text()), binding->method});
         return;
     }
     case FieldKind::Custom: {
         std::string problem;
         try {
-            problem = field.codec->read(element, value, resolver_);
+            // Types with their own codec read the value in its JSON form.
+            problem = field.codec->read(element, value.toJson(), resolver_);
         } catch (const json::exception& e) {
             problem = std::string("not a value of the field's own kind (") + e.what() + ")";
         }
@@ -387,7 +407,8 @@ Status setFieldFromJson(Engine& engine, Behaviour& component, std::string_view f
     }
     std::vector<std::string> errors;
     FieldReader reader(engine, "script", errors);
-    reader.read(*field, field->address(component), value, FieldPlace{where, {}}, nullptr);
+    const std::shared_ptr<const SceneDocument> document = SceneDocument::fromJson(value);
+    reader.read(*field, field->address(component), document->root(), FieldPlace{where, {}}, nullptr);
     FieldReader::References running;
     for (Transform* root : engine.scene().rootTransforms()) {
         running.roots.push_back(&root->gameObject());

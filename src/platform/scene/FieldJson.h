@@ -22,6 +22,7 @@ class Behaviour;
 class Engine;
 class GameObject;
 struct FieldInfo;
+class SceneValue;
 
 /// What a custom field reader may consult while a scene file is read.
 class ReferenceResolver {
@@ -66,7 +67,7 @@ public:
 
     /// Reads one field (a list or a single value) at `address`; `templateRoot` is the template being built,
     /// if any.
-    void read(const FieldInfo& field, void* address, const nlohmann::json& value, const FieldPlace& where,
+    void read(const FieldInfo& field, void* address, const SceneValue& value, const FieldPlace& where,
               GameObject* templateRoot);
     /// Fills in the references read so far; also objects that survive scene loads can be named.
     void resolveAll(const References& scope);
@@ -82,8 +83,8 @@ private:
         std::string method;    ///< bindings: the method name
     };
 
-    void readElement(const FieldInfo& field, void* element, const nlohmann::json& value,
-                     const FieldPlace& where, GameObject* templateRoot);
+    void readElement(const FieldInfo& field, void* element, const SceneValue& value, const FieldPlace& where,
+                     GameObject* templateRoot);
     GameObject* findPath(const std::string& path, GameObject* templateRoot, const References& scope) const;
     void resolve(const PendingReference& pending, const References& scope);
     void error(std::string message);
@@ -99,11 +100,11 @@ inline constexpr std::string_view kFloatRangeProblem =
     "a number is beyond the range of a float (about ±3.4e38)";
 
 /// True when the value, or a number directly inside it (a vector's components), is too large for a float.
-bool holdsNumberBeyondFloat(const nlohmann::json& value);
+bool holdsNumberBeyondFloat(const SceneValue& value);
 /// [x, y, z], or nothing when the value is not three numbers.
-std::optional<Vector3> readVector3(const nlohmann::json& value);
+std::optional<Vector3> readVector3(const SceneValue& value);
 /// Euler degrees [x, y, z] or a quaternion [x, y, z, w], or nothing.
-std::optional<Quaternion> readRotation(const nlohmann::json& value);
+std::optional<Quaternion> readRotation(const SceneValue& value);
 
 /// Sets one registered field of a live component from a scene-file style value; references resolve against
 /// the running scene. Used by scripted runs and tools.

@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace orbit {
+
+class SceneDocument;
 
 class ParsedSceneFiles {
 public:
@@ -21,19 +22,19 @@ public:
     ParsedSceneFiles(const ParsedSceneFiles&) = delete;
     ParsedSceneFiles& operator=(const ParsedSceneFiles&) = delete;
 
-    /// The file's JSON; an error naming it by `label` when it cannot be read or is not JSON.
-    Result<std::shared_ptr<const nlohmann::json>> parse(const std::filesystem::path& file,
-                                                        const std::string& label);
+    /// The file's document; an error naming it by `label` when it cannot be read or is not JSON.
+    Result<std::shared_ptr<const SceneDocument>> parse(const std::filesystem::path& file,
+                                                       const std::string& label);
 
     /// Reads and parses a file without keeping it.
-    static Result<std::shared_ptr<const nlohmann::json>> parseUncached(const std::filesystem::path& file,
-                                                                       const std::string& label);
+    static Result<std::shared_ptr<const SceneDocument>> parseUncached(const std::filesystem::path& file,
+                                                                      const std::string& label);
 
 private:
     struct Entry {
         std::filesystem::file_time_type time;
         std::uintmax_t size = 0;
-        std::shared_ptr<const nlohmann::json> root;
+        std::shared_ptr<const SceneDocument> document;
     };
     std::map<std::filesystem::path, Entry> files_;
 };

@@ -5,38 +5,27 @@
 #include "platform/scene/ParsedSceneFiles.h"
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/SceneJson.h"
+#include "platform/scene/SceneDocument.h"
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <tuple>
 
 namespace orbit {
 namespace {
-
-using json = nlohmann::json;
-
-/// The member `key` of an object, or nullptr: one look-up where contains() and [] take two.
-const json* member(const json& object, const char* key) {
-    const auto found = object.find(key);
-    return found != object.end() ? &*found : nullptr;
-}
 
 class Builder {
 public:
     Builder(Engine& engine, std::string label)
         : engine_(engine), label_(std::move(label)), fields_(engine, label_, errors_) {}
 
-    void buildList(const json& list, const char* key, bool asTemplates, BuiltScene& out) {
-        if (!list.is_array()) {
+    void buildList(const SceneValue& list, const char* key, bool asTemplates, BuiltScene& out) {
+        if (!list.isList()) {
             error(label_ + ": \"" + key + "\" must be a list of objects");
             return;
         }
-        for (const json& desc : list) {
+        for (const SceneValue& desc : list.items()) {
             GameObject* root = buildObject(desc, nullptr, "", 1, nullptr, asTemplates);
             if (root != nullptr) {
                 (asTemplates ? out.templates : out.roots).push_back(root);
@@ -53,85 +42,82 @@ private:
 
     /// `parentPath` is the parent's path with a trailing '/', carried down so that building a deep tree
     /// stays linear; `depth` counts this object's level, 1 for a root.
-    GameObject* buildObject(const json& desc, Transform* parent, const std::string& parentPath, int depth,
-                            GameObject* templateRoot, bool asTemplate) {
+    GameObject* buildObject(const SceneValue& desc, Transform* parent, const std::string& parentPath,
+                            int depth, GameObject* templateRoot, bool asTemplate) {
         if (depth > SceneLoader::kMaxDepth) {
             error(label_ + ": objects under '" + parentPath + "' are nested deeper than " +
                   std::to_string(SceneLoader::kMaxDepth) + " levels");
             return nullptr;
         }
-        if (!desc.is_object()) {
+        if (!desc.isObject()) {
             error(label_ + ": an object under '" + parentPath + "' is not a JSON object");
             return nullptr;
         }
-        const json* nameValue = member(desc, "name");
-        if (nameValue == nullptr || !nameValue->is_string() ||
-            nameValue->get_ref<const std::string&>().empty()) {
+        const SceneValue* nameValue = desc.find("name");
+        if (nameValue == nullptr || !nameValue->isText() || nameValue->text().empty()) {
             error(label_ + ": an object under '" + parentPath + "' has no \"name\" text");
             return nullptr;
         }
-        const std::string& name = nameValue->get_ref<const std::string&>();
-        if (name.find('/') != std::string::npos) {
-            error(label_ + ": object '" + parentPath + name + "': names cannot contain '/'");
+        const std::string_view name = nameValue->text();
+        if (name.find('/') != std::string_view::npos) {
+            error(label_ + ": object '" + parentPath + std::string(name) + "': names cannot contain '/'");
             return nullptr;
         }
-        GameObject& object = engine_.scene().createDormant(name, parent);
+        GameObject& object = engine_.scene().createDormant(std::string(name), parent);
         if (templateRoot == nullptr && asTemplate) {
             templateRoot = &object;
         }
-        const std::string path = parentPath + name;
+        const std::string path = parentPath + std::string(name);
         const std::string where = label_ + ": object '" + path + "'";
         static const std::set<std::string, std::less<>> known = {
             "name",     "tag",   "layer",       "active",     "position",
             "rotation", "scale", "surviveLoad", "components", "children"};
-        for (const auto& [key, value] : desc.items()) {
-            if (!known.contains(key)) {
-                error(where + ": unknown key \"" + key + "\"");
+        for (const SceneMember& member : desc.members()) {
+            if (!known.contains(member.key)) {
+                error(where + ": unknown key \"" + std::string(member.key) + "\"");
             }
         }
-        if (const json* tagValue = member(desc, "tag")) {
-            const json& tag = *tagValue;
-            if (!tag.is_string()) {
+        if (const SceneValue* tag = desc.find("tag")) {
+            if (!tag->isText()) {
                 error(where + ": \"tag\" must be a text");
-            } else if (!engine_.settings().hasTag(tag.get<std::string>())) {
-                error(where + ": unknown tag '" + tag.get<std::string>() + "' (not in the project settings)");
+            } else if (!engine_.settings().hasTag(tag->text())) {
+                error(where + ": unknown tag '" + std::string(tag->text()) +
+                      "' (not in the project settings)");
             } else {
-                object.setTag(tag.get<std::string>());
+                object.setTag(std::string(tag->text()));
             }
         }
-        if (const json* layerValue = member(desc, "layer")) {
-            const json& layer = *layerValue;
-            if (layer.is_string()) {
-                const int number = engine_.settings().layerByName(layer.get<std::string>());
+        if (const SceneValue* layer = desc.find("layer")) {
+            if (layer->isText()) {
+                const int number = engine_.settings().layerByName(layer->text());
                 if (number < 0) {
-                    error(where + ": unknown layer '" + layer.get<std::string>() + "'");
+                    error(where + ": unknown layer '" + std::string(layer->text()) + "'");
                 } else {
                     object.setLayer(number);
                 }
-            } else if (layer.is_number_integer() && layer.get<std::int64_t>() >= 0 &&
-                       layer.get<std::int64_t>() < 32) {
-                object.setLayer(static_cast<int>(layer.get<std::int64_t>()));
+            } else if (layer->isInteger() && layer->integer() >= 0 && layer->integer() < 32) {
+                object.setLayer(static_cast<int>(layer->integer()));
             } else {
                 error(where + ": \"layer\" must be a layer name or a number 0..31");
             }
         }
-        if (const json* active = member(desc, "active")) {
-            if (active->is_boolean()) {
-                object.setActive(active->get<bool>());
+        if (const SceneValue* active = desc.find("active")) {
+            if (active->isBoolean()) {
+                object.setActive(active->boolean());
             } else {
                 error(where + ": \"active\" must be true or false");
             }
         }
-        if (const json* survive = member(desc, "surviveLoad")) {
-            if (!survive->is_boolean() || parent != nullptr || asTemplate) {
+        if (const SceneValue* survive = desc.find("surviveLoad")) {
+            if (!survive->isBoolean() || parent != nullptr || asTemplate) {
                 error(where + ": \"surviveLoad\" is true or false, on scene root objects only");
-            } else if (survive->get<bool>()) {
+            } else if (survive->boolean()) {
                 object.markSurviveSceneLoad();
             }
         }
-        const json* position = member(desc, "position");
-        const json* rotation = member(desc, "rotation");
-        const json* scale = member(desc, "scale");
+        const SceneValue* position = desc.find("position");
+        const SceneValue* rotation = desc.find("rotation");
+        const SceneValue* scale = desc.find("scale");
         const bool positionInRange = position != nullptr && !holdsNumberBeyondFloat(*position);
         const bool rotationInRange = rotation != nullptr && !holdsNumberBeyondFloat(*rotation);
         const bool scaleInRange = scale != nullptr && !holdsNumberBeyondFloat(*scale);
@@ -163,21 +149,21 @@ private:
                 error(where + ": \"scale\" must be [x, y, z]");
             }
         }
-        if (const json* components = member(desc, "components")) {
-            if (!components->is_array()) {
+        if (const SceneValue* components = desc.find("components")) {
+            if (!components->isList()) {
                 error(where + ": \"components\" must be a list");
             } else {
-                for (const json& component : *components) {
+                for (const SceneValue& component : components->items()) {
                     buildComponent(object, component, where, templateRoot);
                 }
             }
         }
-        if (const json* children = member(desc, "children")) {
-            if (!children->is_array()) {
+        if (const SceneValue* children = desc.find("children")) {
+            if (!children->isList()) {
                 error(where + ": \"children\" must be a list");
             } else {
                 const std::string childPath = path + "/";
-                for (const json& child : *children) {
+                for (const SceneValue& child : children->items()) {
                     buildObject(child, &object.transform(), childPath, depth + 1, templateRoot, asTemplate);
                 }
             }
@@ -185,27 +171,28 @@ private:
         return &object;
     }
 
-    void buildComponent(GameObject& object, const json& desc, const std::string& objectWhere,
+    void buildComponent(GameObject& object, const SceneValue& desc, const std::string& objectWhere,
                         GameObject* templateRoot) {
-        if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string()) {
+        const SceneValue* typeValue = desc.find("type");
+        if (typeValue == nullptr || !typeValue->isText()) {
             error(objectWhere + ": a component needs a \"type\" text");
             return;
         }
-        const std::string typeName = desc["type"].get<std::string>();
+        const std::string_view typeName = typeValue->text();
         const ComponentType* type = ComponentTypes::find(typeName);
         if (type == nullptr) {
-            error(objectWhere + ": unknown component type '" + typeName + "'");
+            error(objectWhere + ": unknown component type '" + std::string(typeName) + "'");
             return;
         }
         Behaviour& component = object.addComponent(*type);
-        const std::string where = objectWhere + ": component '" + typeName + "'";
-        for (const auto& [key, value] : desc.items()) {
+        const std::string where = objectWhere + ": component '" + std::string(typeName) + "'";
+        for (const auto& [key, value] : desc.members()) {
             if (key == "type") {
                 continue;
             }
             if (key == "enabled") {
-                if (value.is_boolean()) {
-                    component.setEnabled(value.get<bool>());
+                if (value.isBoolean()) {
+                    component.setEnabled(value.boolean());
                 } else {
                     error(where + ": \"enabled\" must be true or false");
                 }
@@ -213,7 +200,7 @@ private:
             }
             const FieldInfo* field = type->findField(key);
             if (field == nullptr) {
-                error(where + ": unknown field '" + key + "'");
+                error(where + ": unknown field '" + std::string(key) + "'");
                 continue;
             }
             fields_.read(*field, field->address(component), value, FieldPlace{where, key}, templateRoot);
@@ -245,30 +232,27 @@ void reportDuplicateNames(const std::vector<GameObject*>& objects, const std::st
 
 Result<BuiltScene> SceneLoader::buildFile(const std::filesystem::path& file) {
     const std::string label = file.filename().string();
-    Result<std::shared_ptr<const json>> parsed = parsedFiles_ != nullptr
-                                                     ? parsedFiles_->parse(file, label)
-                                                     : ParsedSceneFiles::parseUncached(file, label);
+    Result<std::shared_ptr<const SceneDocument>> parsed = parsedFiles_ != nullptr
+                                                              ? parsedFiles_->parse(file, label)
+                                                              : ParsedSceneFiles::parseUncached(file, label);
     if (!parsed) {
         return Error{parsed.error()};
     }
-    return buildParsed(*parsed.value(), label, file.parent_path());
+    return buildParsed(parsed.value()->root(), label, file.parent_path());
 }
 
 Result<BuiltScene> SceneLoader::buildText(std::string_view text, const std::string& label,
                                           const std::filesystem::path& baseDir) {
-    json root;
-    try {
-        root = parseSceneJson(text);
-    } catch (const json::exception& e) {
-        // Also a number too large for a double, which the parser reports as out of range.
-        return Error{label + ": not valid JSON: " + e.what()};
+    Result<std::shared_ptr<const SceneDocument>> parsed = SceneDocument::parse(std::string(text));
+    if (!parsed) {
+        return Error{label + ": " + parsed.error()};
     }
-    return buildParsed(root, label, baseDir);
+    return buildParsed(parsed.value()->root(), label, baseDir);
 }
 
-Result<BuiltScene> SceneLoader::buildParsed(const json& root, const std::string& label,
+Result<BuiltScene> SceneLoader::buildParsed(const SceneValue& root, const std::string& label,
                                             const std::filesystem::path& baseDir) {
-    if (!root.is_object()) {
+    if (!root.isObject()) {
         return Error{label + ": a scene file is a JSON object"};
     }
     // Each file has its own builder, so that a problem names the file it is in.
@@ -278,58 +262,54 @@ Result<BuiltScene> SceneLoader::buildParsed(const json& root, const std::string&
     auto builderFor = [&](const std::string& fileLabel) -> Builder& {
         return *builders.emplace_back(std::make_unique<Builder>(engine_, fileLabel));
     };
-    try {
-        for (const auto& [key, value] : root.items()) {
-            if (key != "objects" && key != "templates" && key != "include") {
-                problems.push_back(label + ": unknown key \"" + key + "\"");
-            }
+    for (const SceneMember& member : root.members()) {
+        if (member.key != "objects" && member.key != "templates" && member.key != "include") {
+            problems.push_back(label + ": unknown key \"" + std::string(member.key) + "\"");
         }
-        if (root.contains("include")) {
-            if (!root["include"].is_array()) {
-                problems.push_back(label + ": \"include\" must be a list of file names");
-            } else {
-                for (const json& name : root["include"]) {
-                    if (!name.is_string()) {
-                        problems.push_back(label + ": \"include\" must be a list of file names");
-                        continue;
-                    }
-                    const std::string includeName = name.get<std::string>();
-                    // Includes stay inside the scenes folder.
-                    if (includeName.find("..") != std::string::npos ||
-                        std::filesystem::path(includeName).is_absolute()) {
-                        problems.push_back(label + ": include '" + includeName +
-                                           "' must be a path inside the scenes folder");
-                        continue;
-                    }
-                    const std::filesystem::path includePath = baseDir / includeName;
-                    Result<std::shared_ptr<const json>> included =
-                        parsedFiles_ != nullptr ? parsedFiles_->parse(includePath, includeName)
-                                                : ParsedSceneFiles::parseUncached(includePath, includeName);
-                    if (!included) {
-                        problems.push_back(included.error());
-                        continue;
-                    }
-                    const json& includedRoot = *included.value();
-                    if (!includedRoot.is_object() || !includedRoot.contains("templates")) {
-                        problems.push_back(includeName + ": an included file holds a \"templates\" list");
-                        continue;
-                    }
-                    builderFor(includeName).buildList(includedRoot["templates"], "templates", true, built);
+    }
+    if (const SceneValue* includes = root.find("include")) {
+        if (!includes->isList()) {
+            problems.push_back(label + ": \"include\" must be a list of file names");
+        } else {
+            for (const SceneValue& name : includes->items()) {
+                if (!name.isText()) {
+                    problems.push_back(label + ": \"include\" must be a list of file names");
+                    continue;
                 }
+                const std::string includeName(name.text());
+                // Includes stay inside the scenes folder.
+                if (includeName.find("..") != std::string::npos ||
+                    std::filesystem::path(includeName).is_absolute()) {
+                    problems.push_back(label + ": include '" + includeName +
+                                       "' must be a path inside the scenes folder");
+                    continue;
+                }
+                const std::filesystem::path includePath = baseDir / includeName;
+                Result<std::shared_ptr<const SceneDocument>> included =
+                    parsedFiles_ != nullptr ? parsedFiles_->parse(includePath, includeName)
+                                            : ParsedSceneFiles::parseUncached(includePath, includeName);
+                if (!included) {
+                    problems.push_back(included.error());
+                    continue;
+                }
+                const SceneValue* templates = included.value()->root().find("templates");
+                if (templates == nullptr) {
+                    problems.push_back(includeName + ": an included file holds a \"templates\" list");
+                    continue;
+                }
+                builderFor(includeName).buildList(*templates, "templates", true, built);
             }
         }
-        Builder& own = builderFor(label);
-        if (root.contains("templates")) {
-            own.buildList(root["templates"], "templates", true, built);
-        }
-        if (root.contains("objects")) {
-            own.buildList(root["objects"], "objects", false, built);
-        }
-        for (const auto& builder : builders) {
-            builder->resolveAll(built);
-        }
-    } catch (const json::exception& e) {
-        problems.push_back(label + ": " + e.what());
+    }
+    Builder& own = builderFor(label);
+    if (const SceneValue* templates = root.find("templates")) {
+        own.buildList(*templates, "templates", true, built);
+    }
+    if (const SceneValue* objects = root.find("objects")) {
+        own.buildList(*objects, "objects", false, built);
+    }
+    for (const auto& builder : builders) {
+        builder->resolveAll(built);
     }
     reportDuplicateNames(built.roots, "root objects", label, problems);
     reportDuplicateNames(built.templates, "templates", label, problems);

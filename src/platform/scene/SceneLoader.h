@@ -16,7 +16,6 @@
 #include "platform/Result.h"
 
 #include <filesystem>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +31,7 @@ struct BuiltScene {
 };
 
 class ParsedSceneFiles;
+class SceneValue;
 
 class SceneLoader {
 public:
@@ -50,7 +50,7 @@ public:
                                  const std::filesystem::path& baseDir = {});
 
 private:
-    Result<BuiltScene> buildParsed(const nlohmann::json& root, const std::string& label,
+    Result<BuiltScene> buildParsed(const SceneValue& root, const std::string& label,
                                    const std::filesystem::path& baseDir);
 
     Engine& engine_;

@@ -1,10 +1,11 @@
-#include "platform/scene/SceneJson.h"
+#include "platform/scene/SceneDocument.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -69,7 +70,17 @@ std::string readFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-TEST(SceneJson, EveryShippedSceneTakesTheQuickPathAndReadsAsTheGeneralParserReadsIt) {
+/// The document of a text the test knows to be JSON, in its JSON form.
+json parsedAsJson(const std::string& text) {
+    const Result<std::shared_ptr<const SceneDocument>> parsed = SceneDocument::parse(text);
+    if (!parsed) {
+        ADD_FAILURE() << parsed.error();
+        return nullptr;
+    }
+    return parsed.value()->root().toJson();
+}
+
+TEST(SceneDocument, EveryShippedSceneTakesTheQuickPathAndReadsAsTheGeneralParserReadsIt) {
     int files = 0;
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(std::filesystem::path(ORBIT_DATA_DIR) / "scenes")) {
@@ -80,12 +91,12 @@ TEST(SceneJson, EveryShippedSceneTakesTheQuickPathAndReadsAsTheGeneralParserRead
         ++files;
         const std::string text = readFile(entry.path());
         const json general = json::parse(text);
-        EXPECT_TRUE(sameValue(parseSceneJson(text), general));
+        EXPECT_TRUE(sameValue(parsedAsJson(text), general));
         // The shipped scenes are what start-up parses; one that leaves the quick path makes every start slow.
         if (entry.path().filename() == "Main.json" || entry.path().parent_path().filename() == "templates") {
-            const std::optional<json> plain = parsePlainSceneJson(text);
-            ASSERT_TRUE(plain.has_value()) << "left the quick path";
-            EXPECT_TRUE(sameValue(*plain, general));
+            const std::shared_ptr<const SceneDocument> plain = SceneDocument::parseCommonForm(text);
+            ASSERT_NE(plain, nullptr) << "left the quick path";
+            EXPECT_TRUE(sameValue(plain->root().toJson(), general));
         }
     }
     EXPECT_GT(files, 3);
@@ -96,7 +107,7 @@ struct TextCase {
     std::string text;
 };
 
-TEST(SceneJson, AnyTextReadsAsTheGeneralParserReadsItOrFailsWithItsVeryError) {
+TEST(SceneDocument, AnyTextReadsAsTheGeneralParserReadsItOrFailsWithItsVeryError) {
     const std::string deep = std::string(300, '[') + std::string(300, ']');
     const TextCase cases[] = {
         {"numbers of each kind", R"({"u": 7, "i": -7, "z": -0, "f": 2.5, "e": 1.5e3, "E": -2E-2, "w": 3.0})"},
@@ -135,20 +146,80 @@ TEST(SceneJson, AnyTextReadsAsTheGeneralParserReadsItOrFailsWithItsVeryError) {
             expectedError = e.what();
         }
         if (!expectedError.empty()) {
-            EXPECT_FALSE(parsePlainSceneJson(c.text).has_value());
-            try {
-                parseSceneJson(c.text);
-                ADD_FAILURE() << "parsed what the general parser refuses";
-            } catch (const json::exception& e) {
-                EXPECT_EQ(std::string(e.what()), expectedError);
-            }
+            EXPECT_EQ(SceneDocument::parseCommonForm(c.text), nullptr);
+            const Result<std::shared_ptr<const SceneDocument>> parsed = SceneDocument::parse(c.text);
+            ASSERT_FALSE(parsed) << "parsed what the general parser refuses";
+            EXPECT_EQ(parsed.error(), "not valid JSON: " + expectedError);
             continue;
         }
-        EXPECT_TRUE(sameValue(parseSceneJson(c.text), expected));
-        if (const std::optional<json> plain = parsePlainSceneJson(c.text)) {
-            EXPECT_TRUE(sameValue(*plain, expected));
+        EXPECT_TRUE(sameValue(parsedAsJson(c.text), expected));
+        if (const std::shared_ptr<const SceneDocument> plain = SceneDocument::parseCommonForm(c.text)) {
+            EXPECT_TRUE(sameValue(plain->root().toJson(), expected));
         }
     }
+}
+
+// Fields read numbers the way the JSON library converts them: a float field given 16777217 holds what
+// the library's float conversion gives, whether the document came the quick way or the general way.
+TEST(SceneDocument, NumbersConvertAsTheJsonLibraryConvertsThem) {
+    const std::string text =
+        "[16777217, -16777217, 0.1, 1e300, -1e-300, 9223372036854775807, 18446744073709551615, 0, -0]";
+    const json general = json::parse(text);
+    // The second form has an escape after the numbers, which leaves the quick path.
+    for (const std::string& form : {text, text.substr(0, text.size() - 1) + ", \"\\u0041\"]"}) {
+        SCOPED_TRACE(form);
+        const Result<std::shared_ptr<const SceneDocument>> parsed = SceneDocument::parse(form);
+        ASSERT_TRUE(parsed);
+        const std::span<const SceneValue> items = parsed.value()->root().items();
+        ASSERT_GE(items.size(), general.size());
+        for (std::size_t i = 0; i < general.size(); ++i) {
+            SCOPED_TRACE(general[i].dump());
+            ASSERT_TRUE(items[i].isNumber());
+            EXPECT_EQ(items[i].isInteger(), general[i].is_number_integer());
+            EXPECT_EQ(items[i].numberAsFloat(), general[i].get<float>());
+            EXPECT_EQ(items[i].number(), general[i].get<double>());
+        }
+    }
+}
+
+TEST(SceneDocument, MembersAreFoundByKeyAndOnlyInObjects) {
+    const Result<std::shared_ptr<const SceneDocument>> parsed =
+        SceneDocument::parse(R"({"b": 1, "a": [2], "b": "last", "": null})");
+    ASSERT_TRUE(parsed);
+    const SceneValue& root = parsed.value()->root();
+    ASSERT_EQ(root.size(), 3U);
+    ASSERT_NE(root.find("b"), nullptr);
+    EXPECT_EQ(root.find("b")->text(), "last");
+    ASSERT_NE(root.find(""), nullptr);
+    EXPECT_TRUE(root.find("")->isNull());
+    EXPECT_EQ(root.find("c"), nullptr);
+    ASSERT_NE(root.find("a"), nullptr);
+    EXPECT_EQ(root.find("a")->find("a"), nullptr) << "a list has no members";
+    EXPECT_TRUE(root.find("a")->members().empty());
+    EXPECT_TRUE(root.find("b")->items().empty());
+}
+
+// The general path takes nesting of any depth; the document must hold it and give it back as JSON without
+// a deep recursion, as a garbage field value in a scene file would reach a custom field's codec.
+TEST(SceneDocument, NestingFarDeeperThanAnyStackIsHeldAndGivenBack) {
+    constexpr int kLevels = 100000;
+    const Result<std::shared_ptr<const SceneDocument>> parsed =
+        SceneDocument::parse(std::string(kLevels, '[') + "\"x\"" + std::string(kLevels, ']'));
+    ASSERT_TRUE(parsed);
+    int depth = 0;
+    for (const SceneValue* at = &parsed.value()->root(); at->isList(); at = &at->items()[0]) {
+        ASSERT_EQ(at->size(), 1U);
+        ++depth;
+    }
+    EXPECT_EQ(depth, kLevels);
+    const json back = parsed.value()->root().toJson();
+    depth = 0;
+    const json* at = &back;
+    for (; at->is_array(); at = &(*at)[0]) {
+        ++depth;
+    }
+    EXPECT_EQ(depth, kLevels);
+    EXPECT_EQ(*at, "x");
 }
 
 } // namespace
