@@ -125,6 +125,10 @@ TEST(SceneDocument, AnyTextReadsAsTheGeneralParserReadsItOrFailsWithItsVeryError
         {"nesting deeper than the quick path goes", deep},
         {"empty text", ""},
         {"only spaces", "  \n\t "},
+        {"long runs of spaces between tabs and line breaks",
+         "{\"a\":" + std::string(20, ' ') + "\t\n" + std::string(9, ' ') + "[1," + std::string(16, ' ') +
+             "2]" + std::string(13, ' ') + "}" + std::string(7, ' ')},
+        {"a control character after a run of spaces", "[1," + std::string(11, ' ') + "\x01" + "2]"},
         {"a trailing comma", R"({"a": [1, 2,]})"},
         {"a leading zero", "[01]"},
         {"a bare dot", "[.5]"},

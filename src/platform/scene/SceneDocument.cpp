@@ -1,6 +1,8 @@
 #include "platform/scene/SceneDocument.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -14,7 +16,8 @@ using json = nlohmann::json;
 
 namespace {
 
-// Large enough that "Main" and its templates fill a handful; a bigger request gets a block of its own.
+// Each block a document takes is twice its last, up to a size that "Main" and its templates fill a
+// handful of: a material file needs a few hundred bytes, a scene a few hundred kilobytes.
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
 /// Counts are stored in 32 bits; no scene file comes near.
@@ -237,12 +240,14 @@ SceneDocument::~SceneDocument() = default;
 void* SceneDocument::allocate(std::size_t bytes, std::size_t alignment) {
     const std::size_t skip = (alignment - reinterpret_cast<std::uintptr_t>(free_) % alignment) % alignment;
     if (free_ == nullptr || freeBytes_ < skip + bytes) {
-        if (bytes > kBlockBytes / 4) {
+        const std::size_t blockBytes = std::min(2 * lastBlockBytes_, kBlockBytes);
+        if (bytes > blockBytes / 4) {
             // A big piece gets a block of its own, so the current block's room is not thrown away.
             return blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(bytes)).get();
         }
-        free_ = blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes)).get();
-        freeBytes_ = kBlockBytes;
+        free_ = blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(blockBytes)).get();
+        freeBytes_ = blockBytes;
+        lastBlockBytes_ = blockBytes;
         return allocate(bytes, alignment);
     }
     std::byte* at = free_ + skip;
@@ -269,6 +274,38 @@ std::string_view SceneDocument::keep(std::string_view text) {
     return {copy, text.size()};
 }
 
+namespace {
+
+/// What a byte may be in the common form, as bits: JSON's white space, and a byte a text may hold as it
+/// is (printable ASCII but the quote and the backslash). The space is both.
+constexpr std::uint8_t kSpace = 1;
+constexpr std::uint8_t kPlainText = 2;
+constexpr std::array<std::uint8_t, 256> kByteClass = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (std::size_t byte = 0x20; byte <= 0x7e; ++byte) {
+        classes[byte] = kPlainText;
+    }
+    classes['"'] = 0;
+    classes['\\'] = 0;
+    for (const char space : {'\n', '\r', '\t'}) {
+        classes[static_cast<unsigned char>(space)] = kSpace;
+    }
+    classes[' '] = kSpace | kPlainText;
+    return classes;
+}();
+
+bool isSpace(char c) {
+    return (kByteClass[static_cast<unsigned char>(c)] & kSpace) != 0;
+}
+
+bool isPlainText(char c) {
+    return (kByteClass[static_cast<unsigned char>(c)] & kPlainText) != 0;
+}
+
+constexpr std::uint64_t kEightSpaces = 0x2020202020202020ULL;
+
+} // namespace
+
 /// Recursive descent over the common form; every `false` means "not the common form", never an error
 /// of its own, so the general parser has the last word on what is wrong.
 class SceneDocument::CommonFormParser {
@@ -290,8 +327,26 @@ private:
     static constexpr int kMaxDepth = 128;
 
     void skipSpace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) {
+        while (at_ != end_ && isSpace(*at_)) {
             ++at_;
+            skipSpaceRun();
+        }
+    }
+
+    /// Our tools indent with runs of spaces: a run is stepped over eight bytes at a time, up to the first
+    /// byte that is not a space.
+    void skipSpaceRun() {
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end_ - at_ >= 8) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, at_, 8);
+                const std::uint64_t others = eight ^ kEightSpaces; // a space is a zero byte here
+                if (others != 0) {
+                    at_ += std::countr_zero(others) / 8;
+                    return;
+                }
+                at_ += 8;
+            }
         }
     }
 
@@ -347,14 +402,10 @@ private:
     bool string(std::string_view& text) {
         ++at_; // the opening quote
         const char* start = at_;
-        while (at_ != end_ && *at_ != '"') {
-            const auto byte = static_cast<unsigned char>(*at_);
-            if (byte < 0x20 || byte > 0x7e || byte == '\\') {
-                return false;
-            }
+        while (at_ != end_ && isPlainText(*at_)) {
             ++at_;
         }
-        if (at_ == end_) {
+        if (at_ == end_ || *at_ != '"') {
             return false;
         }
         text = std::string_view(start, static_cast<std::size_t>(at_ - start));

@@ -133,6 +133,7 @@ private:
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* free_ = nullptr;
     std::size_t freeBytes_ = 0;
+    std::size_t lastBlockBytes_ = 256; ///< so that the first block has 512 bytes
     SceneValue root_;
 };
 
