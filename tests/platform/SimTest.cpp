@@ -212,5 +212,19 @@ TEST_F(SimTest, StartUpErrorsReachTheLogFileAndSaveFailuresReachStderrWithoutOne
     EXPECT_NE(unlogged.errors.find("Cannot save preferences"), std::string::npos) << unlogged.errors;
 }
 
+// The start-up benchmark reads this line to know what a start cost up to its first frame.
+TEST_F(SimTest, PrintCpuTellsTheCpuTimeUsedOnceTheFramesHaveRun) {
+    const std::filesystem::path out = data.path() / "stdout.txt";
+    const SimRun result = run("", "EngineCheck", "--print-cpu > " + quoted(out));
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    std::istringstream printed(readFile(out));
+    std::string name;
+    long long microseconds = -1;
+    printed >> name >> microseconds;
+    EXPECT_EQ(name, "cpu_us_after_frames");
+    EXPECT_GT(microseconds, 0);
+    EXPECT_LT(microseconds, 60'000'000) << "a minute of CPU for 20 frames of a test scene";
+}
+
 } // namespace
 } // namespace orbit::test

@@ -9,7 +9,7 @@ namespace orbit::sim {
 const char* const kSimUsage =
     "usage: orbitsling-sim --scene NAME --frames N [--dt SECONDS] [--seed S] [--prefs FILE]\n"
     "                      [--script FILE] [--dump FILE|-] [--log FILE|-] [--data DIR]\n"
-    "                      [--autoplay] [--until-death] [--offline | --server URL]\n";
+    "                      [--autoplay] [--until-death] [--offline | --server URL] [--print-cpu]\n";
 
 namespace {
 
@@ -25,10 +25,11 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& args) {
     bool haveFrames = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        if (flag == "--autoplay" || flag == "--until-death" || flag == "--offline") {
+        if (flag == "--autoplay" || flag == "--until-death" || flag == "--offline" || flag == "--print-cpu") {
             (flag == "--autoplay"      ? options.autoplay
              : flag == "--until-death" ? options.untilDeath
-                                       : options.offline) = true;
+             : flag == "--offline"     ? options.offline
+                                       : options.printCpu) = true;
             continue;
         }
         if (i + 1 >= args.size()) {

@@ -23,6 +23,7 @@ struct SimOptions {
     bool untilDeath = false; ///< stop shortly after the first wall contact (answers of that frame delivered)
     bool offline = false;    ///< an offline game backend (every request fails "offline") instead of the fake
     std::string server;      ///< the game server to play against (backend and clock); empty: the fakes
+    bool printCpu = false;   ///< print the CPU time the process has used once the frames have run
 };
 
 /// Reads the arguments after the program name.

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -133,6 +134,12 @@ int main(int argc, char** argv) {
         });
     }
     const Status outcome = runner.run(options.frames);
+    if (options.printCpu) {
+        // Taken before anything is saved or written: with one frame, this is what a start costs up to the
+        // first frame, exec and loading of the libraries included.
+        std::cout << "cpu_us_after_frames "
+                  << std::llround(1e6 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC) << "\n";
+    }
     engine.prefs().flush();
 
     if (options.autoplay) {
