@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 namespace orbit {
 namespace {
 
 struct TypeTable {
-    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
+    /// Keyed by a view of the type's own name. Hashed: every component of a scene file is looked up here.
+    std::unordered_map<std::string_view, std::unique_ptr<ComponentType>> byName;
     std::map<std::type_index, const ComponentType*> byType;
 };
 
@@ -46,6 +49,8 @@ std::vector<const ComponentType*> ComponentTypes::all() {
     for (const auto& [name, type] : table().byName) {
         types.push_back(type.get());
     }
+    std::sort(types.begin(), types.end(),
+              [](const ComponentType* a, const ComponentType* b) { return a->name < b->name; });
     return types;
 }
 
@@ -55,7 +60,7 @@ bool ComponentTypes::add(std::unique_ptr<ComponentType> type) {
         return false;
     }
     types.byType[type->type] = type.get();
-    const std::string name = type->name;
+    const std::string_view name = type->name;
     types.byName.emplace(name, std::move(type));
     return true;
 }
