@@ -144,7 +144,11 @@ void FieldReader::resolveAll(const References& scope) {
 }
 
 std::string FieldPlace::text() const {
-    std::string out = owner;
+    std::string out;
+    if (!file.empty()) {
+        out.append(file).append(": ");
+    }
+    out.append("object '").append(object).append("': component '").append(component).append("'");
     if (!field.empty()) {
         out.append(" field '").append(field).append("'");
     }
@@ -400,15 +404,15 @@ void FieldReader::resolve(const PendingReference& pending, const References& sco
 Status setFieldFromJson(Engine& engine, Behaviour& component, std::string_view fieldName, const json& value) {
     const ComponentType* type = component.type();
     const FieldInfo* field = type != nullptr ? type->findField(fieldName) : nullptr;
-    const std::string where = "object '" + component.gameObject().path() + "': component '" +
-                              std::string(component.typeName()) + "' field '" + std::string(fieldName) + "'";
+    const std::string path = component.gameObject().path();
+    const FieldPlace where{{}, path, component.typeName(), fieldName};
     if (field == nullptr) {
-        return Error{where + ": unknown field"};
+        return Error{where.text() + ": unknown field"};
     }
     std::vector<std::string> errors;
     FieldReader reader(engine, "script", errors);
     const std::shared_ptr<const SceneDocument> document = SceneDocument::fromJson(value);
-    reader.read(*field, field->address(component), document->root(), FieldPlace{where, {}}, nullptr);
+    reader.read(*field, field->address(component), document->root(), where, nullptr);
     FieldReader::References running;
     for (Transform* root : engine.scene().rootTransforms()) {
         running.roots.push_back(&root->gameObject());

@@ -41,14 +41,16 @@ private:
 struct FieldPlace {
     static constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
 
-    const std::string& owner;   ///< the start of the line ("Main.json: object 'A': component 'B'")
-    std::string_view field;     ///< the field's name, or empty when `owner` already names it
+    std::string_view file;      ///< the scene file ("Main.json"), or empty for a running scene
+    std::string_view object;    ///< the object's path
+    std::string_view component; ///< the component's type
+    std::string_view field;     ///< the field's name
     std::size_t index = kWhole; ///< the list element, or kWhole
 
-    /// The place as a problem line starts with it ("... field 'speed' [2]").
+    /// The place as a problem line starts with it ("Main.json: object 'A': component 'B' field 'speed' [2]").
     std::string text() const;
     /// The place of one element of the list here.
-    FieldPlace element(std::size_t i) const { return {owner, field, i}; }
+    FieldPlace element(std::size_t i) const { return {file, object, component, field, i}; }
 };
 
 /// Reads field values into components. References are noted as they are read and filled in by

@@ -40,6 +40,10 @@ public:
 private:
     void error(std::string message) { errors_.push_back(std::move(message)); }
 
+    /// How a problem line names an object ("Main.json: object 'Canvas/Start'"); put into words only for a
+    /// problem, as most objects have none.
+    std::string objectPlace(const std::string& path) const { return label_ + ": object '" + path + "'"; }
+
     /// `parentPath` is the parent's path with a trailing '/', carried down so that building a deep tree
     /// stays linear; `depth` counts this object's level, 1 for a root.
     GameObject* buildObject(const SceneValue& desc, Transform* parent, const std::string& parentPath,
@@ -68,20 +72,19 @@ private:
             templateRoot = &object;
         }
         const std::string path = parentPath + std::string(name);
-        const std::string where = label_ + ": object '" + path + "'";
         static const std::set<std::string, std::less<>> known = {
             "name",     "tag",   "layer",       "active",     "position",
             "rotation", "scale", "surviveLoad", "components", "children"};
         for (const SceneMember& member : desc.members()) {
             if (!known.contains(member.key)) {
-                error(where + ": unknown key \"" + std::string(member.key) + "\"");
+                error(objectPlace(path) + ": unknown key \"" + std::string(member.key) + "\"");
             }
         }
         if (const SceneValue* tag = desc.find("tag")) {
             if (!tag->isText()) {
-                error(where + ": \"tag\" must be a text");
+                error(objectPlace(path) + ": \"tag\" must be a text");
             } else if (!engine_.settings().hasTag(tag->text())) {
-                error(where + ": unknown tag '" + std::string(tag->text()) +
+                error(objectPlace(path) + ": unknown tag '" + std::string(tag->text()) +
                       "' (not in the project settings)");
             } else {
                 object.setTag(std::string(tag->text()));
@@ -91,26 +94,26 @@ private:
             if (layer->isText()) {
                 const int number = engine_.settings().layerByName(layer->text());
                 if (number < 0) {
-                    error(where + ": unknown layer '" + std::string(layer->text()) + "'");
+                    error(objectPlace(path) + ": unknown layer '" + std::string(layer->text()) + "'");
                 } else {
                     object.setLayer(number);
                 }
             } else if (layer->isInteger() && layer->integer() >= 0 && layer->integer() < 32) {
                 object.setLayer(static_cast<int>(layer->integer()));
             } else {
-                error(where + ": \"layer\" must be a layer name or a number 0..31");
+                error(objectPlace(path) + ": \"layer\" must be a layer name or a number 0..31");
             }
         }
         if (const SceneValue* active = desc.find("active")) {
             if (active->isBoolean()) {
                 object.setActive(active->boolean());
             } else {
-                error(where + ": \"active\" must be true or false");
+                error(objectPlace(path) + ": \"active\" must be true or false");
             }
         }
         if (const SceneValue* survive = desc.find("surviveLoad")) {
             if (!survive->isBoolean() || parent != nullptr || asTemplate) {
-                error(where + ": \"surviveLoad\" is true or false, on scene root objects only");
+                error(objectPlace(path) + ": \"surviveLoad\" is true or false, on scene root objects only");
             } else if (survive->boolean()) {
                 object.markSurviveSceneLoad();
             }
@@ -125,42 +128,42 @@ private:
              {std::tuple{"position", position, positionInRange},
               std::tuple{"rotation", rotation, rotationInRange}, std::tuple{"scale", scale, scaleInRange}}) {
             if (value != nullptr && !inRange) {
-                error(where + ": \"" + key + "\": " + std::string(kFloatRangeProblem));
+                error(objectPlace(path) + ": \"" + key + "\": " + std::string(kFloatRangeProblem));
             }
         }
         if (positionInRange) {
             if (auto v = readVector3(*position)) {
                 object.transform().setLocalPosition(*v);
             } else {
-                error(where + ": \"position\" must be [x, y, z]");
+                error(objectPlace(path) + ": \"position\" must be [x, y, z]");
             }
         }
         if (rotationInRange) {
             if (auto q = readRotation(*rotation)) {
                 object.transform().setLocalRotation(*q);
             } else {
-                error(where + ": \"rotation\" must be Euler degrees [x, y, z] or [x, y, z, w]");
+                error(objectPlace(path) + ": \"rotation\" must be Euler degrees [x, y, z] or [x, y, z, w]");
             }
         }
         if (scaleInRange) {
             if (auto v = readVector3(*scale)) {
                 object.transform().setLocalScale(*v);
             } else {
-                error(where + ": \"scale\" must be [x, y, z]");
+                error(objectPlace(path) + ": \"scale\" must be [x, y, z]");
             }
         }
         if (const SceneValue* components = desc.find("components")) {
             if (!components->isList()) {
-                error(where + ": \"components\" must be a list");
+                error(objectPlace(path) + ": \"components\" must be a list");
             } else {
                 for (const SceneValue& component : components->items()) {
-                    buildComponent(object, component, where, templateRoot);
+                    buildComponent(object, component, path, templateRoot);
                 }
             }
         }
         if (const SceneValue* children = desc.find("children")) {
             if (!children->isList()) {
-                error(where + ": \"children\" must be a list");
+                error(objectPlace(path) + ": \"children\" must be a list");
             } else {
                 const std::string childPath = path + "/";
                 for (const SceneValue& child : children->items()) {
@@ -171,21 +174,21 @@ private:
         return &object;
     }
 
-    void buildComponent(GameObject& object, const SceneValue& desc, const std::string& objectWhere,
+    void buildComponent(GameObject& object, const SceneValue& desc, const std::string& path,
                         GameObject* templateRoot) {
         const SceneValue* typeValue = desc.find("type");
         if (typeValue == nullptr || !typeValue->isText()) {
-            error(objectWhere + ": a component needs a \"type\" text");
+            error(objectPlace(path) + ": a component needs a \"type\" text");
             return;
         }
         const std::string_view typeName = typeValue->text();
         const ComponentType* type = ComponentTypes::find(typeName);
         if (type == nullptr) {
-            error(objectWhere + ": unknown component type '" + std::string(typeName) + "'");
+            error(objectPlace(path) + ": unknown component type '" + std::string(typeName) + "'");
             return;
         }
         Behaviour& component = object.addComponent(*type);
-        const std::string where = objectWhere + ": component '" + std::string(typeName) + "'";
+        const FieldPlace place{label_, path, typeName, {}};
         for (const auto& [key, value] : desc.members()) {
             if (key == "type") {
                 continue;
@@ -194,16 +197,17 @@ private:
                 if (value.isBoolean()) {
                     component.setEnabled(value.boolean());
                 } else {
-                    error(where + ": \"enabled\" must be true or false");
+                    error(place.text() + ": \"enabled\" must be true or false");
                 }
                 continue;
             }
             const FieldInfo* field = type->findField(key);
             if (field == nullptr) {
-                error(where + ": unknown field '" + std::string(key) + "'");
+                error(place.text() + ": unknown field '" + std::string(key) + "'");
                 continue;
             }
-            fields_.read(*field, field->address(component), value, FieldPlace{where, key}, templateRoot);
+            fields_.read(*field, field->address(component), value, FieldPlace{label_, path, typeName, key},
+                         templateRoot);
             if (field->written) {
                 field->written(component);
             }
