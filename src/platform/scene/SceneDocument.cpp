@@ -402,6 +402,7 @@ private:
     bool string(std::string_view& text) {
         ++at_; // the opening quote
         const char* start = at_;
+        skipPlainTextWords();
         while (at_ != end_ && isPlainText(*at_)) {
             ++at_;
         }
@@ -411,6 +412,29 @@ private:
         text = std::string_view(start, static_cast<std::size_t>(at_ - start));
         ++at_; // the closing quote
         return true;
+    }
+
+    /// Steps over a text eight bytes at a time while all eight may stand in it as they are; the byte by byte
+    /// loop sees the rest. Each test below is the classic one for "some byte of the word is ...": it may
+    /// fire for a word that has none, never miss one that has.
+    void skipPlainTextWords() {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+            constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+            auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+            while (end_ - at_ >= 8) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, at_, 8);
+                const std::uint64_t control = (eight - kOnes * 0x20) & ~eight & kHighBits; // below 0x20
+                const std::uint64_t beyondAscii = ((eight + kOnes) | eight) & kHighBits;   // above 0x7e
+                const std::uint64_t quote = hasZeroByte(eight ^ (kOnes * '"'));
+                const std::uint64_t backslash = hasZeroByte(eight ^ (kOnes * '\\'));
+                if ((control | beyondAscii | quote | backslash) != 0) {
+                    return;
+                }
+                at_ += 8;
+            }
+        }
     }
 
     /// JSON's number grammar. Integers beyond 64 bits and doubles out of range are left to the general

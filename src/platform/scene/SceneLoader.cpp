@@ -7,13 +7,70 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneDocument.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace orbit {
 namespace {
+
+/// The members an object description may have, found in one walk over its sorted members.
+struct ObjectKeys {
+    const SceneValue* active = nullptr;
+    const SceneValue* children = nullptr;
+    const SceneValue* components = nullptr;
+    const SceneValue* layer = nullptr;
+    const SceneValue* name = nullptr;
+    const SceneValue* position = nullptr;
+    const SceneValue* rotation = nullptr;
+    const SceneValue* scale = nullptr;
+    const SceneValue* surviveLoad = nullptr;
+    const SceneValue* tag = nullptr;
+    bool unknown = false; ///< a member of another name is there too
+};
+
+/// In the order of the keys, as an object's members are.
+constexpr std::array<std::pair<std::string_view, const SceneValue * ObjectKeys::*>, 10> kObjectKeys = {{
+    {"active", &ObjectKeys::active},
+    {"children", &ObjectKeys::children},
+    {"components", &ObjectKeys::components},
+    {"layer", &ObjectKeys::layer},
+    {"name", &ObjectKeys::name},
+    {"position", &ObjectKeys::position},
+    {"rotation", &ObjectKeys::rotation},
+    {"scale", &ObjectKeys::scale},
+    {"surviveLoad", &ObjectKeys::surviveLoad},
+    {"tag", &ObjectKeys::tag},
+}};
+
+static_assert(std::is_sorted(kObjectKeys.begin(), kObjectKeys.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; }));
+
+ObjectKeys objectKeys(const SceneValue& desc) {
+    ObjectKeys keys;
+    auto known = kObjectKeys.begin();
+    for (const SceneMember& member : desc.members()) {
+        while (known != kObjectKeys.end() && known->first < member.key) {
+            ++known;
+        }
+        if (known != kObjectKeys.end() && known->first == member.key) {
+            keys.*(known->second) = &member.value;
+        } else {
+            keys.unknown = true;
+        }
+    }
+    return keys;
+}
+
+bool isObjectKey(std::string_view key) {
+    return std::any_of(kObjectKeys.begin(), kObjectKeys.end(),
+                       [&](const auto& known) { return known.first == key; });
+}
 
 class Builder {
 public:
@@ -57,7 +114,8 @@ private:
             error(label_ + ": an object under '" + parentPath + "' is not a JSON object");
             return nullptr;
         }
-        const SceneValue* nameValue = desc.find("name");
+        const ObjectKeys keys = objectKeys(desc);
+        const SceneValue* nameValue = keys.name;
         if (nameValue == nullptr || !nameValue->isText() || nameValue->text().empty()) {
             error(label_ + ": an object under '" + parentPath + "' has no \"name\" text");
             return nullptr;
@@ -72,15 +130,14 @@ private:
             templateRoot = &object;
         }
         const std::string path = parentPath + std::string(name);
-        static const std::set<std::string, std::less<>> known = {
-            "name",     "tag",   "layer",       "active",     "position",
-            "rotation", "scale", "surviveLoad", "components", "children"};
-        for (const SceneMember& member : desc.members()) {
-            if (!known.contains(member.key)) {
-                error(objectPlace(path) + ": unknown key \"" + std::string(member.key) + "\"");
+        if (keys.unknown) {
+            for (const SceneMember& member : desc.members()) {
+                if (!isObjectKey(member.key)) {
+                    error(objectPlace(path) + ": unknown key \"" + std::string(member.key) + "\"");
+                }
             }
         }
-        if (const SceneValue* tag = desc.find("tag")) {
+        if (const SceneValue* tag = keys.tag) {
             if (!tag->isText()) {
                 error(objectPlace(path) + ": \"tag\" must be a text");
             } else if (!engine_.settings().hasTag(tag->text())) {
@@ -90,7 +147,7 @@ private:
                 object.setTag(std::string(tag->text()));
             }
         }
-        if (const SceneValue* layer = desc.find("layer")) {
+        if (const SceneValue* layer = keys.layer) {
             if (layer->isText()) {
                 const int number = engine_.settings().layerByName(layer->text());
                 if (number < 0) {
@@ -104,23 +161,23 @@ private:
                 error(objectPlace(path) + ": \"layer\" must be a layer name or a number 0..31");
             }
         }
-        if (const SceneValue* active = desc.find("active")) {
+        if (const SceneValue* active = keys.active) {
             if (active->isBoolean()) {
                 object.setActive(active->boolean());
             } else {
                 error(objectPlace(path) + ": \"active\" must be true or false");
             }
         }
-        if (const SceneValue* survive = desc.find("surviveLoad")) {
+        if (const SceneValue* survive = keys.surviveLoad) {
             if (!survive->isBoolean() || parent != nullptr || asTemplate) {
                 error(objectPlace(path) + ": \"surviveLoad\" is true or false, on scene root objects only");
             } else if (survive->boolean()) {
                 object.markSurviveSceneLoad();
             }
         }
-        const SceneValue* position = desc.find("position");
-        const SceneValue* rotation = desc.find("rotation");
-        const SceneValue* scale = desc.find("scale");
+        const SceneValue* position = keys.position;
+        const SceneValue* rotation = keys.rotation;
+        const SceneValue* scale = keys.scale;
         const bool positionInRange = position != nullptr && !holdsNumberBeyondFloat(*position);
         const bool rotationInRange = rotation != nullptr && !holdsNumberBeyondFloat(*rotation);
         const bool scaleInRange = scale != nullptr && !holdsNumberBeyondFloat(*scale);
@@ -152,7 +209,7 @@ private:
                 error(objectPlace(path) + ": \"scale\" must be [x, y, z]");
             }
         }
-        if (const SceneValue* components = desc.find("components")) {
+        if (const SceneValue* components = keys.components) {
             if (!components->isList()) {
                 error(objectPlace(path) + ": \"components\" must be a list");
             } else {
@@ -161,7 +218,7 @@ private:
                 }
             }
         }
-        if (const SceneValue* children = desc.find("children")) {
+        if (const SceneValue* children = keys.children) {
             if (!children->isList()) {
                 error(objectPlace(path) + ": \"children\" must be a list");
             } else {
