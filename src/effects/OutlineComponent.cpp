@@ -11,6 +11,7 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace orbit {
 namespace {
@@ -92,12 +93,24 @@ template <typename Self> void OutlineComponent<Self>::LoadSmoothNormals() {
         }
         const auto baked = std::find(bakeKeys.begin(), bakeKeys.end(), mesh);
         const auto index = static_cast<std::size_t>(baked - bakeKeys.begin());
-        const bool useBaked = baked != bakeKeys.end() && index < bakeValues.size() &&
-                              bakeValues[index].data.size() == static_cast<std::size_t>(mesh->vertexCount());
-        mesh->setUVs(kOutlineNormalChannel, useBaked ? bakeValues[index].data : SmoothNormals(*mesh));
-        if (const Renderer* renderer = filter->gameObject().getComponent<Renderer>()) {
-            CombineSubmeshes(*mesh, renderer->materials);
+        std::optional<std::vector<Vector3>> stored;
+        if (baked != bakeKeys.end() && index < bakeValues.size()) {
+            stored = bakeValues[index].data;
         }
+        const Renderer* renderer = filter->gameObject().getComponent<Renderer>();
+        std::optional<std::vector<std::shared_ptr<Material>>> materials;
+        if (renderer != nullptr) {
+            materials = renderer->materials;
+        }
+        // A mesh not made yet (the headless runner never draws) is prepared once it is made.
+        mesh->changeOnceMade([stored = std::move(stored), materials = std::move(materials)](Mesh& made) {
+            const bool useStored =
+                stored.has_value() && stored->size() == static_cast<std::size_t>(made.vertexCount());
+            made.setUVs(kOutlineNormalChannel, useStored ? *stored : SmoothNormals(made));
+            if (materials.has_value()) {
+                CombineSubmeshes(made, *materials);
+            }
+        });
     }
     for (SkinnedMeshRenderer* skinned : componentsBelow<SkinnedMeshRenderer>(gameObject())) {
         const std::shared_ptr<Mesh>& mesh = skinned->sharedMesh();
@@ -110,13 +123,13 @@ template <typename Self> void OutlineComponent<Self>::LoadSmoothNormals() {
     }
 }
 
-template <typename Self> std::vector<Vector3> OutlineComponent<Self>::SmoothNormals(const Mesh& mesh) const {
+template <typename Self> std::vector<Vector3> OutlineComponent<Self>::SmoothNormals(const Mesh& mesh) {
     return computeSmoothNormals(mesh);
 }
 
 template <typename Self>
 void OutlineComponent<Self>::CombineSubmeshes(Mesh& mesh,
-                                              const std::vector<std::shared_ptr<Material>>& materials) const {
+                                              const std::vector<std::shared_ptr<Material>>& materials) {
     combineSubmeshes(mesh, materials.size());
 }
 

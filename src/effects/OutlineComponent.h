@@ -75,8 +75,8 @@ protected:
 private:
     void Bake();
     void LoadSmoothNormals();
-    std::vector<Vector3> SmoothNormals(const Mesh& mesh) const;
-    void CombineSubmeshes(Mesh& mesh, const std::vector<std::shared_ptr<Material>>& materials) const;
+    static std::vector<Vector3> SmoothNormals(const Mesh& mesh);
+    static void CombineSubmeshes(Mesh& mesh, const std::vector<std::shared_ptr<Material>>& materials);
     void UpdateMaterialProperties();
     std::shared_ptr<Material> copyOf(std::string_view path, std::string_view shader, std::string name) const;
 };

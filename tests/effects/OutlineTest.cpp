@@ -121,6 +121,20 @@ TEST_F(OutlineScene, PreparingWritesSmoothNormalsAndCombinesSubmeshesWhereTheRen
     }
 }
 
+TEST_F(OutlineScene, AMeshNotMadeYetIsPreparedOnceItIsMade) {
+    int builds = 0;
+    const std::shared_ptr<Mesh> mesh = addMesh("Later", Mesh::deferred("Later", [&builds] {
+                                                   ++builds;
+                                                   return meshWithSubmeshes(3);
+                                               }));
+    load("Later", sceneOf({outlinedObject("Ship", "Later", 3)}));
+    EXPECT_EQ(builds, 0) << "an outline alone makes no geometry: the headless runner never draws";
+
+    EXPECT_EQ(mesh->subMeshCount(), 4) << "the sub-meshes combined";
+    EXPECT_EQ(mesh->uv(kOutlineNormalChannel).values, computeSmoothNormals(*mesh));
+    EXPECT_EQ(builds, 1);
+}
+
 TEST_F(OutlineScene, AMeshIsPreparedOncePerClassHoweverManyObjectsShareIt) {
     const std::shared_ptr<Mesh> mesh = addMesh("Shared", meshWithSubmeshes(1));
     load("Shared", sceneOf({outlinedObject("First", "Shared", 1),

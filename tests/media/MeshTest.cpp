@@ -278,6 +278,28 @@ TEST(Mesh, AChangeToADeferredMeshLandsOnItsBuiltGeometryAndTheVersionStillGrows)
     EXPECT_EQ(mesh.uv(0).dimension, 2) << "the built channels stay";
 }
 
+TEST(Mesh, AChangeOnceMadeWaitsForADeferredGeometryAndComesAtOnceOtherwise) {
+    int builds = 0;
+    Mesh deferred = Mesh::deferred("Crate", [&builds] {
+        ++builds;
+        return MeshShapes::box();
+    });
+    std::vector<int> seenVertexCounts;
+    deferred.changeOnceMade([&](Mesh& made) {
+        seenVertexCounts.push_back(made.vertexCount());
+        made.setUVs(2, std::vector<Vector3>(static_cast<std::size_t>(made.vertexCount()), Vector3::One()));
+    });
+    EXPECT_EQ(builds, 0);
+    EXPECT_TRUE(seenVertexCounts.empty()) << "the change waits for the geometry";
+    EXPECT_EQ(deferred.uv(2).dimension, 3) << "the first read makes the geometry and the change on it";
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(seenVertexCounts, std::vector<int>{24});
+
+    deferred.changeOnceMade([&](Mesh& made) { seenVertexCounts.push_back(made.vertexCount()); });
+    EXPECT_EQ(seenVertexCounts, (std::vector<int>{24, 24})) << "a made geometry is changed at once";
+    EXPECT_EQ(builds, 1);
+}
+
 TEST(Mesh, SubMeshesKeepTheirOwnTrianglesAndListAllInOrder) {
     Mesh mesh = MeshShapes::box();
     const std::vector<int> box = mesh.triangles(0);

@@ -32,6 +32,18 @@ void Mesh::buildDeferred() const {
     geometry_.version += changesBefore;
 }
 
+void Mesh::changeOnceMade(std::function<void(Mesh&)> change) {
+    if (!pendingBuild_) {
+        change(*this);
+        return;
+    }
+    pendingBuild_ = [build = std::move(pendingBuild_), change = std::move(change)] {
+        Mesh made = build();
+        change(made);
+        return made;
+    };
+}
+
 bool Mesh::acceptsChannel(int channel, std::size_t count) const {
     if (!validChannel(channel)) {
         return false;

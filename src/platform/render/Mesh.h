@@ -41,6 +41,9 @@ public:
     /// A mesh named `name` whose geometry is `build()`'s, made on the first read or change of any of it;
     /// the name `build` gives its mesh is not used.
     static Mesh deferred(std::string name, std::function<Mesh()> build);
+    /// Makes `change` now, or, while the geometry is still deferred, right after it is made: a change that
+    /// needs the geometry (normals worked out from it) then costs nothing in a program that never draws.
+    void changeOnceMade(std::function<void(Mesh&)> change);
 
     /// The name scene files and the state dump know the mesh by ("Cube"); may be empty.
     const std::string& name() const { return name_; }
