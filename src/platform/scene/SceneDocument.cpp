@@ -142,8 +142,6 @@ std::int64_t SceneValue::integer() const {
         return static_cast<std::int64_t>(unsigned_);
     case Kind::Signed:
         return signed_;
-    case Kind::Floating:
-        return static_cast<std::int64_t>(floating_);
     default:
         return 0;
     }

@@ -55,10 +55,11 @@ public:
 
     /// Only for booleans.
     bool boolean() const { return boolean_; }
-    /// Any number as a double; a float or an integer converted from the number's own kind, as a JSON
-    /// library converts it. Only for numbers.
+    /// Any number as a double, or as a float, converted from the number's own kind as a JSON library
+    /// converts it. Only for numbers.
     double number() const;
     float numberAsFloat() const;
+    /// An integer as a signed 64-bit one (an unsigned one above its range wraps). Only for integers.
     std::int64_t integer() const;
     /// Only for texts.
     std::string_view text() const { return {text_, count_}; }

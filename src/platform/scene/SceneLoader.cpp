@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -291,11 +290,15 @@ void reportDuplicateNames(const std::vector<GameObject*>& objects, const std::st
 
 } // namespace
 
+Result<std::shared_ptr<const SceneDocument>> SceneLoader::parse(const std::filesystem::path& file,
+                                                                const std::string& label) const {
+    return parsedFiles_ != nullptr ? parsedFiles_->parse(file, label)
+                                   : ParsedSceneFiles::parseUncached(file, label);
+}
+
 Result<BuiltScene> SceneLoader::buildFile(const std::filesystem::path& file) {
     const std::string label = file.filename().string();
-    Result<std::shared_ptr<const SceneDocument>> parsed = parsedFiles_ != nullptr
-                                                              ? parsedFiles_->parse(file, label)
-                                                              : ParsedSceneFiles::parseUncached(file, label);
+    Result<std::shared_ptr<const SceneDocument>> parsed = parse(file, label);
     if (!parsed) {
         return Error{parsed.error()};
     }
@@ -346,9 +349,7 @@ Result<BuiltScene> SceneLoader::buildParsed(const SceneValue& root, const std::s
                     continue;
                 }
                 const std::filesystem::path includePath = baseDir / includeName;
-                Result<std::shared_ptr<const SceneDocument>> included =
-                    parsedFiles_ != nullptr ? parsedFiles_->parse(includePath, includeName)
-                                            : ParsedSceneFiles::parseUncached(includePath, includeName);
+                Result<std::shared_ptr<const SceneDocument>> included = parse(includePath, includeName);
                 if (!included) {
                     problems.push_back(included.error());
                     continue;

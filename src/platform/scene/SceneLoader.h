@@ -16,6 +16,7 @@
 #include "platform/Result.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@ struct BuiltScene {
 };
 
 class ParsedSceneFiles;
+class SceneDocument;
 class SceneValue;
 
 class SceneLoader {
@@ -50,6 +52,9 @@ public:
                                  const std::filesystem::path& baseDir = {});
 
 private:
+    /// The file's document, through the kept parsed files when there are any.
+    Result<std::shared_ptr<const SceneDocument>> parse(const std::filesystem::path& file,
+                                                       const std::string& label) const;
     Result<BuiltScene> buildParsed(const SceneValue& root, const std::string& label,
                                    const std::filesystem::path& baseDir);
 
