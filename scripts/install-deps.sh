@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test, skipping
-# those already present. Uses sudo when not run as root.
+# Installs the Debian packages the game needs to build, run and test, skipping those already present.
+# Installing needs root: run as root it installs directly; a user with sudo rights is asked for their
+# password on the terminal; anyone else is told in one line what to run as root.
 set -euo pipefail
+
+script="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -12,6 +15,7 @@ packages=(
   python3 clang-format clang-tidy clang libclang-rt-14-dev
   postgresql libpq-dev openssl wrk
 )
+# A part of the build that needs more adds its own list here: packages+=("${its_packages[@]}").
 
 missing=()
 for package in "${packages[@]}"; do
@@ -25,10 +29,24 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-sudo_cmd=()
+needs_root() {
+  echo "Installing ${#missing[@]} missing packages needs root: run 'su -c $script' once (as root), then this command again." >&2
+  exit 1
+}
+
+# sudo drops the caller's environment, so the setting that keeps debconf from asking questions is given
+# to apt-get through env, on sudo's side.
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
+  command -v sudo >/dev/null 2>&1 || needs_root
+  if ! sudo -n true 2>/dev/null; then
+    # A password is needed: sudo can only ask for it on a terminal.
+    { : </dev/tty; } 2>/dev/null || needs_root
+    echo "sudo asks for your password to install ${#missing[@]} missing packages."
+    sudo -v </dev/tty || needs_root
+  fi
+  as_root=(sudo)
 fi
 echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
