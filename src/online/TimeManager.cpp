@@ -12,6 +12,19 @@
 
 namespace orbit {
 
+namespace {
+
+constexpr long kOk = 200;
+
+std::string failureOf(const HttpResponse& answer) {
+    if (!answer.error.empty()) {
+        return answer.error;
+    }
+    return "HTTP status " + std::to_string(answer.status);
+}
+
+} // namespace
+
 TimeManager* TimeManager::sharedInstance = nullptr;
 
 TimeManager::~TimeManager() {
@@ -51,7 +64,15 @@ Routine TimeManager::getTime() {
                                       });
     co_await done.wait();
 
-    log().info(answer->isError ? "Error" : "got the php information");
+    // Only a whole answer is the server's clock: an error page or a redirect's body must never set the
+    // time the daily reward decides on, so the earlier date and time stay.
+    if (answer->isError || answer->status != kOk) {
+        log().info("Error");
+        log().warning("The server clock's answer is not used (" + failureOf(*answer) +
+                      "): the date and time stay as they were");
+        co_return;
+    }
+    log().info("got the php information");
     _timeData = answer->body;
     const std::vector<std::string> parts = SplitText(_timeData, '/');
     log().info("The date is : " + parts[0]);

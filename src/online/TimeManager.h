@@ -2,7 +2,8 @@
 /// The game's one source of server time. The first TimeManager created becomes the shared instance and
 /// survives every scene load; copies in scenes loaded later remove themselves. It asks the server clock
 /// once when it starts, and again whenever a component runs a fetch of its own (the daily reward does),
-/// and keeps the date and the time of day of the latest answer that had both.
+/// and keeps the date and the time of day of the latest answer that had both. A request that fails (no
+/// answer, or a status other than 200) leaves them as they were.
 
 #include "platform/Result.h"
 #include "platform/scene/Reflection.h"
@@ -30,8 +31,7 @@ public:
     Result<std::int32_t> getCurrentDateNow() const;
     /// The time of day of the latest answer, "HH:MM:SS" as the server wrote it; empty before the first.
     const std::string& getCurrentTimeNow() const { return _currentTime; }
-    /// Answers with a date and a time taken in so far; grows by one with each, so a caller can tell
-    /// whether an answer arrived while it waited.
+    /// Answers with a date and a time taken in so far; 0 while no server time has arrived in this run.
     std::uint64_t answersTaken() const { return answersTaken_; }
 
     static void Describe(TypeBuilder<TimeManager>& type);

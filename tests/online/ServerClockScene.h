@@ -4,6 +4,7 @@
 // panel's server-time line.
 
 #include "fakes/FakeHttpClient.h"
+#include "fakes/script/ServiceActions.h"
 #include "online/DailyReward.h"
 #include "online/TimeManager.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -126,6 +127,7 @@ private:
         config.prefsFile = saves_.path() / "prefs.json";
         engine_ = makeTestEngine(std::move(config));
         runner_ = std::make_unique<HeadlessRunner>(*engine_);
+        addServiceActions(*runner_); // the runner's scripted answers ("http"), as orbitsling-sim has them
     }
 
     TempDir saves_;

@@ -37,23 +37,33 @@ TEST_F(ServerTimeTest, TheFirstClockSurvivesLoadsAndItsCopiesRemoveThemselves) {
 }
 
 struct Answer {
-    const char* body;
-    bool transferFailed;
-    const char* date; ///< the date and time kept afterwards
-    const char* time;
-    const char* firstLine; ///< the line after "connecting to php"
+    const char* what;
+    std::string line; ///< the runner's scripted answer to the daily reward's fetch
+    const char* time; ///< the time of day kept afterwards
+    std::int32_t date;
+    const char* firstLine;  ///< the line after "connecting to php"
+    const char* dateLogged; ///< the text after "The date is : ", or nullptr when no such line
+    const char* timeLogged; ///< the text after "The time is : ", or nullptr when no such line
 };
 
-TEST_F(ServerTimeTest, AnAnswerIsCutAtItsSlashesAndOnlyTwoPartsReplaceTheTime) {
+TEST_F(ServerTimeTest, AWholeAnswerIsCutAtItsSlashesAndAFailedRequestLeavesTheClockAsItWas) {
     const Answer cases[] = {
-        {"2024-05-01/10:00:00", false, "2024-05-01", "10:00:00", "got the php information"},
-        {"2024-05-02/11:00:00/extra", false, "2024-05-02", "11:00:00", "got the php information"},
-        {"no slash here", false, "2024-05-01", "10:00:00", "got the php information"},
-        {"", true, "2024-05-01", "10:00:00", "Error"},
-        {"<html>bad/gateway</html>", true, "<html>bad", "gateway<", "Error"},
+        {"date and time", R"("body": "2024-05-02/11:00:00")", "11:00:00", 20240502, "got the php information",
+         "2024-05-02", "11:00:00"},
+        {"a third part", R"("body": "2024-05-02/11:00:00/extra")", "11:00:00", 20240502,
+         "got the php information", "2024-05-02", "11:00:00"},
+        {"no slash", R"("body": "no slash here")", "10:00:00", 20240501, "got the php information",
+         "no slash here", nullptr},
+        {"no answer", R"("error": "Couldn't connect to server")", "10:00:00", 20240501, "Error", nullptr,
+         nullptr},
+        {"an error page", R"("body": "<html>bad/gateway</html>", "status": 502)", "10:00:00", 20240501,
+         "Error", nullptr, nullptr},
+        // Not an error status, yet not the clock's answer either: a redirect the client did not follow.
+        {"a redirect's body", R"("body": "2024-05-09/23:59:59", "status": 302)", "10:00:00", 20240501,
+         "Error", nullptr, nullptr},
     };
     for (const Answer& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(c.what);
         restart();
         prefs().setString(keys::kTimer, ""); // never claimed, so the claim below is possible
         loadMain();
@@ -61,23 +71,19 @@ TEST_F(ServerTimeTest, AnAnswerIsCutAtItsSlashesAndOnlyTwoPartsReplaceTheTime) {
         serverSays("2024-05-01/10:00:00");
         engine().log().clear();
         claim(); // the daily reward's check runs a fetch of its own
-        if (c.transferFailed) {
-            HttpResponse failed;
-            failed.isError = true;
-            failed.error = "HTTP status 502";
-            failed.status = 502;
-            failed.body = c.body;
-            http().answer(failed);
-        } else {
-            http().answerBody(c.body);
-        }
-        frames(2);
+        script(R"({"at": )" + std::to_string(nextFrame()) + R"(, "do": "http", )" + c.line + "}\n");
+        frames(3);
         EXPECT_EQ(clock().getCurrentTimeNow(), c.time);
-        const std::vector<std::string> parts = SplitText(c.body, '/');
+        EXPECT_EQ(clock().getCurrentDateNow().value(), c.date);
         EXPECT_EQ(logged(c.firstLine), 1u);
-        EXPECT_EQ(logged("The date is : " + parts[0]), 1u);
-        EXPECT_EQ(logged("The time is : " + (parts.size() > 1 ? parts[1] : std::string("-"))),
-                  parts.size() > 1 ? 1u : 0u);
+        EXPECT_EQ(loggedStartingWith("The date is : "), c.dateLogged != nullptr ? 1u : 0u);
+        if (c.dateLogged != nullptr) {
+            EXPECT_EQ(logged(std::string("The date is : ") + c.dateLogged), 1u);
+        }
+        EXPECT_EQ(loggedStartingWith("The time is : "), c.timeLogged != nullptr ? 1u : 0u);
+        if (c.timeLogged != nullptr) {
+            EXPECT_EQ(logged(std::string("The time is : ") + c.timeLogged), 1u);
+        }
     }
 }
 
