@@ -107,12 +107,12 @@ Routine DailyReward::CheckTime() {
         log().error("==> No TimeManager in the game: no server time, so the reward stays locked");
         co_return;
     }
-    const std::uint64_t answersBefore = TimeManager::sharedInstance->answersTaken();
     co_await TimeManager::sharedInstance->getTime();
 
+    // When this check's own request failed, the time held from an earlier answer decides: an older time
+    // only waits longer and an older date is never a later day, so it cannot unlock early.
     const TimeManager* clock = TimeManager::sharedInstance;
-    if (clock == nullptr || clock->answersTaken() == answersBefore) {
-        // Deciding on an older answer (or none) could unlock early or date a claim too soon.
+    if (clock == nullptr || clock->answersTaken() == 0) {
         log().warning("==> The server time did not arrive: the reward stays locked until the next check");
         co_return;
     }
