@@ -6,9 +6,10 @@
 /// server is asked again before anything unlocks.
 ///
 /// The claim survives restarts in "_timer" (the server time of day of the claim, or "Standby" until the
-/// server has answered after a claim) and "_date" (the server date number of the claim). A check that gets
-/// no server time (none has arrived, the server is down) leaves the button locked on "Loading": the reward
-/// is never paid twice and never unlocked without a server answer.
+/// server has answered after a claim) and "_date" (the server date number of the claim). A check whose own
+/// request fails decides on the server time the shared clock already holds; while no server time has
+/// arrived in the run it leaves the button locked on "Loading": the reward is never paid twice and never
+/// unlocked without a server answer.
 
 #include "online/TimeSpan.h"
 #include "platform/Result.h"
