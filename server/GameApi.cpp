@@ -86,6 +86,11 @@ std::string errorBody(std::string_view code, std::string_view message) {
     return json{{"error", {{"code", code}, {"message", message}}}}.dump();
 }
 
+bool isApiPath(std::string_view path) {
+    return path == "/v1" || path.starts_with("/v1/") || path == "/Time.php" || path == "/health" ||
+           path == "/test/clock";
+}
+
 struct GameApi::Route {
     enum class Kind { Session, Name, Scores, Top, Me, Time, Health, TestClock };
     Kind kind;

@@ -41,6 +41,10 @@ struct ApiSettings {
 /// The error body for a status and code, also for errors the transport answers by itself.
 std::string errorBody(std::string_view code, std::string_view message);
 
+/// True for the (decoded) paths the API answers, whatever their method: they win over any file of the
+/// same name.
+bool isApiPath(std::string_view path);
+
 class GameApi {
 public:
     using LogLine = std::function<void(const std::string&)>;

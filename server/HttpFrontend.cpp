@@ -49,6 +49,10 @@ struct HttpFrontend::Impl {
     bool tls = false;
 
     void serve(const httplib::Request& request, httplib::Response& response) {
+        if (settings.files != nullptr && !isApiPath(request.path)) {
+            serveFile(request, response);
+            return;
+        }
         ApiRequest call;
         call.method = request.method;
         call.path = request.path;
@@ -63,6 +67,37 @@ struct HttpFrontend::Impl {
             response.set_header("Allow", answer.allow);
         }
         response.set_content(answer.body, answer.contentType.c_str());
+    }
+
+    void serveFile(const httplib::Request& request, httplib::Response& response) {
+        const std::string acceptEncoding = request.get_header_value("Accept-Encoding");
+        const std::string ifNoneMatch = request.get_header_value("If-None-Match");
+        FileAnswer answer =
+            settings.files->serve({request.method, request.target, acceptEncoding, ifNoneMatch});
+        response.status = answer.status;
+        std::string contentType = "application/octet-stream";
+        for (auto& [name, value] : answer.headers) {
+            if (name == "Content-Type") {
+                contentType = value;
+            } else {
+                response.set_header(name.c_str(), value);
+            }
+        }
+        if (answer.status == 304 || answer.contentLength == 0) {
+            return;
+        }
+        // Given as a body, the answer would be compressed again on the way; a sized provider is sent as
+        // it is, and not at all for HEAD.
+        auto body = std::make_shared<const std::string>(std::move(answer.body));
+        response.set_content_provider(
+            answer.contentLength, contentType,
+            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                if (offset + length > body->size()) {
+                    return false;
+                }
+                sink.write(body->data() + offset, length);
+                return true;
+            });
     }
 };
 

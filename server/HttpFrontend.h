@@ -4,6 +4,7 @@
 /// requests in flight finish before run() returns.
 
 #include "server/GameApi.h"
+#include "server/WebFiles.h"
 
 #include <cstddef>
 #include <functional>
@@ -18,7 +19,8 @@ struct HttpSettings {
     std::string certFile; ///< HTTPS when both files are given
     std::string keyFile;
     std::size_t maxBodyBytes = 16 * 1024;
-    int threads = 32; ///< also the number of keep-alive connections served at once
+    int threads = 32;                ///< also the number of keep-alive connections served at once
+    const WebFiles* files = nullptr; ///< when set, paths the API does not take are answered from it
 };
 
 class HttpFrontend {

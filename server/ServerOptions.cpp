@@ -33,6 +33,8 @@ std::string serverUsage() {
            "                       (default normal)\n"
            "  --cert FILE          TLS certificate (PEM); with --key the server speaks HTTPS only\n"
            "  --key FILE           TLS private key (PEM)\n"
+           "  --web DIR            serve the game's web build from DIR beside the API (default: the build's\n"
+           "                       web/dist two folders above this program's folder, when it exists)\n"
            "  --threads N          requests (and keep-alive connections) served at once (default 32)\n"
            "  --session-hours N    how long a session token lasts (default 24)\n"
            "  --submit-rate R      score submissions per second a session regains (default 1)\n"
@@ -67,7 +69,7 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
         }
         static constexpr std::string_view kTakingValues[] = {
             "--host",    "--port",          "--db",          "--postgres",     "--cert", "--key",
-            "--threads", "--session-hours", "--submit-rate", "--submit-burst", "--sync"};
+            "--threads", "--session-hours", "--submit-rate", "--submit-burst", "--sync", "--web"};
         if (std::find(std::begin(kTakingValues), std::end(kTakingValues), name) == std::end(kTakingValues)) {
             return {std::nullopt, "unknown option " + name};
         }
@@ -91,6 +93,9 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
             options.certFile = value;
         } else if (name == "--key") {
             options.keyFile = value;
+        } else if (name == "--web") {
+            options.webFolder = value;
+            good = !value.empty();
         } else if (name == "--threads") {
             good = readNumber(value, options.threads) && options.threads >= 1 && options.threads <= 1024;
         } else if (name == "--session-hours") {

@@ -15,6 +15,7 @@ struct ServerOptions {
     bool syncFull = false; ///< SQLite: sync every commit to disk ("--sync full")
     std::string certFile;
     std::string keyFile;
+    std::string webFolder; ///< the web build served beside the API; empty: the build's own, when there is one
     bool allowTestClock = false;
     double submitsPerSecond = 1.0;
     double submitBurst = 10.0;

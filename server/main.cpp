@@ -6,11 +6,13 @@
 #include "server/ServerLog.h"
 #include "server/ServerOptions.h"
 #include "server/SqliteStorage.h"
+#include "server/WebFiles.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <pthread.h>
 #include <thread>
 
@@ -28,6 +30,19 @@ std::unique_ptr<Storage> openStorage(const ServerOptions& options, std::string& 
     description += options.syncFull ? " (sync full)" : " (sync normal)";
     return std::make_unique<SqliteStorage>(file, std::max(2, options.threads / 4),
                                            options.syncFull ? SqliteSync::Full : SqliteSync::Normal);
+}
+
+std::unique_ptr<WebFiles> openWebFiles(const ServerOptions& options) {
+    if (!options.webFolder.empty()) {
+        return std::make_unique<WebFiles>(options.webFolder);
+    }
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return nullptr;
+    }
+    const auto folder = defaultWebFolder(executable);
+    return folder ? std::make_unique<WebFiles>(*folder) : nullptr;
 }
 
 } // namespace
@@ -70,6 +85,8 @@ int main(int argc, char** argv) {
         httpSettings.certFile = options.certFile;
         httpSettings.keyFile = options.keyFile;
         httpSettings.threads = options.threads;
+        const std::unique_ptr<WebFiles> webFiles = openWebFiles(options);
+        httpSettings.files = webFiles.get();
         HttpFrontend frontend(api, httpSettings, logLine);
         const int port = frontend.bind();
         if (options.allowTestClock) {
@@ -77,6 +94,8 @@ int main(int argc, char** argv) {
         }
         logLine(std::string("listening on ") + (frontend.tls() ? "https" : "http") + "://" + options.host +
                 ":" + std::to_string(port) + " with " + storageDescription);
+        logLine(webFiles ? "serving the web build from " + webFiles->root().string()
+                         : "serving no web build");
 
         std::atomic<bool> runEnded{false};
         std::thread watcher([&] {

@@ -26,7 +26,7 @@ TEST(ServerCommandLine, HelpListsEveryOptionAndBadOptionsAreRefused) {
     EXPECT_EQ(help.waitForExit(10), 0);
     for (const char* option :
          {"--host", "--port", "--db", "--postgres", "--cert", "--key", "--threads", "--session-hours",
-          "--submit-rate", "--submit-burst", "--sync", "--allow-test-clock", "--help"}) {
+          "--submit-rate", "--submit-burst", "--sync", "--web", "--allow-test-clock", "--help"}) {
         EXPECT_NE(help.standardOutput().find(option), std::string::npos) << option;
     }
     struct Bad {
@@ -55,6 +55,29 @@ TEST(ServerCommandLine, AStorageThatCannotOpenEndsTheServerWithAnError) {
     ServerProcess server({"--db", (dir.path() / "folder").string()}, dir.path(), false);
     EXPECT_EQ(server.waitForExit(10), 1);
     EXPECT_NE(server.standardError().find("sqlite"), std::string::npos) << server.standardError();
+}
+
+TEST(ServerCommandLine, TheGivenWebFolderIsServedAndAMissingOneEndsTheServer) {
+    TempDir dir;
+    dir.write("dist/index.html", "<!doctype html>");
+    ServerProcess server({"--db", (dir.path() / "game.db").string(), "--web", (dir.path() / "dist").string()},
+                         dir.path());
+    httplib::Client client("127.0.0.1", server.port());
+    const auto head = client.Head("/");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->get_header_value("Content-Length"), "15");
+    EXPECT_EQ(head->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_TRUE(head->body.empty());
+    const auto page = client.Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body, "<!doctype html>");
+
+    ServerProcess missing(
+        {"--db", (dir.path() / "other.db").string(), "--web", (dir.path() / "nowhere").string()}, dir.path(),
+        false);
+    EXPECT_EQ(missing.waitForExit(10), 1);
+    EXPECT_NE(missing.standardError().find("is not a folder"), std::string::npos) << missing.standardError();
 }
 
 int connectTo(int port) {
