@@ -199,6 +199,7 @@ void Autoplay::hold(Engine& engine, Input& input, Vector3 position, float headin
     if (toGo <= 0.5f * nextFrameTurn || spunAway) {
         input.pointerReleased(ScreenSize::pixelsOf(engine) * 0.5f);
         state_ = State::Flying;
+        ++turnsMade_;
     }
 }
 

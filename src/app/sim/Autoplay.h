@@ -43,6 +43,8 @@ public:
 
     /// Looks at the game and feeds a tap, a press or a release before the next frame.
     void beforeFrame(Engine& engine);
+    /// Turns flown so far: swings round an anchor planet that the bot let go of.
+    int turnsMade() const { return turnsMade_; }
 
 private:
     enum class State { Flying, Holding };
@@ -70,6 +72,7 @@ private:
     float targetHeading_ = 0; ///< yaw of the new leg, degrees (0 = +Z, 90 = +X)
     float lastHeading_ = 0;   ///< yaw seen on the previous frame
     float turnPerStep_ = 0;   ///< the rocket's latest turn in one physics step, degrees
+    int turnsMade_ = 0;
 };
 
 } // namespace sim

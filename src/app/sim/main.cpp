@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
                   // The stored best takes a run's score only when it ends; a run still going counts too.
                   << "  Best      " << NumberText(std::max(score, engine.prefs().getFloat(keys::kHighscore)))
                   << "\n"
-                  << "  Crystals  " << NumberText(engine.prefs().getFloat(keys::kCrystal)) << "\n";
+                  << "  Crystals  " << NumberText(engine.prefs().getFloat(keys::kCrystal)) << "\n"
+                  << "  Turns     " << bot.turnsMade() << "\n";
     }
     if (options.dumpFile == "-") {
         std::cout << runner.dump() << "\n";
