@@ -225,9 +225,10 @@ def button(name, label, position, size, target, component, method, anchor=(0.5, 
 
 
 def restart_button():
-    # RESTART reloads the run and, through RestartLanding, has the reloaded scene open on its start screen.
-    restart = button("RestartButton", "RESTART", (0, 520), (560, 180), "Canvas/DeathScreen", "DeadUI",
-                     "restartButton", anchor=(0.5, 0))
+    # RESTART reloads the run and, through RestartLanding, has the reloaded scene open on its start screen,
+    # one touch from the next run. MENU beside it goes back to the main menu and the shops.
+    restart = button("RestartButton", "RESTART", (-245, 200), (420, 170), "Canvas/DeathScreen", "DeadUI",
+                     "restartButton", anchor=(0.5, 0), color="#2FB36B")
     restart["components"][-1]["onClick"].append(
         {"object": "GameManager", "component": "RestartLanding", "method": "MarkRestart"})
     return restart
@@ -241,8 +242,8 @@ ADS_GAME_IDS = {"android": "orbitsling-android", "ios": "orbitsling-ios"}
 
 def advert_offer():
     return obj("AdOffer", components=[
-        rect((0.5, 0), (0.5, 0), (0, 300), (560, 180)),
-        comp("Image", color="#2FB36B", sprite="UISprite"),
+        rect((0.5, 0), (0.5, 0), (0, 400), (560, 150)),
+        comp("Image", color="#7A4DD8", sprite="UISprite"),
         comp("Button"),
         comp("RewardedAdsButton", _showAdButton=OFFER),
     ], children=[
@@ -301,6 +302,10 @@ def main_scene():
         obj("DamageBurst", components=[comp("ParticleSystem", playOnAwake=False, loop=False, duration=0.4,
                                             burstCount=60, emissionRate=0.0, startLifetime=0.8, startSpeed=8.0,
                                             startSize=0.9, startColor=[1, 0.5, 0.1, 1], endColor=[0.3, 0.3, 0.3, 0])]),
+        obj("CrashSparks", rotation=[-90, 0, 0], components=[comp("ParticleSystem", playOnAwake=False, loop=False, duration=0.3,
+                                            burstCount=90, emissionRate=0.0, startLifetime=1.1, startSpeed=14.0,
+                                            startSize=0.5, coneAngle=90.0, worldSpace=True,
+                                            startColor=[1, 0.9, 0.5, 1], endColor=[1, 0.2, 0.05, 0])]),
         obj("GunTip", position=[0, 0, 1.6]),
         obj("GrappleManager", components=[
             comp("GrapplingGun", whatIsGrappleable=["AimPlane"], gunTip="Rocket/GunTip", camera="Main Camera",
@@ -366,32 +371,49 @@ def main_scene():
     ])
 
     canvas = obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
-        obj("StartScreen", components=[rect((0, 0), (1, 1))], children=[
-            obj("Title", components=[rect((0.5, 1), (0.5, 1), (0, -360), (1000, 200)), text("ORBITSLING", 120)]),
-            obj("HighScore", components=[rect((0.5, 1), (0.5, 1), (0, -560), (900, 120)), text("0", 90)]),
-            obj("HighScoreLabel", components=[rect((0.5, 1), (0.5, 1), (0, -480), (900, 80)), text("BEST", 56)]),
+        # Hidden while the menu is up; shown by PLAY, or straight away after RESTART or a shop's LAUNCH. The
+        # whole screen is its button, so the next touch anywhere starts the run; the title and the best
+        # score sit on a dark plate, so the track's coin line beneath them does not run through the digits.
+        obj("StartScreen", active=False, components=[rect((0, 0), (1, 1))], children=[
+            obj("TapAnywhere", components=[
+                rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0], sprite="White"),
+                comp("Button", onClick=[{"object": "GameManager", "component": "StartUI", "method": "StartButton"}])]),
+            obj("Plate", components=[rect((0.5, 1), (0.5, 1), (0, -460), (860, 460)),
+                                     comp("Image", color=[0.02, 0.03, 0.1, 0.72], sprite="UISprite",
+                                          raycastTarget=False)]),
+            obj("Title", components=[rect((0.5, 1), (0.5, 1), (0, -340), (1000, 200)), text("ORBITSLING", 120)]),
+            obj("HighScore", components=[rect((0.5, 1), (0.5, 1), (0, -580), (900, 120)), text("0", 90)]),
+            obj("HighScoreLabel", components=[rect((0.5, 1), (0.5, 1), (0, -490), (900, 80)), text("BEST", 56)]),
             button("StartButton", "START", (0, 420), (560, 180), "GameManager", "StartUI", "StartButton",
                    anchor=(0.5, 0)),
+            obj("TapNote", components=[rect((0.5, 0), (0.5, 0), (0, 270), (1000, 70)),
+                                       text("OR TAP ANYWHERE", 40, (0.7, 0.8, 1, 1))]),
         ]),
         obj("DeathScreen", active=False, components=[
-            rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0.35], sprite="White"),
+            rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0.2], sprite="White"),
             comp("DeadUI", ScoreTXT="Canvas/DeathScreen/Score", HighScoreText="Canvas/DeathScreen/HighScore"),
             comp("DisableButton", RewardButton=OFFER)],
             children=[
-                # The labels keep to the top and the buttons to the bottom, so the crash in the middle of the
-                # screen stays in view.
-                obj("Panel", components=[rect((0.5, 1), (0.5, 1), (0, -400), (760, 560)),
-                                         comp("Image", color=[0.02, 0.03, 0.1, 0.7], sprite="UISprite",
+                # A flash over the whole screen at the moment of the crash, under the numbers and buttons.
+                obj("Flash", components=[rect((0, 0), (1, 1)),
+                                         comp("Image", color=[1, 0.45, 0.2, 0], sprite="White", raycastTarget=False),
+                                         comp("CrashFlash", seconds=0.6, peak=0.7, Sparks="Rocket/CrashSparks")]),
+                # The numbers keep to the top fifth and the buttons to the bottom quarter: the camera looks at
+                # the rocket, so the crash stays in the middle band between them however far the zoom closes in.
+                obj("Panel", components=[rect((0.5, 1), (0.5, 1), (0, -230), (760, 400)),
+                                         comp("Image", color=[0.02, 0.03, 0.1, 0.75], sprite="UISprite",
                                               raycastTarget=False)]),
-                obj("ScoreLabel", components=[rect((0.5, 1), (0.5, 1), (0, -190), (900, 80)), text("SCORE", 56)]),
-                obj("Score", components=[rect((0.5, 1), (0.5, 1), (0, -300), (900, 140)), text("0", 120)]),
+                obj("ScoreLabel", components=[rect((0.5, 1), (0.5, 1), (0, -90), (900, 70)), text("SCORE", 50)]),
+                obj("Score", components=[rect((0.5, 1), (0.5, 1), (0, -180), (900, 120)), text("0", 110)]),
                 obj("NewBest", active=False, components=[
-                    rect((0.5, 1), (0.5, 1), (250, -210), (260, 80)),
+                    rect((0.5, 1), (0.5, 1), (-250, -105), (260, 80)),
                     comp("Image", color="#FFC83A", sprite="UISprite", raycastTarget=False)], children=[
                     obj("Label", components=[rect((0, 0), (1, 1)), text("NEW BEST", 44, (0.1, 0.05, 0, 1))])]),
-                obj("HighScoreLabel", components=[rect((0.5, 1), (0.5, 1), (0, -440), (900, 80)), text("BEST", 56)]),
-                obj("HighScore", components=[rect((0.5, 1), (0.5, 1), (0, -530), (900, 120)), text("0", 90)]),
+                obj("HighScoreLabel", components=[rect((0.5, 1), (0.5, 1), (0, -290), (900, 60)), text("BEST", 46)]),
+                obj("HighScore", components=[rect((0.5, 1), (0.5, 1), (0, -360), (900, 90)), text("0", 76)]),
                 restart_button(),
+                button("MenuButton", "MENU", (245, 200), (420, 170), "GameManager", "LsceneManag", "CloseBtn",
+                       anchor=(0.5, 0), color="#5A6378"),
                 advert_offer(),
             ]),
         # Pops in large over a dark shadow and fades; the crystal notice floats up as it fades.
@@ -414,11 +436,6 @@ def main_scene():
             button("MenuButton", "MENU", (0, -160), (560, 180), "GameManager", "PauseMenu", "BackToMenu",
                    color="#5A6378"),
         ]),
-        # The run's score at the top of the screen, white on a dark plate so it reads over anything.
-        obj("HudScore", active=False, components=[
-            rect((0.5, 1), (0.5, 1), (0, -110), (300, 150)),
-            comp("Image", color=[0.02, 0.03, 0.1, 0.75], sprite="UISprite", raycastTarget=False)], children=[
-            obj("Value", components=[rect((0, 0), (1, 1)), text("0", 110)])]),
         # The run's crystal counter, with its crystal icon; RunScoreHud hides it while the menu (which has
         # a counter of its own) is up, so one counter is on screen at a time.
         obj("CrystalCounter", components=[rect((1, 1), (1, 1), (-190, -90), (320, 110)),
@@ -433,10 +450,11 @@ def main_scene():
     game_manager = obj("GameManager", components=[
         comp("StartUI", BeginUI="Canvas/StartScreen", HighScoreText="Canvas/StartScreen/HighScore"),
         comp("RestartLanding"),
-        comp("RunScoreHud", Menu="Canvas/Menu", CrystalCounter="Canvas/CrystalCounter", Hud="Canvas/HudScore", ScoreText="Canvas/HudScore/Value", StartScreen="Canvas/StartScreen",
-             NewBestBadge="Canvas/DeathScreen/NewBest"),
-        comp("PauseMenu", PauseButton="Canvas/PauseButton", PausePanel="Canvas/PausePanel",
-             StartScreen="Canvas/StartScreen"),
+        comp("RunScoreHud", Menu="Canvas/Menu", CrystalCounter="Canvas/CrystalCounter", Hud="ScoreFollower",
+             NewBestBadge="Canvas/DeathScreen/NewBest", Notices=["Canvas/CrystalNotice", "Canvas/SpeedNotice"]),
+        comp("PauseMenu", PauseButton="Canvas/PauseButton", PausePanel="Canvas/PausePanel"),
+        # The death screen's MENU: back to "Main", which opens on the main menu.
+        comp("LsceneManag"),
         # Active from the scene's first frame, so the offer's draw, the end of its cool-down and the reset at
         # quit happen whether or not the run has ended yet.
         comp("RewardRandomizer", RewardButton=OFFER),
@@ -461,9 +479,9 @@ def main_scene():
                                            pickup_burst("Crystal", [0.45, 0.95, 1, 1])])
 
 
-    # The run's 3D score rides above the rocket without turning with it, faces the camera, and has a dark
+    # The run's one score on screen: it rides above the rocket without turning with it, faces the camera, and has a dark
     # shadow a little behind it so it reads on walls, floor and space alike.
-    score_follower = obj("ScoreFollower", components=[
+    score_follower = obj("ScoreFollower", active=False, components=[
         comp("ScoreFollow", target="Rocket", camera="Main Camera", offset=[0, 3, 2.5])], children=[
         obj("ScoreLabel", components=[
             comp("TextMesh", text="0", characterSize=0.5, fontSize=48, color=[1, 1, 1, 1]), comp("Stext")]),

@@ -6,12 +6,13 @@ tools/build_main_scene.py imports this module when it builds scenes/Main.json: c
 the Main canvas, scene_objects() adds root objects. The small scene-writing helpers below are shared with
 tools/build_menu_scenes.py, which builds the screens the menu leads to.
 
-How the menu meets the run. The run's start screen (Canvas/StartScreen: best score and the START button
-that sets the rocket going) is shown from the moment "Main" loads, and the menu is drawn over it, on a
-backdrop that keeps presses from reaching it. PLAY shows the start screen and hides the menu, so the run
-still starts only through the start screen's own button. The menu never outlives the start screen: once
-the start screen is hidden (however the run was started), PlayBtn hides the menu too, so it cannot cover
-the run or catch its presses. Every death restarts by reloading "Main", which brings the menu back.
+How the menu meets the run. The run's start screen (Canvas/StartScreen: best score, and the whole screen a
+button that sets the rocket going) stays hidden while the menu is up, on a backdrop that keeps presses
+from reaching the run. PLAY shows the start screen and hides the menu, so the run still starts only
+through the start screen. The menu never outlives the start of a run (RunScoreHud hides it however the
+run was started), so it cannot cover the run or catch its presses. RESTART on the death screen and a
+shop's LAUNCH reload "Main" straight onto the start screen; its MENU, and every other way back, onto the
+menu.
 """
 
 # ---- scene-writing helpers (shared with build_menu_scenes.py) -----------------------------------------

@@ -4,6 +4,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "run/StartUI.h"
 #include "run/WallTouch.h"
 
 namespace orbit {
@@ -12,15 +13,17 @@ void PauseMenu::Start() {
     if (WallTouch* touch = scene().findObjectOfType<WallTouch>()) {
         wallTouch = touch->ref<WallTouch>();
     }
+    if (StartUI* start = scene().findObjectOfType<StartUI>()) {
+        startUi = start->ref<StartUI>();
+    }
     if (GameObject* panel = PausePanel.get()) {
         panel->setActive(false);
     }
 }
 
 bool PauseMenu::runIsOn() const {
-    const GameObject* start = StartScreen.get();
     const WallTouch* touch = wallTouch.get();
-    return start != nullptr && !start->activeSelf() && (touch == nullptr || !touch->shake);
+    return startUi && startUi->RunStarted() && (touch == nullptr || !touch->shake);
 }
 
 void PauseMenu::Update() {
@@ -77,7 +80,6 @@ void PauseMenu::BackToMenu() {
 void PauseMenu::Describe(TypeBuilder<PauseMenu>& type) {
     type.field("PauseButton", &PauseMenu::PauseButton)
         .field("PausePanel", &PauseMenu::PausePanel)
-        .field("StartScreen", &PauseMenu::StartScreen)
         .field("paused", &PauseMenu::paused)
         .method("Pause", &PauseMenu::Pause)
         .method("Resume", &PauseMenu::Resume)

@@ -1,8 +1,8 @@
 #pragma once
-/// Pausing the run. While the rocket flies (the start screen is gone and no wall has been hit) the pause
-/// button shows; it, Escape or P stops game time and shows the pause panel, whose RESUME (or Escape or P
-/// again) lets time run on and whose MENU goes back to the main menu. The panel covers the whole screen,
-/// so no press made while paused reaches the grapple.
+/// Pausing the run. While the rocket flies (the start button has set it going and no wall has been hit) the
+/// pause button shows; it, Escape or P stops game time and shows the pause panel, whose RESUME (or Escape or
+/// P again) lets time run on and whose MENU goes back to the main menu. The panel covers the whole screen, so
+/// no press made while paused reaches the grapple.
 ///
 /// Time is stopped through the engine and let go only by the pause that stopped it, also when the scene is
 /// left while paused.
@@ -11,13 +11,13 @@
 
 namespace orbit {
 
+class StartUI;
 class WallTouch;
 
 class PauseMenu : public Behaviour {
 public:
     Ref<GameObject> PauseButton; ///< the run's pause button, shown while the rocket flies
     Ref<GameObject> PausePanel;  ///< shown while paused, with RESUME and MENU
-    Ref<GameObject> StartScreen; ///< the run's start screen; the run is on once it is hidden
     bool paused = false;         ///< game time is stopped by this pause
 
     void Start() override;
@@ -34,10 +34,11 @@ public:
     static void Describe(TypeBuilder<PauseMenu>& type);
 
 private:
-    /// The start screen is gone and the run has not ended.
+    /// The start button has set the rocket going and the run has not ended.
     bool runIsOn() const;
 
     Ref<WallTouch> wallTouch;
+    Ref<StartUI> startUi;
 };
 
 } // namespace orbit

@@ -29,12 +29,14 @@ void StartUI::StartButton() {
     if (Movement* rocket = movement.get()) {
         rocket->speed = 17;
     }
+    runStarted = true;
 }
 
 void StartUI::Describe(TypeBuilder<StartUI>& type) {
     type.field("BeginUI", &StartUI::BeginUI)
         .field("HighScoreText", &StartUI::HighScoreText)
         .field("HSscore", &StartUI::HSscore)
+        .field("runStarted", &StartUI::runStarted)
         .method("StartButton", &StartUI::StartButton);
 }
 ORBIT_REGISTER_COMPONENT(StartUI);

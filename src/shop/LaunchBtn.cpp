@@ -2,8 +2,10 @@
 
 #include "platform/Time.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "shop/Carousel.h"
+#include "shop/RestartLanding.h"
 #include "shop/SceneChecks.h"
 #include "shop/SceneNames.h"
 
@@ -21,6 +23,8 @@ Routine LaunchBtn::LaunchCick() {
     // A single step, not an animation: the button dips as it is pressed.
     GlideToward(&gameObject(), ButtonGround.get(), ButtonSpeed, time().deltaTime());
     co_await WaitForSeconds{0.1};
+    // Straight to the start screen: the player came to fly the rocket or planet just chosen.
+    RestartLanding::LeaveMarker(scene());
     engine().scenes().loadScene(scenes::kMain);
 }
 

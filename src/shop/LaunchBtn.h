@@ -1,7 +1,7 @@
 #pragma once
 /// The shops' launch button, in the 3D view: a press nudges the button once toward its hidden spot and
-/// 0.1 s later goes back to "Main" to fly with the chosen rocket or planet. Every press starts its own
-/// routine, so two quick presses nudge twice and the first to finish loads the scene.
+/// 0.1 s later goes back to "Main", on its start screen, to fly with the chosen rocket or planet. Every press
+/// starts its own routine, so two quick presses nudge twice and the first to finish loads the scene.
 
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Transform.h"

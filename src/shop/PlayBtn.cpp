@@ -9,14 +9,6 @@ void PlayBtn::Start() {
     WarnUnsetReferences(*this);
 }
 
-void PlayBtn::Update() {
-    GameObject* screen = StartScreen.get();
-    GameObject* menu = Menu.get();
-    if (screen != nullptr && menu != nullptr && !screen->activeSelf() && menu->activeSelf()) {
-        menu->setActive(false);
-    }
-}
-
 void PlayBtn::PlayClick() {
     if (GameObject* screen = StartScreen.get()) {
         screen->setActive(true);

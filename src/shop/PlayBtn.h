@@ -1,12 +1,8 @@
 #pragma once
-/// The main menu's play button in "Main". The run's start screen lies beneath the menu from the moment the
-/// scene loads; PLAY leads into it, switching like every menu button one object on and then one off: the
-/// start screen on, the menu off. The start screen's own button then sets the rocket going, so a run
-/// starts the one way it always does.
-///
-/// The menu never outlives the start screen: in any frame in which the start screen is hidden (the run
-/// has begun, whichever way it was started), the menu is hidden too, so it can neither cover the run nor
-/// catch the presses that fire the grapple.
+/// The main menu's play button in "Main". The run's start screen stays hidden while the menu is up, so
+/// nothing of it shows through the menu; PLAY leads into it, switching like every menu button one object
+/// on and then one off: the start screen on, the menu off. The start screen's own button then sets the
+/// rocket going, so a run starts the one way it always does.
 
 #include "platform/scene/Reflection.h"
 
@@ -19,8 +15,6 @@ public:
 
     /// Reports objects the scene left unset.
     void Start() override;
-    /// Hides the menu once the start screen is hidden.
-    void Update() override;
     /// Shows the start screen, then hides the menu.
     void PlayClick();
 

@@ -17,11 +17,15 @@ void RestartLanding::Start() {
 }
 
 void RestartLanding::MarkRestart() {
-    if (GameObject* marker = scene().findObject(kMarkerName);
+    LeaveMarker(scene());
+}
+
+void RestartLanding::LeaveMarker(Scene& scene) {
+    if (GameObject* marker = scene.findObject(kMarkerName);
         marker != nullptr && marker->survivesSceneLoad()) {
         return;
     }
-    scene().createObject(kMarkerName).markSurviveSceneLoad();
+    scene.createObject(kMarkerName).markSurviveSceneLoad();
 }
 
 void RestartLanding::Describe(TypeBuilder<RestartLanding>& type) {

@@ -15,6 +15,7 @@
 #include "support/EngineFixture.h"
 #include "support/TestEngine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -199,19 +200,19 @@ template <typename Test> int pixelsIn(const Picture& picture, const Rect& rect, 
     return count;
 }
 
-TEST_F(MainSceneTest, DuringTheRunTheHudScoreIsWhiteDigitsOnADarkPlate) {
+TEST_F(MainSceneTest, DuringTheRunTheOneScoreIsWhiteDigitsAboveTheRocket) {
     constexpr std::uint64_t kFrames = 90;
     MainRun run(kRunScript, false);
     run.frames(kFrames);
     const Result<Picture> shot = shoot(kRunScript, kFrames, false);
     ASSERT_TRUE(shot.ok()) << shot.error();
-    const Rect plate = run.rectOf("Canvas/HudScore");
-    ASSERT_GT(plate.width, 0.0f);
-    const int white = pixelsIn(shot.value(), plate, isNearWhite);
-    const int dark = pixelsIn(shot.value(), plate, isDark);
-    const float area = plate.width * plate.height;
-    EXPECT_GT(white, area * 0.03f) << "the digits";
-    EXPECT_GT(dark, area * 0.5f) << "the plate behind them";
+    const Vector2 label =
+        run.projected(run.scene().findObject("ScoreFollower/ScoreLabel")->transform().position());
+    const Rect around{label.x - 40, label.y - 40, 80, 80};
+    EXPECT_GT(pixelsIn(shot.value(), around, isNearWhite), 20)
+        << "the digits at " << label.x << ", " << label.y;
+    const Rect topMiddle{kScreen.x * 0.3f, kScreen.y - 120, kScreen.x * 0.4f, 110};
+    EXPECT_LT(pixelsIn(shot.value(), topMiddle, isNearWhite), 150) << "no second score at the top";
 }
 
 TEST_F(MainSceneTest, TheDeathScreenLeavesTheCrashAndItsBurstInView) {
@@ -235,6 +236,43 @@ TEST_F(MainSceneTest, TheDeathScreenLeavesTheCrashAndItsBurstInView) {
     const Rect around{crash.x - 100, crash.y - 100, 200, 200};
     EXPECT_GT(pixelsIn(shot.value(), around, isBurstOrange), 40)
         << "the damage burst round the rocket at " << crash.x << ", " << crash.y << ", frame " << run.frame();
+}
+
+TEST_F(MainSceneTest, LateInTheDeathZoomTheCrashStaysInViewBesideThePanelAndButtons) {
+    MainRun run(kRunScript, false);
+    std::uint64_t death = 0;
+    for (int i = 0; i < 1200 && death == 0; ++i) {
+        run.frames(1);
+        if (run.scene().findObject("Canvas/DeathScreen")->activeSelf()) {
+            death = run.frame();
+        }
+    }
+    ASSERT_GT(death, 0u) << "the unsteered run ends at the first wall";
+    run.frames(240); // four seconds of zoom: the field of view is down to about 15 degrees
+    const Result<Picture> shot = shoot(kRunScript, run.frame(), false);
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    const Transform& rocket = run.scene().findWithTag("Player")->transform();
+    const Vector3 nose = rocket.position() + rocket.forward() * 1.6f;
+    const Vector3 tail = rocket.position() - rocket.forward() * 1.6f;
+    const Vector3 side = rocket.right() * 0.7f;
+    float low = kScreen.y;
+    float high = 0;
+    for (const Vector3 end : {nose, tail}) {
+        for (const Vector3 point : {end + side, end - side}) {
+            const Vector2 seen = run.projected(point);
+            low = std::min(low, seen.y);
+            high = std::max(high, seen.y);
+            for (const char* control : {"Canvas/DeathScreen/Panel", "Canvas/DeathScreen/RestartButton",
+                                        "Canvas/DeathScreen/MenuButton", "Canvas/DeathScreen/AdOffer"}) {
+                EXPECT_FALSE(run.rectOf(control).contains(seen)) << control << " covers the rocket";
+            }
+        }
+    }
+    EXPECT_GT(high - low, kScreen.y * 0.1f) << "the zoom has closed in on the rocket";
+    const Vector2 centre = run.projected(rocket.position());
+    const Rect body{centre.x - 15, centre.y - 15, 30, 30};
+    const int dark = pixelsIn(shot.value(), body, isDark);
+    EXPECT_LT(dark, 300) << "the rocket itself shows at " << centre.x << ", " << centre.y;
 }
 
 } // namespace

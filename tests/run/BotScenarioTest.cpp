@@ -75,7 +75,9 @@ TEST(BotScenario, TheBotTakesCrystalsAtTurnExitsInEverySeededRun) {
 
 TEST(BotScenario, WithNoGrappleTheRocketFliesIntoTheFirstWallAndTheRunEnds) {
     TempDir folder;
-    folder.write("script.jsonl", R"({"at": 5, "do": "click", "object": "Canvas/StartScreen/StartButton"})"
+    folder.write("script.jsonl", R"({"at": 1, "do": "click", "object": "Canvas/Menu/MainMenu/PlayButton"})"
+                                 "\n"
+                                 R"({"at": 5, "do": "click", "object": "Canvas/StartScreen/StartButton"})"
                                  "\n");
     const SimRun run =
         playMain(&folder, "--offline --seed 1 --script " + quoted(folder.path() / "script.jsonl"));

@@ -101,7 +101,7 @@ TEST(Pause, APressWhilePausedFiresNoCableAndMenuGoesBackToTheMainMenuWithTimeRun
     ASSERT_TRUE(run.runner.run(10));
     EXPECT_FALSE(run.engine.timePaused());
     EXPECT_TRUE(run.object("Canvas/Menu").activeInHierarchy()) << "a fresh Main, on its menu";
-    EXPECT_TRUE(run.object("Canvas/StartScreen").activeSelf());
+    EXPECT_FALSE(run.object("Canvas/StartScreen").activeSelf()) << "hidden while the menu is up";
     EXPECT_FALSE(run.engine.scene().findObjectOfType<PauseMenu>()->paused);
 }
 

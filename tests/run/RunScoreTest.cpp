@@ -1,6 +1,7 @@
 // The run's score as the player reads it: the 3D score rides above the rocket upright and facing the
-// camera whatever the rocket's heading, with its shadow, and goes at the wall; the HUD score shows while
-// the rocket flies; the death screen's "NEW BEST" badge shows only after a run that beat the highscore.
+// camera whatever the rocket's heading, with its shadow, and goes at the wall; in the game's run it is the
+// one score on screen, shown once the rocket flies; the run's notices go at the wall; the death screen's
+// "NEW BEST" badge shows only after a run that beat the highscore.
 
 #include "RunFixture.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -47,7 +48,7 @@ TEST(RunScore, TheScoreFollowsTheRocketWithoutTurningAndGoesAtTheWall) {
     EXPECT_FALSE(f.object("Follower/Shadow").activeSelf());
 }
 
-TEST(RunScore, TheHudShowsWhileTheRocketFliesAndTheBadgeOnlyAfterANewBest) {
+TEST(RunScore, OneScoreShowsWhileTheRocketFliesAndTheBadgeOnlyAfterANewBest) {
     struct Case {
         const char* name;
         float bestBefore;
@@ -74,17 +75,28 @@ TEST(RunScore, TheHudShowsWhileTheRocketFliesAndTheBadgeOnlyAfterANewBest) {
         ASSERT_TRUE(runner.run(4));
         EXPECT_TRUE(scene.findObject("Canvas/CrystalCounter")->activeSelf())
             << "the run's counter, once it is gone";
-        EXPECT_FALSE(scene.findObject("Canvas/HudScore")->activeSelf()) << "on the start screen";
+        const auto scoresShown = [&scene] {
+            int shown = 0;
+            for (const TextMesh* mesh : scene.findObjectsOfType<TextMesh>()) {
+                shown += mesh->gameObject().name() == "ScoreLabel" ? 1 : 0;
+            }
+            return shown;
+        };
+        EXPECT_EQ(scoresShown(), 0) << "on the start screen, which shows the best score";
         ASSERT_TRUE(runner.run(3));
-        EXPECT_TRUE(scene.findObject("Canvas/HudScore")->activeSelf()) << "in flight";
+        EXPECT_EQ(scoresShown(), 1) << "in flight";
+        EXPECT_EQ(scene.findObject("Canvas/HudScore"), nullptr) << "no second score at the top";
+        scene.findObject("Canvas/CrystalNotice")->setActive(true); // a crystal just before the wall
         const WallTouch* touch = scene.findObjectOfType<WallTouch>();
         for (int frame = 0; frame < 3000 && !touch->shake; ++frame) {
             ASSERT_TRUE(runner.run(1));
         }
         ASSERT_TRUE(touch->shake);
         ASSERT_TRUE(runner.run(2));
-        EXPECT_FALSE(scene.findObject("Canvas/HudScore")->activeSelf()) << "after the wall";
-        EXPECT_EQ(scene.findObject("Canvas/HudScore/Value")->getComponent<Text>()->text, "5");
+        EXPECT_EQ(scoresShown(), 0) << "after the wall, where the death screen shows it";
+        EXPECT_EQ(scene.findObject("Canvas/DeathScreen/Score")->getComponent<Text>()->text, "5");
+        EXPECT_FALSE(scene.findObject("Canvas/CrystalNotice")->activeInHierarchy())
+            << "no \"+2\" over the death screen's score";
         EXPECT_EQ(scene.findObject("Canvas/DeathScreen/NewBest")->activeInHierarchy(), c.badge);
     }
 }

@@ -221,6 +221,8 @@ TEST(Screens, TheGamesRunSceneStartsTheRunFromItsStartButton) {
                           "\n"
                           R"({"at": 0, "do": "set_pref", "key": "StingerSelect", "float": 2})"
                           "\n"
+                          R"({"at": 1, "do": "click", "object": "Canvas/Menu/MainMenu/PlayButton"})"
+                          "\n"
                           R"({"at": 2, "do": "click", "object": "Canvas/StartScreen/StartButton"})"
                           "\n");
     ASSERT_TRUE(script) << script.error();

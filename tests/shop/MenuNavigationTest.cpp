@@ -31,7 +31,7 @@ protected:
 
 TEST_F(MenuNavigationTest, PlayLeadsIntoTheStartScreenWhoseButtonStillStartsTheRun) {
     EXPECT_TRUE(shown(kMenu));
-    EXPECT_TRUE(shown("Canvas/StartScreen")); // beneath the menu from the start
+    EXPECT_FALSE(shown("Canvas/StartScreen")); // hidden, so nothing of it shows through the menu
     ASSERT_TRUE(click("Canvas/Menu/MainMenu/PlayButton"));
     EXPECT_FALSE(shown(kMenu));
     EXPECT_TRUE(shown("Canvas/StartScreen"));
@@ -80,7 +80,7 @@ TEST_F(MenuNavigationTest, ClosingAPanelThatIsClosedOnlyShowsTheMenuAgain) {
     EXPECT_TRUE(shown(kMainPanel));
     EXPECT_FALSE(shown(kSettings));
     EXPECT_FALSE(shown(kSocial));
-    EXPECT_TRUE(shown("Canvas/StartScreen"));
+    EXPECT_FALSE(shown("Canvas/StartScreen")) << "nothing of it shows behind the menu";
 }
 
 TEST_F(MenuNavigationTest, EveryScreenOfItsOwnIsReachedFromTheMenuAndLeadsBackToMain) {

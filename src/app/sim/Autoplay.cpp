@@ -53,14 +53,22 @@ float snapToTrack(float yaw) {
     return best;
 }
 
-/// The start screen's button, if the screen is up.
-GameObject* startButton(Engine& engine) {
+/// The run's start screen, until the start button has set the rocket going.
+StartUI* startScreenBeforeTheRun(Engine& engine) {
     StartUI* start = engine.scene().findObjectOfType<StartUI>();
     // Before StartUI has started it has not found the rocket, and a click would not set it going.
-    if (start == nullptr || !start->started() || !start->BeginUI || !start->BeginUI->activeInHierarchy()) {
+    if (start == nullptr || !start->started() || start->RunStarted() || !start->BeginUI) {
         return nullptr;
     }
-    Transform& screen = start->BeginUI->transform();
+    return start;
+}
+
+/// The start screen's button, if the screen is up.
+GameObject* startButton(StartUI& start) {
+    if (!start.BeginUI->activeInHierarchy()) {
+        return nullptr;
+    }
+    Transform& screen = start.BeginUI->transform();
     for (int i = 0; i < screen.childCount(); ++i) {
         GameObject& child = screen.child(i).gameObject();
         if (child.activeInHierarchy() && child.getComponent<Button>() != nullptr) {
@@ -125,15 +133,18 @@ bool Autoplay::tapStart(Engine& engine, Input& input) {
         startPressed_ = false;
         return true;
     }
-    GameObject* start = startButton(engine);
-    if (start == nullptr) {
+    StartUI* screen = startScreenBeforeTheRun(engine);
+    if (screen == nullptr) {
         return false;
     }
-    tapAt_ = uiScreenRect(*start).center();
-    // The main menu covers the start screen until its PLAY button is tapped.
+    // The main menu is up, with the start screen hidden, until its PLAY button is tapped.
+    GameObject* start = startButton(*screen);
     const UiState* ui = UiState::of(engine);
-    const UiElement* onTop = ui != nullptr ? ui->elementAt(tapAt_) : nullptr;
-    if (onTop == nullptr || !isWithin(onTop->gameObject(), *start)) {
+    const UiElement* onTop =
+        start != nullptr && ui != nullptr ? ui->elementAt(uiScreenRect(*start).center()) : nullptr;
+    if (onTop != nullptr && isWithin(onTop->gameObject(), *start)) {
+        tapAt_ = uiScreenRect(*start).center();
+    } else {
         GameObject* play = buttonCalling(engine, "PlayClick");
         if (play == nullptr) {
             return true;
