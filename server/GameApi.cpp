@@ -116,6 +116,10 @@ ApiResponse GameApi::handle(const ApiRequest& request) {
     }
 }
 
+bool GameApi::usesStorage(const ApiRequest& request) {
+    return request.path != "/Time.php";
+}
+
 ApiResponse GameApi::dispatch(const ApiRequest& request) {
     using Kind = Route::Kind;
     std::optional<Route> route;

@@ -22,6 +22,7 @@ struct ApiRequest {
     std::map<std::string, std::string> query; ///< first value of each parameter
     std::string authorization;                ///< the Authorization header, empty when absent
     std::string body;
+    std::string clientAddress; ///< the peer's IP address as text
 };
 
 struct ApiResponse {
@@ -53,6 +54,10 @@ public:
     GameApi(Storage& storage, ServerClock& clock, ApiSettings settings, LogLine log);
 
     ApiResponse handle(const ApiRequest& request);
+
+    /// False for the requests answered without storage (the server clock), which a transport can serve
+    /// on the spot even while the storage does not answer.
+    static bool usesStorage(const ApiRequest& request);
 
 private:
     struct Route;

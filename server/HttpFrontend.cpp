@@ -1,43 +1,168 @@
 #include "server/HttpFrontend.h"
 
-#include <algorithm>
+#include "server/AddressCounter.h"
+#include "server/TlsProfile.h"
+#include "server/WorkerPool.h"
+
+#include <array>
+#include <atomic>
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/core/detect_ssl.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <httplib.h>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <thread>
+#include <unordered_set>
+#include <vector>
 
 namespace orbit::server {
 namespace {
 
-const char* reasonCode(int status) {
-    switch (status) {
-    case 400:
-        return "bad_request";
-    case 404:
-        return "not_found";
-    case 405:
-        return "method_not_allowed";
-    case 413:
-        return "body_too_large";
-    case 414:
-        return "uri_too_long";
-    default:
-        return status >= 500 ? "internal_error" : "bad_request";
-    }
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+std::string_view view(beast::string_view text) {
+    return {text.data(), text.size()};
+}
+
+std::chrono::steady_clock::duration seconds(double value) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(value));
 }
 
 /// What a client put in the path goes to the log with control characters masked, one request one line.
-std::string printable(std::string text) {
-    for (char& c : text) {
+std::string printable(std::string_view text) {
+    std::string out(text.substr(0, 200));
+    for (char& c : out) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
             c = '?';
         }
     }
-    return text;
+    return out;
 }
 
-// The start of the request each worker thread is serving, for the duration in its log line.
-thread_local std::chrono::steady_clock::time_point requestStarted;
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+/// %XX decoded; in a query '+' also stands for a space. A broken escape is kept as written.
+std::string decodeUrl(std::string_view text, bool query) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int high = hexValue(text[i + 1]);
+            const int low = hexValue(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out.push_back(static_cast<char>(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(query && text[i] == '+' ? ' ' : text[i]);
+    }
+    return out;
+}
+
+void splitTarget(std::string_view target, ApiRequest& request) {
+    const std::size_t mark = target.find('?');
+    request.path = decodeUrl(target.substr(0, mark), false);
+    if (mark == std::string_view::npos) {
+        return;
+    }
+    std::string_view query = target.substr(mark + 1);
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        const std::size_t equals = pair.find('=');
+        const std::string key = decodeUrl(pair.substr(0, equals), true);
+        const std::string value =
+            equals == std::string_view::npos ? std::string() : decodeUrl(pair.substr(equals + 1), true);
+        if (!key.empty()) {
+            request.query.try_emplace(key, value);
+        }
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    }
+}
+
+const char* reasonPhrase(int status) {
+    switch (status) {
+    case 400:
+        return "bad_request";
+    case 408:
+        return "request_timeout";
+    case 413:
+        return "body_too_large";
+    case 431:
+        return "headers_too_large";
+    default:
+        return "bad_request";
+    }
+}
+
+ApiResponse transportError(int status, std::string_view message) {
+    return {status, "application/json", errorBody(reasonPhrase(status), message), {}};
+}
+
+ApiResponse storageUnavailable() {
+    return {503,
+            "application/json",
+            errorBody("storage_unavailable", "the server's storage did not answer in time; try again later"),
+            {}};
+}
+
+/// Two years, as browsers' preload lists ask.
+constexpr const char* kStrictTransportSecurity = "max-age=63072000";
+
+/// One open connection as its lane sees it, for stop() and the drain deadline.
+struct OpenConnection {
+    beast::tcp_stream* tcp = nullptr;
+    bool waitingForRequest = false;
+};
+
+/// An io_context served by one thread, and the connections it holds: everything a lane holds is touched
+/// only on its own thread.
+struct Lane {
+    asio::io_context context{1};
+    asio::executor_work_guard<asio::io_context::executor_type> keepRunning{context.get_executor()};
+    std::unordered_set<OpenConnection*> connections;
+};
+
+/// A storage request's answer, handed from a worker to the connection's lane.
+struct PendingAnswer {
+    explicit PendingAnswer(const asio::any_io_executor& executor) : done(executor) {}
+    std::mutex mutex;
+    std::optional<ApiResponse> answer;
+    bool abandoned = false;
+    asio::steady_timer done;
+};
 
 } // namespace
 
@@ -45,162 +170,486 @@ struct HttpFrontend::Impl {
     GameApi& api;
     HttpSettings settings;
     LogLine log;
-    std::unique_ptr<httplib::Server> server;
-    bool tls = false;
+    std::optional<asio::ssl::context> tlsContext;
+    // Before the lanes: the connections a stopped lane still holds give their places back as it goes.
+    AddressCounter counter;
+    std::vector<std::unique_ptr<Lane>> lanes;
+    std::optional<tcp::acceptor> acceptor;
+    // After the lanes: the workers end (and stop posting to the lanes) before the lanes go.
+    WorkerPool workers;
+    std::atomic<bool> accepting{false};
+    std::atomic<bool> stopping{false};
+    std::mutex drainMutex;
+    std::condition_variable drainEnded;
+    bool lanesEnded = false;
+    std::thread drainWatch;
+    std::atomic<Clock::rep> lastRefusalLog{0};
 
-    void serve(const httplib::Request& request, httplib::Response& response) {
-        if (settings.files != nullptr && !isApiPath(request.path)) {
-            serveFile(request, response);
-            return;
+    Impl(GameApi& gameApi, HttpSettings given, LogLine logLine)
+        : api(gameApi), settings(std::move(given)), log(std::move(logLine)),
+          counter(settings.maxConnections, settings.maxConnectionsPerAddress),
+          workers(settings.storageThreads, settings.storageQueue) {
+        if (!settings.certFile.empty() || !settings.keyFile.empty()) {
+            tlsContext.emplace(makeServerTlsContext(settings.certFile, settings.keyFile));
         }
-        ApiRequest call;
-        call.method = request.method;
-        call.path = request.path;
-        for (const auto& [key, value] : request.params) {
-            call.query.try_emplace(key, value);
+        const int laneCount = std::max(1, settings.ioThreads);
+        for (int i = 0; i < laneCount; ++i) {
+            lanes.push_back(std::make_unique<Lane>());
         }
-        call.authorization = request.get_header_value("Authorization");
-        call.body = request.body;
-        const ApiResponse answer = api.handle(call);
-        response.status = answer.status;
-        if (!answer.allow.empty()) {
-            response.set_header("Allow", answer.allow);
-        }
-        response.set_content(answer.body, answer.contentType.c_str());
     }
 
-    void serveFile(const httplib::Request& request, httplib::Response& response) {
-        const std::string acceptEncoding = request.get_header_value("Accept-Encoding");
-        const std::string ifNoneMatch = request.get_header_value("If-None-Match");
-        FileAnswer answer =
-            settings.files->serve({request.method, request.target, acceptEncoding, ifNoneMatch});
-        response.status = answer.status;
-        std::string contentType = "application/octet-stream";
-        for (auto& [name, value] : answer.headers) {
-            if (name == "Content-Type") {
-                contentType = value;
-            } else {
-                response.set_header(name.c_str(), value);
+    void logRequest(const std::string& address, std::string_view method, std::string_view path, int status,
+                    std::size_t bytes, Clock::time_point started) const {
+        const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - started);
+        char duration[32];
+        std::snprintf(duration, sizeof duration, "%.2fms", elapsed.count());
+        log(address + " " + printable(method) + " " + printable(path) + " " + std::to_string(status) + " " +
+            std::to_string(bytes) + "B " + duration);
+    }
+
+    /// Over-cap refusals come in floods: one line a second says they happen.
+    void logRefusal(const std::string& address) {
+        const Clock::rep now = Clock::now().time_since_epoch().count();
+        Clock::rep last = lastRefusalLog.load();
+        if (now - last >= seconds(1).count() && lastRefusalLog.compare_exchange_strong(last, now)) {
+            log(address + " connection refused: over the connection cap (" +
+                std::to_string(settings.maxConnections) + " in all, " +
+                std::to_string(settings.maxConnectionsPerAddress) + " per address)");
+        }
+    }
+
+    asio::awaitable<ApiResponse> answer(ApiRequest request) {
+        if (!GameApi::usesStorage(request)) {
+            co_return api.handle(request);
+        }
+        const auto executor = co_await asio::this_coro::executor;
+        auto pending = std::make_shared<PendingAnswer>(executor);
+        pending->done.expires_after(seconds(settings.storageDeadlineSeconds));
+        const bool queued = workers.tryPost([this, pending, executor, call = std::move(request)] {
+            {
+                std::lock_guard lock(pending->mutex);
+                if (pending->abandoned) {
+                    return;
+                }
+            }
+            ApiResponse response = api.handle(call);
+            {
+                std::lock_guard lock(pending->mutex);
+                pending->answer = std::move(response);
+            }
+            asio::post(executor, [pending] { pending->done.cancel(); });
+        });
+        if (!queued) {
+            co_return storageUnavailable();
+        }
+        boost::system::error_code ignored;
+        co_await pending->done.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+        std::lock_guard lock(pending->mutex);
+        if (pending->answer) {
+            co_return std::move(*pending->answer);
+        }
+        pending->abandoned = true;
+        co_return storageUnavailable();
+    }
+
+    template <typename Stream>
+    asio::awaitable<void> writeAnswer(Stream& stream, const ApiResponse& response, unsigned version,
+                                      bool head, bool close) {
+        http::response<http::string_body> message{static_cast<http::status>(response.status), version};
+        message.set(http::field::content_type, response.contentType);
+        if (!response.allow.empty()) {
+            message.set(http::field::allow, response.allow);
+        }
+        if (tlsContext) {
+            message.set(http::field::strict_transport_security, kStrictTransportSecurity);
+        }
+        message.keep_alive(!close);
+        message.content_length(response.body.size());
+        if (!head) {
+            message.body() = response.body;
+        }
+        beast::get_lowest_layer(stream).expires_after(seconds(settings.writeDeadlineSeconds));
+        co_await http::async_write(stream, message, asio::use_awaitable);
+    }
+
+    /// Reads and answers requests on one connection until it closes.
+    template <typename Stream>
+    asio::awaitable<void> serve(Stream& stream, beast::flat_buffer& buffer, OpenConnection& open,
+                                const std::string& address) {
+        beast::tcp_stream& tcp = beast::get_lowest_layer(stream);
+        for (int served = 0;; ++served) {
+            if (buffer.size() == 0) {
+                if (stopping) {
+                    co_return;
+                }
+                open.waitingForRequest = true;
+                tcp.expires_after(seconds(served == 0 ? settings.headDeadlineSeconds : settings.idleSeconds));
+                boost::system::error_code waited;
+                const std::size_t got = co_await stream.async_read_some(
+                    buffer.prepare(std::min<std::size_t>(4096, buffer.max_size())),
+                    asio::redirect_error(asio::use_awaitable, waited));
+                open.waitingForRequest = false;
+                if (waited) {
+                    co_return;
+                }
+                buffer.commit(got);
+            }
+            const Clock::time_point started = Clock::now();
+            const bool close = co_await readAndAnswer(stream, buffer, address, started, served + 1);
+            if (close) {
+                co_return;
             }
         }
-        if (answer.status == 304 || answer.contentLength == 0) {
-            return;
+    }
+
+    template <typename Stream>
+    asio::awaitable<bool> readAndAnswer(Stream& stream, beast::flat_buffer& buffer,
+                                        const std::string& address, Clock::time_point started, int number) {
+        beast::tcp_stream& tcp = beast::get_lowest_layer(stream);
+        http::request_parser<http::string_body> parser;
+        parser.header_limit(
+            static_cast<std::uint32_t>(std::min<std::size_t>(settings.maxHeaderBytes, UINT32_MAX)));
+        parser.body_limit(settings.maxBodyBytes);
+
+        const auto refuse = [&](int status, std::string_view message) -> asio::awaitable<bool> {
+            const std::string method =
+                parser.is_header_done() ? std::string(parser.get().method_string()) : "-";
+            const std::string path =
+                parser.is_header_done()
+                    ? std::string(parser.get().target().substr(0, parser.get().target().find('?')))
+                    : "-";
+            const ApiResponse response = transportError(status, message);
+            try {
+                co_await writeAnswer(stream, response, 11, false, true);
+                co_await discardRest(stream);
+            } catch (const boost::system::system_error&) {
+                // The client went away before it read the refusal.
+            }
+            logRequest(address, method, path, status, response.body.size(), started);
+            co_return true;
+        };
+
+        tcp.expires_after(seconds(settings.headDeadlineSeconds));
+        boost::system::error_code error;
+        co_await http::async_read_header(stream, buffer, parser,
+                                         asio::redirect_error(asio::use_awaitable, error));
+        if (error) {
+            co_return co_await refuseRead(error, refuse, false);
         }
-        // Given as a body, the answer would be compressed again on the way; a sized provider is sent as
-        // it is, and not at all for HEAD.
-        auto body = std::make_shared<const std::string>(std::move(answer.body));
-        response.set_content_provider(
-            answer.contentLength, contentType,
-            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                if (offset + length > body->size()) {
-                    return false;
+        const auto& header = parser.get();
+        const std::size_t fields = static_cast<std::size_t>(std::distance(header.begin(), header.end()));
+        if (fields > settings.maxHeaders) {
+            co_return co_await refuse(431, "the request has more than " +
+                                               std::to_string(settings.maxHeaders) + " headers");
+        }
+        if (header.count(http::field::transfer_encoding) > 0 && !parser.chunked()) {
+            co_return co_await refuse(400, "the only transfer coding taken is chunked");
+        }
+        if (beast::iequals(header[http::field::expect], "100-continue") && !parser.is_done()) {
+            tcp.expires_after(seconds(settings.writeDeadlineSeconds));
+            static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+            co_await asio::async_write(stream, asio::buffer(kContinue.data(), kContinue.size()),
+                                       asio::redirect_error(asio::use_awaitable, error));
+            if (error) {
+                co_return true;
+            }
+        }
+        if (!parser.is_done()) {
+            tcp.expires_after(seconds(settings.bodyDeadlineSeconds));
+            co_await http::async_read(stream, buffer, parser,
+                                      asio::redirect_error(asio::use_awaitable, error));
+            if (error) {
+                co_return co_await refuseRead(error, refuse, true);
+            }
+        }
+
+        http::request<http::string_body> message = parser.release();
+        if (settings.files != nullptr) {
+            std::string path =
+                decodeUrl(view(message.target()).substr(0, view(message.target()).find('?')), false);
+            if (!isApiPath(path)) {
+                co_return co_await answerFile(stream, message, std::move(path), address, started, number);
+            }
+        }
+        ApiRequest request;
+        request.method = std::string(message.method_string());
+        splitTarget(view(message.target()), request);
+        request.authorization = std::string(message[http::field::authorization]);
+        request.clientAddress = address;
+        request.body = std::move(message.body());
+        const std::string method = request.method;
+        const std::string path = request.path;
+        tcp.expires_never();
+        const ApiResponse response = co_await answer(std::move(request));
+
+        const bool close = !message.keep_alive() || stopping || number >= settings.maxRequestsPerConnection;
+        co_await writeAnswer(stream, response, message.version(), method == "HEAD", close);
+        logRequest(address, method, path, response.status, response.body.size(), started);
+        co_return close;
+    }
+
+    /// The game's web files are read on the spot: they never wait on storage.
+    template <typename Stream>
+    asio::awaitable<bool> answerFile(Stream& stream, const http::request<http::string_body>& request,
+                                     std::string path, const std::string& address, Clock::time_point started,
+                                     int number) {
+        const FileAnswer file = settings.files->serve({view(request.method_string()), view(request.target()),
+                                                       view(request[http::field::accept_encoding]),
+                                                       view(request[http::field::if_none_match])});
+        const bool close = !request.keep_alive() || stopping || number >= settings.maxRequestsPerConnection;
+        http::response<http::string_body> message{static_cast<http::status>(file.status), request.version()};
+        for (const auto& [name, value] : file.headers) {
+            message.set(name, value);
+        }
+        if (tlsContext) {
+            message.set(http::field::strict_transport_security, kStrictTransportSecurity);
+        }
+        message.keep_alive(!close);
+        message.content_length(file.contentLength);
+        message.body() = file.body;
+        beast::get_lowest_layer(stream).expires_after(seconds(settings.writeDeadlineSeconds));
+        co_await http::async_write(stream, message, asio::use_awaitable);
+        logRequest(address, view(request.method_string()), path, file.status, file.body.size(), started);
+        co_return close;
+    }
+
+    /// A refusal is followed by a close; the rest of what the client sends is read and dropped for a
+    /// moment first, so that closing with unread data does not reset the connection before the client
+    /// has read the refusal.
+    template <typename Stream> asio::awaitable<void> discardRest(Stream& stream) {
+        beast::tcp_stream& tcp = beast::get_lowest_layer(stream);
+        boost::system::error_code error;
+        tcp.socket().shutdown(tcp::socket::shutdown_send, error);
+        tcp.expires_after(std::chrono::seconds(1));
+        std::array<char, 4096> sink{};
+        for (std::size_t dropped = 0; !error && dropped < 1024 * 1024;) {
+            dropped += co_await tcp.async_read_some(asio::buffer(sink),
+                                                    asio::redirect_error(asio::use_awaitable, error));
+        }
+    }
+
+    template <typename Refuse>
+    asio::awaitable<bool> refuseRead(const boost::system::error_code& error, Refuse& refuse, bool inBody) {
+        if (error == http::error::header_limit || error == http::error::buffer_overflow) {
+            co_return co_await refuse(431, "the request's headers are over " +
+                                               std::to_string(settings.maxHeaderBytes) + " bytes");
+        }
+        if (error == http::error::body_limit) {
+            co_return co_await refuse(413, "the request body is over " +
+                                               std::to_string(settings.maxBodyBytes) + " bytes");
+        }
+        if (error == beast::error::timeout) {
+            co_return co_await refuse(408, inBody ? "the request body did not arrive in time"
+                                                  : "the request's headers did not arrive in time");
+        }
+        if (error == http::error::end_of_stream || error == http::error::partial_message ||
+            error == asio::error::eof || error == asio::error::operation_aborted ||
+            error == asio::error::connection_reset) {
+            co_return true;
+        }
+        if (error.category() == boost::system::error_code(http::error::bad_target).category()) {
+            co_return co_await refuse(400, "the request could not be read: " + error.message());
+        }
+        co_return true;
+    }
+
+    // `admission` holds the connection's place under the caps for as long as it is open.
+    asio::awaitable<void> connection(tcp::socket socket, [[maybe_unused]] AddressCounter::Admission admission,
+                                     std::string address, Lane& lane) {
+        beast::tcp_stream tcp(std::move(socket));
+        OpenConnection open{&tcp, false};
+        lane.connections.insert(&open);
+        const auto leave = [&] { lane.connections.erase(&open); };
+        beast::flat_buffer buffer(settings.maxHeaderBytes + 8 * 1024);
+        try {
+            if (!tlsContext) {
+                co_await serve(tcp, buffer, open, address);
+            } else {
+                co_await serveTls(tcp, buffer, open, address);
+            }
+        } catch (const std::exception&) {
+            // A write that failed or timed out: the client is gone; the connection just ends.
+        }
+        boost::system::error_code ignored;
+        tcp.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        leave();
+    }
+
+    asio::awaitable<void> serveTls(beast::tcp_stream& tcp, beast::flat_buffer& buffer, OpenConnection& open,
+                                   const std::string& address) {
+        tcp.expires_after(seconds(settings.headDeadlineSeconds));
+        boost::system::error_code error;
+        const bool looksLikeTls =
+            co_await beast::async_detect_ssl(tcp, buffer, asio::redirect_error(asio::use_awaitable, error));
+        if (error) {
+            co_return;
+        }
+        if (!looksLikeTls) {
+            const Clock::time_point started = Clock::now();
+            const ApiResponse response = transportError(400, "this port speaks HTTPS only");
+            co_await writeAnswer(tcp, response, 11, false, true);
+            logRequest(address, "-", "-", 400, response.body.size(), started);
+            co_return;
+        }
+        beast::ssl_stream<beast::tcp_stream> stream(std::move(tcp), *tlsContext);
+        open.tcp = &beast::get_lowest_layer(stream);
+        const std::size_t used = co_await stream.async_handshake(
+            asio::ssl::stream_base::server, buffer.data(), asio::redirect_error(asio::use_awaitable, error));
+        if (error) {
+            co_return;
+        }
+        buffer.consume(used);
+        co_await serve(stream, buffer, open, address);
+        open.tcp->expires_after(std::chrono::seconds(1));
+        co_await stream.async_shutdown(asio::redirect_error(asio::use_awaitable, error));
+    }
+
+    asio::awaitable<void> acceptLoop() {
+        std::size_t next = 0;
+        while (!stopping) {
+            Lane& lane = *lanes[next++ % lanes.size()];
+            boost::system::error_code error;
+            tcp::socket socket = co_await acceptor->async_accept(
+                lane.context, asio::redirect_error(asio::use_awaitable, error));
+            if (error) {
+                if (stopping || error == asio::error::operation_aborted) {
+                    co_return;
                 }
-                sink.write(body->data() + offset, length);
-                return true;
+                // Out of file descriptors or a connection reset before it was taken: wait a moment
+                // rather than spin.
+                log("accept failed: " + error.message());
+                asio::steady_timer pause(co_await asio::this_coro::executor, std::chrono::milliseconds(50));
+                co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
+                continue;
+            }
+            boost::system::error_code ignored;
+            const tcp::endpoint peer = socket.remote_endpoint(ignored);
+            std::string address = peer.address().to_string();
+            AddressCounter::Admission admission = counter.admit(address);
+            if (!admission) {
+                socket.close(ignored);
+                logRefusal(address);
+                continue;
+            }
+            socket.set_option(tcp::no_delay(true), ignored);
+            asio::co_spawn(lane.context,
+                           connection(std::move(socket), std::move(admission), std::move(address), lane),
+                           asio::detached);
+        }
+    }
+
+    void closeConnections(bool waitingOnly) {
+        for (auto& lane : lanes) {
+            asio::post(lane->context, [lanePtr = lane.get(), waitingOnly] {
+                for (OpenConnection* open : lanePtr->connections) {
+                    if (!waitingOnly || open->waitingForRequest) {
+                        open->tcp->cancel();
+                        boost::system::error_code ignored;
+                        open->tcp->socket().close(ignored);
+                    }
+                }
             });
+        }
     }
 };
 
 HttpFrontend::HttpFrontend(GameApi& api, HttpSettings settings, LogLine log)
-    : impl_(std::make_unique<Impl>(Impl{api, std::move(settings), std::move(log), nullptr, false})) {
-    Impl& impl = *impl_;
-    if (!impl.settings.certFile.empty() || !impl.settings.keyFile.empty()) {
-        auto secure = std::make_unique<httplib::SSLServer>(impl.settings.certFile.c_str(),
-                                                           impl.settings.keyFile.c_str());
-        if (!secure->is_valid()) {
-            throw std::runtime_error("cannot load the TLS certificate " + impl.settings.certFile +
-                                     " and key " + impl.settings.keyFile);
-        }
-        impl.server = std::move(secure);
-        impl.tls = true;
-    } else {
-        impl.server = std::make_unique<httplib::Server>();
+    : impl_(std::make_unique<Impl>(api, std::move(settings), std::move(log))) {}
+
+HttpFrontend::~HttpFrontend() {
+    if (impl_->drainWatch.joinable()) {
+        impl_->drainWatch.join();
     }
-    httplib::Server& server = *impl.server;
-    const auto threads = static_cast<std::size_t>(std::max(1, impl.settings.threads));
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server.set_payload_max_length(impl.settings.maxBodyBytes);
-    server.set_keep_alive_max_count(10000);
-    // Small answers go out at once instead of waiting for the client's delayed acknowledgement.
-    server.set_tcp_nodelay(true);
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
-
-    const auto handler = [&impl](const httplib::Request& request, httplib::Response& response) {
-        impl.serve(request, response);
-    };
-    server.Get(".*", handler);
-    server.Post(".*", handler);
-    server.Put(".*", handler);
-    server.Delete(".*", handler);
-    server.Patch(".*", handler);
-    server.Options(".*", handler);
-
-    server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        requestStarted = std::chrono::steady_clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    // Answers the transport refuses by itself (413, a broken request line) get the API's error body.
-    server.set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-            if (!response.body.empty()) {
-                return httplib::Server::HandlerResponse::Unhandled;
-            }
-            const std::string message = response.status == 413 ? "the request body is too large"
-                                                               : "the request could not be read (HTTP " +
-                                                                     std::to_string(response.status) + ")";
-            response.set_content(errorBody(reasonCode(response.status), message), "application/json");
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    server.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-            response.status = 500;
-            response.set_content(errorBody("internal_error", "the server failed to handle the request"),
-                                 "application/json");
-        });
-    server.set_logger([&impl](const httplib::Request& request, const httplib::Response& response) {
-        const auto elapsed =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStarted);
-        char duration[32];
-        std::snprintf(duration, sizeof duration, "%.2fms", elapsed.count());
-        impl.log(request.remote_addr + " " + printable(request.method) + " " + printable(request.path) + " " +
-                 std::to_string(response.status) + " " + std::to_string(response.body.size()) + "B " +
-                 duration);
-    });
 }
-
-HttpFrontend::~HttpFrontend() = default;
 
 int HttpFrontend::bind() {
-    httplib::Server& server = *impl_->server;
-    if (impl_->settings.port == 0) {
-        const int port = server.bind_to_any_port(impl_->settings.host);
-        if (port <= 0) {
-            throw std::runtime_error("cannot listen on " + impl_->settings.host);
-        }
+    Impl& impl = *impl_;
+    const std::string where = impl.settings.host + ":" + std::to_string(impl.settings.port);
+    try {
+        const auto address = asio::ip::make_address(impl.settings.host);
+        const tcp::endpoint endpoint(address, static_cast<unsigned short>(impl.settings.port));
+        tcp::acceptor acceptor(impl.lanes.front()->context);
+        acceptor.open(endpoint.protocol());
+        // Lets a restarted server take its port back from connections still closing; it does not let two
+        // servers listen on one port (that would need SO_REUSEPORT, which is never set).
+        acceptor.set_option(tcp::acceptor::reuse_address(true));
+        acceptor.bind(endpoint);
+        acceptor.listen(impl.settings.backlog);
+        const int port = acceptor.local_endpoint().port();
+        impl.acceptor.emplace(std::move(acceptor));
         return port;
+    } catch (const boost::system::system_error& error) {
+        if (error.code() == asio::error::address_in_use) {
+            throw std::runtime_error("cannot listen on " + where + ": address in use");
+        }
+        throw std::runtime_error("cannot listen on " + where + ": " + error.code().message());
     }
-    if (!server.bind_to_port(impl_->settings.host, impl_->settings.port)) {
-        throw std::runtime_error("cannot listen on " + impl_->settings.host + ":" +
-                                 std::to_string(impl_->settings.port));
-    }
-    return impl_->settings.port;
 }
 
-void HttpFrontend::run() {
-    impl_->server->listen_after_bind();
+bool HttpFrontend::run() {
+    Impl& impl = *impl_;
+    if (!impl.acceptor) {
+        throw std::runtime_error("the server must bind before it runs");
+    }
+    asio::co_spawn(impl.lanes.front()->context, impl.acceptLoop(), asio::detached);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < impl.lanes.size(); ++i) {
+        threads.emplace_back([lane = impl.lanes[i].get()] { lane->context.run(); });
+    }
+    impl.accepting = true;
+    impl.lanes.front()->context.run();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    impl.accepting = false;
+    const auto drainStarted = Clock::now();
+    {
+        std::lock_guard lock(impl.drainMutex);
+        impl.lanesEnded = true;
+    }
+    impl.drainEnded.notify_all();
+    const double left =
+        impl.settings.drainSeconds - std::chrono::duration<double>(Clock::now() - drainStarted).count();
+    return impl.workers.waitIdle(std::max(0.5, left));
 }
 
 void HttpFrontend::stop() {
-    impl_->server->stop();
+    Impl& impl = *impl_;
+    if (!impl.accepting || impl.stopping.exchange(true)) {
+        return;
+    }
+    asio::post(impl.lanes.front()->context, [&impl] {
+        boost::system::error_code ignored;
+        impl.acceptor->close(ignored);
+    });
+    impl.closeConnections(true);
+    for (auto& lane : impl.lanes) {
+        asio::post(lane->context, [lanePtr = lane.get()] { lanePtr->keepRunning.reset(); });
+    }
+    // What is still open at the drain deadline is closed; a lane that still does not end is stopped.
+    impl.drainWatch = std::thread([&impl] {
+        std::unique_lock lock(impl.drainMutex);
+        if (impl.drainEnded.wait_for(lock, seconds(impl.settings.drainSeconds),
+                                     [&] { return impl.lanesEnded; })) {
+            return;
+        }
+        impl.log("drain deadline reached: closing the connections still open");
+        impl.closeConnections(false);
+        if (impl.drainEnded.wait_for(lock, std::chrono::seconds(1), [&] { return impl.lanesEnded; })) {
+            return;
+        }
+        for (auto& lane : impl.lanes) {
+            lane->context.stop();
+        }
+    });
 }
 
 bool HttpFrontend::tls() const {
-    return impl_->tls;
+    return impl_->tlsContext.has_value();
 }
 
 bool HttpFrontend::running() const {
-    return impl_->server->is_running();
+    return impl_->accepting && !impl_->stopping;
 }
 
 } // namespace orbit::server

@@ -14,6 +14,61 @@ template <typename Number> bool readNumber(const std::string& text, Number& out)
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+/// An option of the HTTP front: a whole number or a number of seconds within bounds.
+struct FrontOption {
+    std::string_view name;
+    double least;
+    double most;
+    bool whole;
+    double HttpSettings::*seconds = nullptr;
+    std::size_t HttpSettings::*count = nullptr;
+    int HttpSettings::*number = nullptr;
+};
+
+constexpr FrontOption kFrontOptions[] = {
+    {"--io-threads", 1, 256, true, nullptr, nullptr, &HttpSettings::ioThreads},
+    {"--storage-queue", 1, 1e6, true, nullptr, &HttpSettings::storageQueue, nullptr},
+    {"--storage-deadline", 0.01, 3600, false, &HttpSettings::storageDeadlineSeconds, nullptr, nullptr},
+    {"--max-header-bytes", 1024, 1 << 20, true, nullptr, &HttpSettings::maxHeaderBytes, nullptr},
+    {"--max-headers", 4, 10000, true, nullptr, &HttpSettings::maxHeaders, nullptr},
+    {"--max-body-bytes", 1024, 1 << 24, true, nullptr, &HttpSettings::maxBodyBytes, nullptr},
+    {"--head-timeout", 0.01, 3600, false, &HttpSettings::headDeadlineSeconds, nullptr, nullptr},
+    {"--body-timeout", 0.01, 3600, false, &HttpSettings::bodyDeadlineSeconds, nullptr, nullptr},
+    {"--idle-timeout", 0.01, 86400, false, &HttpSettings::idleSeconds, nullptr, nullptr},
+    {"--max-requests-per-connection", 1, 1e9, true, nullptr, nullptr,
+     &HttpSettings::maxRequestsPerConnection},
+    {"--max-connections", 1, 1e7, true, nullptr, &HttpSettings::maxConnections, nullptr},
+    {"--max-connections-per-address", 1, 1e7, true, nullptr, &HttpSettings::maxConnectionsPerAddress,
+     nullptr},
+    {"--backlog", 1, 1e6, true, nullptr, nullptr, &HttpSettings::backlog},
+    {"--drain-timeout", 0.01, 3600, false, &HttpSettings::drainSeconds, nullptr, nullptr},
+};
+
+bool setFrontOption(const FrontOption& option, const std::string& text, HttpSettings& settings) {
+    double value = 0;
+    if (!readNumber(text, value) || value < option.least || value > option.most ||
+        (option.whole && value != static_cast<double>(static_cast<long long>(value)))) {
+        return false;
+    }
+    if (option.seconds != nullptr) {
+        settings.*option.seconds = value;
+    } else if (option.count != nullptr) {
+        settings.*option.count = static_cast<std::size_t>(value);
+    } else {
+        settings.*option.number = static_cast<int>(value);
+    }
+    return true;
+}
+
+const FrontOption* findFrontOption(std::string_view name) {
+    for (const FrontOption& option : kFrontOptions) {
+        if (option.name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string serverUsage() {
@@ -35,12 +90,34 @@ std::string serverUsage() {
            "  --key FILE           TLS private key (PEM)\n"
            "  --web DIR            serve the game's web build from DIR beside the API (default: the build's\n"
            "                       web/dist two folders above this program's folder, when it exists)\n"
-           "  --threads N          requests (and keep-alive connections) served at once (default 32)\n"
+           "  --threads N          requests that use storage handled at once (default 32)\n"
            "  --session-hours N    how long a session token lasts (default 24)\n"
            "  --submit-rate R      score submissions per second a session regains (default 1)\n"
            "  --submit-burst N     score submissions a session may make at once (default 10)\n"
            "  --allow-test-clock   serve POST /test/clock, which fixes the server's clock; for tests only\n"
-           "  --help               show this text\n";
+           "  --help               show this text\n"
+           "\n"
+           "Connections and their limits (seconds may have decimals):\n"
+           "  --io-threads N                     threads that hold the connections (default 2)\n"
+           "  --storage-queue N                  requests waiting for a storage thread; beyond, 503\n"
+           "                                     (default 1024)\n"
+           "  --storage-deadline S               a request's storage must answer within S, else 503\n"
+           "                                     storage_unavailable (default 5)\n"
+           "  --max-header-bytes N               request line and headers, in bytes; beyond, 431\n"
+           "                                     (default 8192)\n"
+           "  --max-headers N                    headers in one request; beyond, 431 (default 64)\n"
+           "  --max-body-bytes N                 request body, counted as it arrives; beyond, 413\n"
+           "                                     (default 16384)\n"
+           "  --head-timeout S                   from a request's first byte to its last header\n"
+           "                                     (default 10)\n"
+           "  --body-timeout S                   for the body once the headers are in (default 10)\n"
+           "  --idle-timeout S                   a kept-alive connection waiting for its next request\n"
+           "                                     (default 60)\n"
+           "  --max-requests-per-connection N    then the connection is closed (default 1000)\n"
+           "  --max-connections N                open at once; new ones beyond are closed (default 10000)\n"
+           "  --max-connections-per-address N    open at once from one client address (default 256)\n"
+           "  --backlog N                        connections waiting to be accepted (default 4096)\n"
+           "  --drain-timeout S                  after SIGTERM, for the requests in flight (default 10)\n";
 }
 
 std::string defaultDatabasePath() {
@@ -70,7 +147,9 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
         static constexpr std::string_view kTakingValues[] = {
             "--host",    "--port",          "--db",          "--postgres",     "--cert", "--key",
             "--threads", "--session-hours", "--submit-rate", "--submit-burst", "--sync", "--web"};
-        if (std::find(std::begin(kTakingValues), std::end(kTakingValues), name) == std::end(kTakingValues)) {
+        const FrontOption* front = findFrontOption(name);
+        if (front == nullptr &&
+            std::find(std::begin(kTakingValues), std::end(kTakingValues), name) == std::end(kTakingValues)) {
             return {std::nullopt, "unknown option " + name};
         }
         if (i + 1 >= arguments.size()) {
@@ -78,7 +157,9 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
         }
         const std::string& value = arguments[++i];
         bool good = true;
-        if (name == "--host") {
+        if (front != nullptr) {
+            good = setFrontOption(*front, value, options.front);
+        } else if (name == "--host") {
             options.host = value;
         } else if (name == "--port") {
             good = readNumber(value, options.port) && options.port >= 0 && options.port <= 65535;

@@ -1,6 +1,8 @@
 #pragma once
 /// The command line of orbitsling-server.
 
+#include "server/HttpFrontend.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ struct ServerOptions {
     double submitBurst = 10.0;
     int sessionHours = 24;
     int threads = 32;
+    HttpSettings front; ///< the connection limits and deadlines; host, port and TLS files are above
     bool help = false;
 };
 

@@ -12,8 +12,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace orbit::server;
@@ -43,6 +45,24 @@ std::unique_ptr<WebFiles> openWebFiles(const ServerOptions& options) {
     }
     const auto folder = defaultWebFolder(executable);
     return folder ? std::make_unique<WebFiles>(*folder) : nullptr;
+}
+
+/// Every connection is a file descriptor: take the most the system allows this process, and say so when
+/// that is fewer than the connection cap needs.
+void raiseOpenFileLimit(std::size_t connections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return;
+    }
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+    constexpr rlim_t kSpare = 64; // storage, log and listening descriptors
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < connections + kSpare) {
+        logLine("warning: the open-file limit is " + std::to_string(limit.rlim_cur) + ", fewer than " +
+                std::to_string(connections) +
+                " connections need; raise it (ulimit -n) or lower --max-connections");
+    }
 }
 
 } // namespace
@@ -79,12 +99,13 @@ int main(int argc, char** argv) {
         apiSettings.submitBurst = options.submitBurst;
         GameApi api(*storage, clock, apiSettings, logLine);
 
-        HttpSettings httpSettings;
+        HttpSettings httpSettings = options.front;
         httpSettings.host = options.host;
         httpSettings.port = options.port;
         httpSettings.certFile = options.certFile;
         httpSettings.keyFile = options.keyFile;
-        httpSettings.threads = options.threads;
+        httpSettings.storageThreads = options.threads;
+        raiseOpenFileLimit(httpSettings.maxConnections);
         const std::unique_ptr<WebFiles> webFiles = openWebFiles(options);
         httpSettings.files = webFiles.get();
         HttpFrontend frontend(api, httpSettings, logLine);
@@ -112,11 +133,17 @@ int main(int argc, char** argv) {
             }
             frontend.stop();
         });
-        frontend.run();
+        const bool storageDone = frontend.run();
         runEnded = true;
         // When the server ended by itself the watcher still waits: wake it.
         pthread_kill(watcher.native_handle(), SIGUSR1);
         watcher.join();
+        if (!storageDone) {
+            // A storage call that hangs would hold the exit for good: leave without it. Nothing it
+            // could still write was acknowledged to a player.
+            logLine("stopped with a storage call still unanswered at the drain deadline");
+            std::_Exit(1);
+        }
         logLine("stopped");
     } catch (const std::exception& error) {
         logLine(std::string("orbitsling-server: ") + error.what());
