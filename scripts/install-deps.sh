@@ -16,6 +16,9 @@ packages=(
   postgresql libpq-dev openssl wrk
 )
 # A part of the build that needs more adds its own list here: packages+=("${its_packages[@]}").
+# The game server's HTTP front (Beast and Asio, header-only; TLS through OpenSSL) and its TLS check.
+server_front_packages=(libboost-dev libssl-dev testssl.sh)
+packages+=("${server_front_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do
