@@ -155,6 +155,45 @@ struct Lane {
     std::unordered_set<OpenConnection*> connections;
 };
 
+/// A deadline for reading a request: when it passes, the read is cancelled but the connection stays
+/// open, so that the client can still be told 408. (A stream's own expiry would close it.)
+class ReadDeadline {
+public:
+    ReadDeadline(const asio::any_io_executor& executor, beast::tcp_stream& stream)
+        : timer_(executor), state_(std::make_shared<State>(State{&stream, false, false})) {}
+    ~ReadDeadline() { disarm(); }
+    ReadDeadline(const ReadDeadline&) = delete;
+    ReadDeadline& operator=(const ReadDeadline&) = delete;
+
+    void arm(Clock::duration after) {
+        disarm();
+        state_ = std::make_shared<State>(State{state_->tcp, true, false});
+        timer_.expires_after(after);
+        timer_.async_wait([state = state_](const boost::system::error_code& error) {
+            if (!error && state->armed) {
+                state->passed = true;
+                boost::system::error_code ignored;
+                state->tcp->socket().cancel(ignored);
+            }
+        });
+    }
+    void disarm() {
+        state_->armed = false;
+        timer_.cancel();
+    }
+    bool passed() const { return state_->passed; }
+
+private:
+    // Shared with the wait, which may be queued to run after this deadline has gone.
+    struct State {
+        beast::tcp_stream* tcp;
+        bool armed;
+        bool passed;
+    };
+    asio::steady_timer timer_;
+    std::shared_ptr<State> state_;
+};
+
 /// A storage request's answer, handed from a worker to the connection's lane.
 struct PendingAnswer {
     explicit PendingAnswer(const asio::any_io_executor& executor) : done(executor) {}
@@ -329,12 +368,15 @@ struct HttpFrontend::Impl {
             co_return true;
         };
 
-        tcp.expires_after(seconds(settings.headDeadlineSeconds));
+        ReadDeadline deadline(co_await asio::this_coro::executor, tcp);
+        tcp.expires_never();
+        deadline.arm(seconds(settings.headDeadlineSeconds) - (Clock::now() - started));
         boost::system::error_code error;
         co_await http::async_read_header(stream, buffer, parser,
                                          asio::redirect_error(asio::use_awaitable, error));
+        deadline.disarm();
         if (error) {
-            co_return co_await refuseRead(error, refuse, false);
+            co_return co_await refuseRead(error, deadline.passed(), refuse, false);
         }
         const auto& header = parser.get();
         const std::size_t fields = static_cast<std::size_t>(std::distance(header.begin(), header.end()));
@@ -355,11 +397,13 @@ struct HttpFrontend::Impl {
             }
         }
         if (!parser.is_done()) {
-            tcp.expires_after(seconds(settings.bodyDeadlineSeconds));
+            tcp.expires_never();
+            deadline.arm(seconds(settings.bodyDeadlineSeconds));
             co_await http::async_read(stream, buffer, parser,
                                       asio::redirect_error(asio::use_awaitable, error));
+            deadline.disarm();
             if (error) {
-                co_return co_await refuseRead(error, refuse, true);
+                co_return co_await refuseRead(error, deadline.passed(), refuse, true);
             }
         }
 
@@ -429,7 +473,12 @@ struct HttpFrontend::Impl {
     }
 
     template <typename Refuse>
-    asio::awaitable<bool> refuseRead(const boost::system::error_code& error, Refuse& refuse, bool inBody) {
+    asio::awaitable<bool> refuseRead(const boost::system::error_code& error, bool late, Refuse& refuse,
+                                     bool inBody) {
+        if (late) {
+            co_return co_await refuse(408, inBody ? "the request body did not arrive in time"
+                                                  : "the request's headers did not arrive in time");
+        }
         if (error == http::error::header_limit || error == http::error::buffer_overflow) {
             co_return co_await refuse(431, "the request's headers are over " +
                                                std::to_string(settings.maxHeaderBytes) + " bytes");
@@ -437,10 +486,6 @@ struct HttpFrontend::Impl {
         if (error == http::error::body_limit) {
             co_return co_await refuse(413, "the request body is over " +
                                                std::to_string(settings.maxBodyBytes) + " bytes");
-        }
-        if (error == beast::error::timeout) {
-            co_return co_await refuse(408, inBody ? "the request body did not arrive in time"
-                                                  : "the request's headers did not arrive in time");
         }
         if (error == http::error::end_of_stream || error == http::error::partial_message ||
             error == asio::error::eof || error == asio::error::operation_aborted ||

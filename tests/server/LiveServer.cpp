@@ -26,7 +26,6 @@ LiveServer::LiveServer(server::Storage& storage, server::ApiSettings api, server
     };
     api_ = std::make_unique<server::GameApi>(storage, clock_, api, record);
     http.port = 0;
-    http.storageThreads = 4;
     frontend_ = std::make_unique<server::HttpFrontend>(*api_, http, record);
     port_ = frontend_->bind();
     thread_ = std::thread([this] { frontend_->run(); });
