@@ -16,7 +16,8 @@
 //   "string": a JSON string, for text that is valid UTF-8.
 //   "bytes":  lowercase hex of the raw bytes, for text that is not valid UTF-8 (read back as text);
 //             JSON strings can only carry UTF-8, and server replies are stored as they arrived.
-// Anything else, including a float out of range, makes the whole file damaged.
+// A value that is none of these, including a float or int out of range, costs its key alone; a text that
+// is not such a document makes the whole file damaged.
 
 namespace orbit {
 namespace {
@@ -177,7 +178,7 @@ std::optional<PreferenceValue> decodeValue(const json& item, std::string& proble
 }
 
 /// Parses a whole file; on failure fills `problem` with what is wrong.
-std::optional<PreferenceValues> decodeFile(const std::string& text, std::string& problem) {
+std::optional<DecodedPreferences> decodeFile(const std::string& text, std::string& problem) {
     json document;
     try {
         document = json::parse(text);
@@ -206,15 +207,14 @@ std::optional<PreferenceValues> decodeFile(const std::string& text, std::string&
         problem = "\"values\" is not an object";
         return std::nullopt;
     }
-    PreferenceValues result;
+    DecodedPreferences result;
     for (const auto& [key, item] : values->items()) {
         std::string itemProblem;
-        auto value = decodeValue(item, itemProblem);
-        if (!value) {
-            problem = "value \"" + printableText(key) + "\" " + itemProblem;
-            return std::nullopt;
+        if (auto value = decodeValue(item, itemProblem)) {
+            result.values.emplace(key, std::move(*value));
+        } else {
+            result.unreadableKeys.push_back("value \"" + printableText(key) + "\" " + itemProblem);
         }
-        result.emplace(key, std::move(*value));
     }
     return result;
 }
@@ -294,9 +294,9 @@ Result<std::string> encodePreferenceFile(const PreferenceValues& values) {
     }
 }
 
-Result<PreferenceValues> decodePreferenceFile(const std::string& text) {
+Result<DecodedPreferences> decodePreferenceFile(const std::string& text) {
     std::string problem;
-    if (std::optional<PreferenceValues> values = decodeFile(text, problem)) {
+    if (std::optional<DecodedPreferences> values = decodeFile(text, problem)) {
         return std::move(*values);
     }
     return Error{problem};

@@ -1,18 +1,22 @@
 #include "platform/PreferenceStore.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/KeptAside.h"
 
 #include <bit>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace orbit {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxAsideNames = 1000;
+/// How long a save waits for another copy's save to end; saves take milliseconds, so running out means
+/// that copy is stopped mid-save.
+constexpr std::chrono::milliseconds kLockPatience{2000};
 
 bool sameValue(const PreferenceStore::Value& a, const PreferenceStore::Value& b) {
     if (a.index() != b.index()) {
@@ -32,41 +36,49 @@ std::string quoted(const fs::path& path) {
     return "\"" + path.string() + "\"";
 }
 
-/// Reads the file at `file`; on failure fills `problem`.
-std::optional<std::string> readFile(const fs::path& file, std::string& problem) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        problem = "it is not a regular file";
-        return std::nullopt;
+/// What reading the save found.
+struct SaveText {
+    enum class State { Missing, Unreadable, Read };
+    State state = State::Missing;
+    std::string text;    ///< the bytes, when read
+    std::string problem; ///< why it cannot be read, when unreadable
+};
+
+SaveText readSave(const fs::path& file) {
+    SaveText result;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return result;
+        }
+        result.state = SaveText::State::Unreadable;
+        result.problem = "it cannot be opened for reading: " + std::generic_category().message(errno);
+        return result;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = "it cannot be opened for reading";
-        return std::nullopt;
+    char block[16 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got > 0) {
+            result.text.append(block, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            result.state = SaveText::State::Unreadable;
+            result.problem = "it cannot be read: " + std::generic_category().message(errno);
+            result.text.clear();
+            ::close(fd);
+            return result;
+        }
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        problem = "it cannot be read";
-        return std::nullopt;
-    }
-    return text;
+    ::close(fd);
+    result.state = SaveText::State::Read;
+    return result;
 }
 
-/// First free name of "<file>.damaged", "<file>.damaged.1", ...; nullopt if none is free.
-std::optional<fs::path> asideName(const fs::path& file) {
-    for (int n = 0; n < kMaxAsideNames; ++n) {
-        fs::path candidate = file;
-        candidate += ".damaged";
-        if (n > 0) {
-            candidate += "." + std::to_string(n);
-        }
-        std::error_code ec;
-        const fs::file_status status = fs::symlink_status(candidate, ec);
-        if (status.type() == fs::file_type::not_found) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
+fs::path lockFileOf(const fs::path& target) {
+    fs::path lockFile = target;
+    lockFile += ".lock";
+    return lockFile;
 }
 
 } // namespace
@@ -117,10 +129,13 @@ void PreferenceStore::set(std::string_view key, Value value) {
     const auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
-        changed_ = true;
     } else if (!sameValue(it->second, value)) {
         it->second = std::move(value);
-        changed_ = true;
+    } else {
+        return;
+    }
+    if (changedKeys_.find(key) == changedKeys_.end()) {
+        changedKeys_.emplace(key);
     }
 }
 
@@ -133,12 +148,62 @@ std::vector<PreferenceStore::Entry> PreferenceStore::entries() const {
     return result;
 }
 
+void PreferenceStore::tellIfOthersPresent() {
+    if (!toldOthers_ && lock_.othersPresent()) {
+        toldOthers_ = true;
+        log_.warning("Preferences file " + quoted(file_) + " is in use by another copy of the game; each " +
+                     "copy saves only the keys it changed, so neither loses the other's");
+    }
+}
+
+void PreferenceStore::stopSaving(const std::string& why) {
+    log_.error(why + ", so preferences are not saved in this run");
+    file_.clear();
+    lock_.leave();
+}
+
+std::optional<PreferenceValues> PreferenceStore::readForMerge(const fs::path& target, std::string& error) {
+    SaveText found = readSave(target);
+    if (found.state == SaveText::State::Missing) {
+        return PreferenceValues{};
+    }
+    if (found.state == SaveText::State::Unreadable) {
+        error = found.problem;
+        return std::nullopt;
+    }
+    Result<DecodedPreferences> decoded = decodePreferenceFile(found.text);
+    if (!decoded) {
+        const std::string what =
+            "Preferences file " + quoted(file_) + " is damaged (" + decoded.error() + ")";
+        Result<fs::path> aside = moveAside(target);
+        if (!aside) {
+            error = "it is damaged (" + decoded.error() + ") and cannot be kept aside: " + aside.error();
+            return std::nullopt;
+        }
+        log_.error(what + "; moved aside to " + quoted(aside.value()));
+        return PreferenceValues{};
+    }
+    if (!decoded.value().unreadableKeys.empty()) {
+        for (const std::string& problem : decoded.value().unreadableKeys) {
+            log_.error("Preferences file " + quoted(file_) + ": " + problem + "; that key is not loaded");
+        }
+        Result<fs::path> aside = copyAside(target, found.text);
+        if (!aside) {
+            error = "values in it do not read and the file cannot be kept aside: " + aside.error();
+            return std::nullopt;
+        }
+        log_.error("Preferences file " + quoted(file_) + " as it was is kept as " + quoted(aside.value()));
+    }
+    return std::move(decoded.value().values);
+}
+
 bool PreferenceStore::open(std::filesystem::path file) {
     flush();
     values_.clear();
-    changed_ = false;
+    changedKeys_.clear();
     lastWriteError_.clear();
-    lock_.release();
+    lock_.leave();
+    toldOthers_ = false;
     file_ = std::move(file);
     if (file_.empty()) {
         return true;
@@ -156,53 +221,87 @@ bool PreferenceStore::open(std::filesystem::path file) {
         file_.clear();
         return false;
     }
-    fs::path lockFile = target;
-    lockFile += ".lock";
-    if (lock_.tryAcquire(lockFile) == FileLock::Outcome::HeldByOther) {
-        log_.warning("Preferences file " + quoted(file_) + " is in use by another copy of the game; both " +
-                     "copies save to it and the last complete save wins");
-    }
+    lock_.join(lockFileOf(target));
+    tellIfOthersPresent();
     removeAbandonedTemporaries(target);
     if (status.type() == fs::file_type::not_found) {
         return true;
     }
-
-    std::string problem;
-    std::optional<PreferenceValues> loaded;
-    if (status.type() == fs::file_type::none) {
-        problem = "its state cannot be read: " + ec.message();
-    } else if (const auto text = readFile(target, problem)) {
-        if (Result<PreferenceValues> decoded = decodePreferenceFile(*text)) {
-            loaded = std::move(decoded.value());
-        } else {
-            problem = decoded.error();
-        }
-    }
-    if (loaded) {
-        values_ = std::move(*loaded);
+    SaveText found = readSave(target);
+    if (found.state == SaveText::State::Missing) {
         return true;
     }
-
-    const std::string what = "Preferences file " + quoted(file_) + " is damaged (" + problem + ")";
-    if (const auto aside = asideName(target)) {
-        fs::rename(target, *aside, ec);
-        if (!ec) {
-            log_.error(what + "; moved aside to " + quoted(*aside) + ", starting with empty preferences");
+    if (found.state == SaveText::State::Unreadable) {
+        // Permissions, a lock or a failing disk say nothing about the contents: the file stays as it is.
+        stopSaving("Preferences file " + quoted(file_) + " cannot be read (" + found.problem +
+                   "); it is left as it is and the game starts with empty preferences");
+        return false;
+    }
+    Result<DecodedPreferences> decoded = decodePreferenceFile(found.text);
+    // Saves replace the file whole, so a file that reads is complete; only damage needs the lock, and
+    // then the file is read again under it: the damaged file seen may already be another copy's good save.
+    SaveLock::Guard guard;
+    if (!decoded || !decoded.value().unreadableKeys.empty()) {
+        guard = lock_.lockForSave(kLockPatience);
+        if (lock_.joined() && !guard) {
+            stopSaving("Preferences file " + quoted(file_) +
+                       " looks damaged while another copy saves it and " + "does not finish");
             return false;
         }
-        log_.error(what + "; cannot move it aside to " + quoted(*aside) + " (" + ec.message() +
-                   "), so preferences are not saved in this run");
-    } else {
-        log_.error(what + "; no free name to move it aside, so preferences are not saved in this run");
+        found = readSave(target);
+        if (found.state == SaveText::State::Missing) {
+            return true;
+        }
+        if (found.state == SaveText::State::Unreadable) {
+            stopSaving("Preferences file " + quoted(file_) + " cannot be read (" + found.problem +
+                       "); it is left as it is and the game starts with empty preferences");
+            return false;
+        }
+        decoded = decodePreferenceFile(found.text);
     }
-    file_.clear();
-    lock_.release();
+    if (!decoded) {
+        const std::string what =
+            "Preferences file " + quoted(file_) + " is damaged (" + decoded.error() + ")";
+        Result<fs::path> aside = moveAside(target);
+        if (!aside) {
+            stopSaving(what + "; it cannot be kept aside (" + aside.error() + ")");
+            return false;
+        }
+        log_.error(what + "; moved aside to " + quoted(aside.value()) + ", starting with empty preferences");
+        return false;
+    }
+    values_ = std::move(decoded.value().values);
+    if (decoded.value().unreadableKeys.empty()) {
+        return true;
+    }
+    for (const std::string& problem : decoded.value().unreadableKeys) {
+        log_.error("Preferences file " + quoted(file_) + ": " + problem + "; that key starts empty");
+    }
+    Result<fs::path> aside = copyAside(target, found.text);
+    if (!aside) {
+        stopSaving("Preferences file " + quoted(file_) + " cannot be kept aside (" + aside.error() + ")");
+        return false;
+    }
+    log_.error("Preferences file " + quoted(file_) + " as it was is kept as " + quoted(aside.value()) +
+               "; every other key is loaded");
+    // Rewritten now, under the lock, so the values that did not read are not met (and kept) again.
+    if (Result<std::string> text = encodePreferenceFile(values_); text) {
+        if (Status written = writeFileAtomically(file_, text.value()); !written) {
+            log_.error("Cannot save preferences to " + quoted(file_) + ": " + written.error());
+        }
+    }
     return false;
 }
 
 void PreferenceStore::tick(double realSeconds) {
     lastClock_ = realSeconds;
-    if (!changed_ || file_.empty()) {
+    if (!toldOthers_ && lock_.joined() &&
+        (!lastPresenceCheck_ || realSeconds - *lastPresenceCheck_ >= kMinSaveInterval ||
+         realSeconds < *lastPresenceCheck_)) {
+        lastPresenceCheck_ = realSeconds;
+        tellIfOthersPresent();
+    }
+    if (changedKeys_.empty() || file_.empty()) {
         return;
     }
     if (lastSaveAt_) {
@@ -216,7 +315,7 @@ void PreferenceStore::tick(double realSeconds) {
 }
 
 void PreferenceStore::flush() {
-    if (changed_) {
+    if (!changedKeys_.empty()) {
         save();
     }
 }
@@ -226,12 +325,34 @@ bool PreferenceStore::save() {
         return false;
     }
     lastSaveAt_ = lastClock_;
+    const fs::path target = writeTarget(file_);
+    if (!lock_.joined()) {
+        // The folder may not have existed at open; the first save makes it.
+        std::error_code ec;
+        if (target.has_parent_path()) {
+            fs::create_directories(target.parent_path(), ec);
+        }
+        lock_.join(lockFileOf(target));
+    }
+    tellIfOthersPresent();
 
     std::string error;
-    if (Result<std::string> text = encodePreferenceFile(values_); !text) {
-        error = text.error();
-    } else if (Status written = writeFileAtomically(file_, text.value()); !written) {
-        error = written.error();
+    const SaveLock::Guard guard = lock_.lockForSave(kLockPatience);
+    if (lock_.joined() && !guard) {
+        error = "another copy of the game holds the save's lock and does not finish";
+    } else if (std::optional<PreferenceValues> merged = readForMerge(target, error)) {
+        for (const std::string& key : changedKeys_) {
+            if (const auto mine = values_.find(key); mine != values_.end()) {
+                (*merged)[key] = mine->second;
+            }
+        }
+        if (Result<std::string> text = encodePreferenceFile(*merged); !text) {
+            error = text.error();
+        } else if (Status written = writeFileAtomically(file_, text.value()); !written) {
+            error = written.error();
+        } else {
+            values_ = std::move(*merged);
+        }
     }
 
     if (!error.empty()) {
@@ -246,7 +367,7 @@ bool PreferenceStore::save() {
         log_.info("Saved preferences to " + quoted(file_) + " again");
         lastWriteError_.clear();
     }
-    changed_ = false;
+    changedKeys_.clear();
     ++saveCount_;
     return true;
 }

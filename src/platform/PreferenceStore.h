@@ -5,25 +5,34 @@
 /// reader sees "nothing has happened yet" rather than a converted value.
 ///
 /// Persistence: after open() the store saves itself, but only when a value really changed, at most every
-/// half second (tick) and whenever flush() is called (scene loads, quit). A save writes a temporary file
-/// of this process's own, syncs it to disk and renames it over the file, so a crash mid-save leaves the
-/// previous file whole and two copies of the game on one save never spoil each other's saves: the last
-/// complete save wins. A second copy opening a save that another copy holds is told so in the log.
-/// A symbolic link as the file is written through to its target. A file that does not load is renamed
-/// aside ("<file>.damaged", then ".damaged.1", ...), logged, and the store starts empty; a folder, pipe or
-/// other non-file at the path is left alone, logged, and nothing is saved in that run. A failed save is
-/// logged, loses nothing in memory and is retried later.
+/// half second (tick) and whenever flush() is called (scene loads, quit). A save takes the save's lock,
+/// reads the file as it is now, applies only the keys this store changed since its last save, and writes a
+/// temporary file of this process's own, synced and renamed over the file: a crash mid-save leaves the
+/// previous file whole, and several copies of the game on one save keep every copy's keys (a key two
+/// copies both change holds the later save's value). After a save the store holds what the file holds.
+/// Every copy is told, in the log, once another copy uses the same save. A symbolic link as the file is
+/// written through to its target.
+///
+/// Damage: a value that does not read (out of range, of an unknown kind) costs that key alone: it is
+/// logged with its key, the file as it was is kept aside under a fresh numbered name ("<file>.damaged",
+/// then ".damaged.1", ...), and every other key loads. A file that is not a preference file at all is
+/// moved aside under a fresh numbered name and the store starts empty. Both decisions are made under the
+/// save's lock, so a copy never sets aside a good file another copy just wrote. A file that exists but
+/// cannot be opened or read (permissions, a lock, an I/O error), a folder, pipe or other non-file at the
+/// path, is left exactly as it is, logged, and nothing is saved in that run. A failed save is logged,
+/// loses nothing in memory and is retried later.
 /// Destroying the store does not save: its owner flushes at quit.
 
-#include "platform/FileLock.h"
 #include "platform/Log.h"
 #include "platform/PreferenceFile.h"
+#include "platform/SaveLock.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -70,11 +79,11 @@ public:
     std::vector<Entry> entries() const;
 
     /// Saves pending changes to the current file, then makes `file` the backing file and replaces the
-    /// values in memory with its contents. A missing file gives an empty store. A file that does not load
-    /// is moved aside and logged, and the store starts empty; if it cannot even be moved aside, the store
-    /// is also left without a backing file so the unreadable data is never overwritten. An empty path just
-    /// drops the backing file (values stay in memory only). Never throws on file contents.
-    /// Returns false only when the file was damaged or is not a regular file.
+    /// values in memory with its contents. A missing file gives an empty store. Damage is handled as the
+    /// class comment says; whenever something cannot be kept aside or read, the store is left without a
+    /// backing file so the data there is never overwritten. An empty path just drops the backing file
+    /// (values stay in memory only). Never throws on file contents.
+    /// Returns false when any of the file's values did not load or it is not a file the store can use.
     bool open(std::filesystem::path file);
     /// The backing file; empty when there is none.
     const std::filesystem::path& file() const { return file_; }
@@ -85,25 +94,34 @@ public:
     /// Saves now if something changed (scene loads and quit).
     void flush();
     /// Saves now whether or not something changed. Returns true when the file was written; false when
-    /// there is no backing file or writing failed (logged; the store stays changed so a later save
+    /// there is no backing file or the save failed (logged; the store stays changed so a later save
     /// retries).
     bool save();
 
     /// True when some write since the last successful save changed the values.
-    bool changed() const { return changed_; }
+    bool changed() const { return !changedKeys_.empty(); }
     /// Number of successful writes of the backing file since construction.
     std::size_t saveCount() const { return saveCount_; }
 
 private:
     void set(std::string_view key, Value value);
     const Value* find(std::string_view key) const;
+    /// Logs, once per open, that another copy uses the save.
+    void tellIfOthersPresent();
+    /// Logs `why` and drops the backing file, leaving what is there untouched.
+    void stopSaving(const std::string& why);
+    /// The values in the file now, for a save to apply its changes to; damage is kept aside and logged.
+    /// Nothing, with `error` set, when the file must not be written over.
+    std::optional<PreferenceValues> readForMerge(const std::filesystem::path& target, std::string& error);
 
-    Log& log_;                         ///< where load and save failures go
-    PreferenceValues values_;          ///< the values, sorted by key
-    std::filesystem::path file_;       ///< the backing file; empty for none
-    FileLock lock_;                    ///< held while this store owns file_
-    bool changed_ = false;             ///< a write changed something since the last save
-    std::size_t saveCount_ = 0;        ///< successful writes of the backing file
+    Log& log_;                                       ///< where load and save failures go
+    PreferenceValues values_;                        ///< the values, sorted by key
+    std::filesystem::path file_;                     ///< the backing file; empty for none
+    SaveLock lock_;                                  ///< joined while this store uses file_
+    std::set<std::string, std::less<>> changedKeys_; ///< keys written with a new value since the last save
+    bool toldOthers_ = false;                        ///< another copy's use of the save has been logged
+    std::optional<double> lastPresenceCheck_;        ///< tick clock of the latest look for other copies
+    std::size_t saveCount_ = 0;                      ///< successful writes of the backing file
     std::optional<double> lastClock_;  ///< time of the latest tick, for saves made outside tick()
     std::optional<double> lastSaveAt_; ///< clock time of the latest save attempt
     std::string lastWriteError_;       ///< failure text last logged, so a lasting failure is logged once

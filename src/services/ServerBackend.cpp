@@ -110,6 +110,9 @@ ServerReply ServerBackend::call(const std::string& method, const std::string& pa
 }
 
 GuestSessionResponse ServerBackend::openSession() {
+    if (options_.deviceId.empty()) {
+        return failed<GuestSessionResponse>("the guest identity cannot be read, so this run has no session");
+    }
     const std::string body = json{{"device_id", options_.deviceId}}.dump();
     const ServerReply reply = call("POST", "/v1/session", &body, false);
     if (std::optional<std::string> why = refusalOf(reply)) {

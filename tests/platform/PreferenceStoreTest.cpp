@@ -1,13 +1,17 @@
 #include "platform/PreferenceStore.h"
 
+#include "support/OtherUser.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -304,11 +308,6 @@ class DamagedFileTest : public PreferenceStoreTest, public ::testing::WithParamI
 
 const std::string kGood = R"({"format":"orbitsling-prefs","version":1,"values":{"Crystal":{"float":12}}})";
 
-std::string withValues(std::string_view values) {
-    return R"({"format":"orbitsling-prefs","version":1,"values":{"Crystal":{"float":12},)" +
-           std::string(values) + "}}";
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedFileTest,
     ::testing::Values(
@@ -319,17 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"OtherFormat", R"({"format":"other","version":1,"values":{}})", "format"},
         DamagedCase{"NoFormat", R"({"version":1,"values":{}})", "format"},
         DamagedCase{"NewerVersion", R"({"format":"orbitsling-prefs","version":2,"values":{}})", "version"},
-        DamagedCase{"ValuesNotObject", R"({"format":"orbitsling-prefs","version":1,"values":[]})", "values"},
-        DamagedCase{"BareNumberValue", withValues(R"("Highscore":12)"), "Highscore"},
-        DamagedCase{"FloatIsText", withValues(R"("Highscore":{"float":"twelve"})"), "Highscore"},
-        DamagedCase{"FloatIsNull", withValues(R"("Highscore":{"float":null})"), "Highscore"},
-        DamagedCase{"FloatOutOfRange", withValues(R"("Highscore":{"float":1e300})"), "Highscore"},
-        DamagedCase{"IntIsFraction", withValues(R"("_date":{"int":1.5})"), "_date"},
-        DamagedCase{"IntBeyond32Bits", withValues(R"("_date":{"int":4294967296})"), "_date"},
-        DamagedCase{"StringIsNumber", withValues(R"("PlayerID":{"string":42})"), "PlayerID"},
-        DamagedCase{"BytesNotHex", withValues(R"("PlayerID":{"bytes":"zz"})"), "PlayerID"},
-        DamagedCase{"UnknownKind", withValues(R"("Highscore":{"double":1})"), "Highscore"},
-        DamagedCase{"TwoKinds", withValues(R"("Highscore":{"float":1,"int":1})"), "Highscore"}),
+        DamagedCase{"ValuesNotObject", R"({"format":"orbitsling-prefs","version":1,"values":[]})", "values"}),
     [](const ::testing::TestParamInfo<DamagedCase>& param) { return std::string(param.param.name); });
 
 TEST_P(DamagedFileTest, IsMovedAsideLoggedAndTheStoreStartsEmpty) {
@@ -353,6 +342,66 @@ TEST_P(DamagedFileTest, IsMovedAsideLoggedAndTheStoreStartsEmpty) {
     PreferenceStore next(log);
     EXPECT_TRUE(next.open(file));
     EXPECT_EQ(next.getFloat("Crystal"), 4.0f);
+}
+
+/// A value that does not read, beside crystals and a purchase that do.
+class DamagedValueTest : public PreferenceStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+std::string withGoodKeysAnd(std::string_view bad) {
+    return R"({"format":"orbitsling-prefs","version":1,"values":{"Crystal":{"float":120},)" +
+           std::string(bad) + R"(,"StingerBuy":{"float":2},"_date":{"int":20270103}}})";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedValueTest,
+    ::testing::Values(DamagedCase{"BareNumber", R"("Highscore":12)", "Highscore"},
+                      DamagedCase{"FloatIsText", R"("Highscore":{"float":"twelve"})", "Highscore"},
+                      DamagedCase{"FloatIsNull", R"("Highscore":{"float":null})", "Highscore"},
+                      DamagedCase{"FloatPastFloatRange", R"("Highscore":{"float":1e39})", "out of range"},
+                      DamagedCase{"FloatFarOutOfRange", R"("Highscore":{"float":-1e300})", "out of range"},
+                      DamagedCase{"IntIsFraction", R"("Counter":{"int":1.5})", "Counter"},
+                      DamagedCase{"IntOf2To32", R"("Counter":{"int":4294967296})", "32-bit"},
+                      DamagedCase{"IntBelow32Bits", R"("Counter":{"int":-2147483649})", "32-bit"},
+                      DamagedCase{"StringIsNumber", R"("PlayerID":{"string":42})", "PlayerID"},
+                      DamagedCase{"BytesNotHex", R"("PlayerID":{"bytes":"zz"})", "PlayerID"},
+                      DamagedCase{"UnknownKind", R"("Highscore":{"double":1})", "unknown kind"},
+                      DamagedCase{"TwoKinds", R"("Highscore":{"float":1,"int":1})", "Highscore"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& param) { return std::string(param.param.name); });
+
+TEST_P(DamagedValueTest, CostsThatKeyAloneIsLoggedByNameAndTheFileIsKeptAside) {
+    const std::string bytes = withGoodKeysAnd(GetParam().bytes);
+    writeBytes(file, bytes);
+    PreferenceStore store(log);
+
+    EXPECT_FALSE(store.open(file));
+
+    EXPECT_EQ(store.getFloat("Crystal"), 120.0f) << "crystals survive one bad key";
+    EXPECT_EQ(store.getFloat("StingerBuy"), 2.0f);
+    EXPECT_EQ(store.getInt("_date"), 20270103);
+    EXPECT_EQ(store.entries().size(), 3u) << "the bad key starts empty";
+    EXPECT_TRUE(hasError(log, GetParam().problem));
+    const fs::path aside = fs::path(file.string() + ".damaged");
+    EXPECT_EQ(readBytes(aside), bytes) << "the file as it was is kept byte for byte";
+    EXPECT_TRUE(hasError(log, aside.string()));
+    EXPECT_EQ(store.file(), file) << "the store goes on saving";
+
+    log.clear();
+    PreferenceStore next(log);
+    EXPECT_TRUE(next.open(file)) << "the bad value is not met again";
+    EXPECT_EQ(next.getFloat("Crystal"), 120.0f);
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged.1"));
+    EXPECT_EQ(errorCount(log), 0u);
+}
+
+TEST_F(PreferenceStoreTest, EveryBadValueOfAFileIsNamedAndTheFileKeptAsideOnce) {
+    writeBytes(file, withGoodKeysAnd(R"("Highscore":{"float":1e39},"Counter":{"int":4294967296})"));
+    PreferenceStore store(log);
+    EXPECT_FALSE(store.open(file));
+    EXPECT_TRUE(hasError(log, "\"Highscore\""));
+    EXPECT_TRUE(hasError(log, "\"Counter\""));
+    EXPECT_EQ(store.getFloat("Crystal"), 120.0f);
+    EXPECT_TRUE(fs::exists(file.string() + ".damaged"));
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged.1"));
 }
 
 TEST_F(PreferenceStoreTest, RepeatedDamageNeverOverwritesAnEarlierAsideFile) {
@@ -409,26 +458,165 @@ TEST_F(PreferenceStoreTest, ASymbolicLinkIsWrittenThroughToItsTarget) {
     EXPECT_EQ(reader.getInt("Coins"), 4);
 }
 
-TEST_F(PreferenceStoreTest, ASecondStoreOnTheSameFileIsToldAndBothSave) {
+bool toldOfAnotherCopy(const Log& log) {
+    for (const LogLine& line : log.lines()) {
+        if (line.level == LogLevel::Warning &&
+            line.text.find("is in use by another copy of the game") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(PreferenceStoreTest, BothCopiesOnOneSaveAreToldAndKeepEachOthersKeys) {
     PreferenceStore first(log);
     ASSERT_TRUE(first.open(file));
+    EXPECT_FALSE(toldOfAnotherCopy(log)) << "alone on the save, nothing to tell";
     Log secondLog;
     PreferenceStore second(secondLog);
     ASSERT_TRUE(second.open(file));
-    bool told = false;
-    for (const LogLine& line : secondLog.lines()) {
-        told = told || (line.level == LogLevel::Warning &&
-                        line.text.find("is in use by another copy of the game") != std::string::npos);
-    }
-    EXPECT_TRUE(told);
-    EXPECT_TRUE(log.lines().empty()) << "the first copy is not disturbed";
+    EXPECT_TRUE(toldOfAnotherCopy(secondLog)) << "the copy that starts second is told at once";
+    first.tick(10.0);
+    EXPECT_TRUE(toldOfAnotherCopy(log)) << "the copy already running is told within a tick";
+
+    first.setFloat("Crystal", 50.0f);
+    ASSERT_TRUE(first.save());
+    second.setFloat("StingerBuy", 2.0f);
+    ASSERT_TRUE(second.save());
     first.setInt("Coins", 1);
     ASSERT_TRUE(first.save());
-    second.setInt("Coins", 2);
-    ASSERT_TRUE(second.save());
+    EXPECT_EQ(first.getFloat("StingerBuy"), 2.0f) << "a save brings in the other copy's keys";
+
     PreferenceStore reader(log);
     ASSERT_TRUE(reader.open(file));
-    EXPECT_EQ(reader.getInt("Coins"), 2) << "the last complete save wins";
+    EXPECT_EQ(reader.getFloat("Crystal"), 50.0f);
+    EXPECT_EQ(reader.getFloat("StingerBuy"), 2.0f);
+    EXPECT_EQ(reader.getInt("Coins"), 1);
+}
+
+/// Several processes of their own on one save, each changing keys of its own between saves; each copy
+/// waits for the others to be running before it starts.
+void runCopies(const fs::path& file, int copies, const std::function<void(PreferenceStore&, int)>& play) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < copies; ++copy) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[1]);
+            char go = 0;
+            if (::read(ready[0], &go, 1) != 0) {
+                ::_exit(5);
+            }
+            Log childLog;
+            PreferenceStore store(childLog);
+            store.open(file);
+            play(store, copy);
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    ::close(ready[0]);
+    ::close(ready[1]); // every copy starts at once
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+}
+
+class CopiesTest : public PreferenceStoreTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Copies, CopiesTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::to_string(param.param) + "Copies";
+                         });
+
+TEST_P(CopiesTest, EveryCopysKeysSurviveInterleavedSaves) {
+    constexpr int kKeys = 60;
+    runCopies(file, GetParam(), [](PreferenceStore& store, int copy) {
+        for (int n = 0; n < kKeys; ++n) {
+            store.setInt("copy" + std::to_string(copy) + ".key" + std::to_string(n), n + 1);
+            if (!store.save()) {
+                ::_exit(3);
+            }
+        }
+    });
+    PreferenceStore result(log);
+    ASSERT_TRUE(result.open(file));
+    for (int copy = 0; copy < GetParam(); ++copy) {
+        int kept = 0;
+        for (int n = 0; n < kKeys; ++n) {
+            kept += result.getInt("copy" + std::to_string(copy) + ".key" + std::to_string(n)) == n + 1;
+        }
+        EXPECT_EQ(kept, kKeys) << "keys of copy " << copy;
+    }
+}
+
+TEST_P(CopiesTest, StartingTogetherOnADamagedFileSetsOnlyTheDamagedOneAside) {
+    constexpr int kRounds = 40;
+    const std::string damage = "{\"format\":\"orbitsling-prefs\",\"vers";
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            fs::remove(entry.path());
+        }
+        writeBytes(file, damage);
+        runCopies(file, GetParam(), [](PreferenceStore& store, int copy) {
+            store.setFloat("Copy" + std::to_string(copy), 2.0f);
+            if (!store.save()) {
+                ::_exit(3);
+            }
+        });
+        EXPECT_EQ(readBytes(file.string() + ".damaged"), damage);
+        ASSERT_FALSE(fs::exists(file.string() + ".damaged.1")) << "a good save was set aside";
+        Log readerLog;
+        PreferenceStore result(readerLog);
+        ASSERT_TRUE(result.open(file));
+        for (int copy = 0; copy < GetParam(); ++copy) {
+            EXPECT_EQ(result.getFloat("Copy" + std::to_string(copy)), 2.0f) << "copy " << copy;
+        }
+    }
+}
+
+/// A save nobody may read: another user's file of mode 000. Tests run as root are run as "nobody".
+class UnreadableSaveTest : public PreferenceStoreTest {
+protected:
+    void SetUp() override {
+        PreferenceStoreTest::SetUp();
+        if (!test::unreadableFilesStopUnprivilegedReaders()) {
+            GTEST_SKIP() << "no unprivileged user here for whom a mode 000 file is unreadable";
+        }
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    }
+};
+
+TEST_F(UnreadableSaveTest, IsLeftAsItIsAndNothingIsSavedOverItInThatRun) {
+    const std::string bytes = withGoodKeysAnd(R"("Highscore":{"float":30})");
+    writeBytes(file, bytes);
+    fs::permissions(file, fs::perms::none);
+
+    const std::optional<int> outcome = test::runUnprivileged([&] {
+        Log childLog;
+        PreferenceStore store(childLog);
+        int faults = 0;
+        faults |= store.open(file) ? 1 : 0;
+        faults |= hasError(childLog, "cannot be read") ? 0 : 2;
+        faults |= hasError(childLog, "damaged") ? 4 : 0;
+        store.setFloat("Crystal", 1.0f);
+        faults |= store.save() ? 8 : 0;
+        store.flush();
+        return faults;
+    });
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, 0) << "bits: 1 open took it, 2 not said, 4 called damaged, 8 saved over it";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readBytes(file), bytes) << "the file is untouched";
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().string().find(".damaged"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(PreferenceStoreTest, TemporaryFilesOfKilledWritersAreRemovedAndLiveOnesKept) {

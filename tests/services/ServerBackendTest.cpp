@@ -8,10 +8,13 @@
 #include "platform/services/Services.h"
 #include "services/GuestIdentity.h"
 #include "support/EngineFixture.h"
+#include "support/OtherUser.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -227,7 +230,7 @@ TEST_F(ServerBackendTest, AnAnswerForARemovedRequesterIsDropped) {
     EXPECT_FALSE(ran);
 }
 
-TEST(GuestIdentity, IsMadeOnceKeptInItsFileAndReplacedWhenDamaged) {
+TEST(GuestIdentity, IsMadeOnceKeptInItsFileAndReplacedWhenDamagedUnderAFreshNumberedName) {
     TempDir dir;
     Log log;
     const std::filesystem::path file = dir.path() / "saves" / "guest-id";
@@ -236,14 +239,55 @@ TEST(GuestIdentity, IsMadeOnceKeptInItsFileAndReplacedWhenDamaged) {
     EXPECT_EQ(LoadOrCreateDeviceId(file, log), first);
 
     const std::string damages[] = {"", "short", "has a space in it", std::string(200, 'x')};
-    for (const std::string& damage : damages) {
-        SCOPED_TRACE(damage);
-        std::ofstream(file, std::ios::trunc) << damage;
+    const std::string asideNames[] = {".damaged", ".damaged.1", ".damaged.2", ".damaged.3"};
+    for (std::size_t n = 0; n < std::size(damages); ++n) {
+        SCOPED_TRACE(damages[n]);
+        std::ofstream(file, std::ios::trunc) << damages[n];
         const std::string replaced = LoadOrCreateDeviceId(file, log);
         EXPECT_TRUE(IsUsableDeviceId(replaced));
         EXPECT_NE(replaced, first);
-        EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+        std::ifstream aside(file.string() + asideNames[n]);
+        const std::string kept{std::istreambuf_iterator<char>(aside), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(kept, damages[n]) << "every damaged identity is kept, none overwritten";
         EXPECT_EQ(LoadOrCreateDeviceId(file, log), replaced);
+    }
+}
+
+TEST(GuestIdentity, AFolderInItsPlaceIsLeftThereAndNoIdentityIsMade) {
+    TempDir dir;
+    Log log;
+    const std::filesystem::path file = dir.path() / "guest-id";
+    std::filesystem::create_directories(file / "inside");
+    EXPECT_EQ(LoadOrCreateDeviceId(file, log), "");
+    EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged"));
+    EXPECT_FALSE(log.lines().empty());
+}
+
+TEST(GuestIdentity, AFileNobodyMayReadIsLeftAsItIsAndNoNewIdentityIsMade) {
+    if (!unreadableFilesStopUnprivilegedReaders()) {
+        GTEST_SKIP() << "no unprivileged user here for whom a mode 000 file is unreadable";
+    }
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all |
+                                                 std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
+    const std::filesystem::path file = dir.path() / "guest-id";
+    std::ofstream(file) << "0123456789abcdef0123456789abcdef\n";
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    const std::optional<int> outcome = runUnprivileged([&] {
+        Log childLog;
+        return LoadOrCreateDeviceId(file, childLog).empty() && !childLog.lines().empty() ? 0 : 1;
+    });
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, 0) << "no identity for the run, and the log says why";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    std::ifstream in(file);
+    std::string id;
+    in >> id;
+    EXPECT_EQ(id, "0123456789abcdef0123456789abcdef");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename(), "guest-id") << "nothing beside it: " << entry.path();
     }
 }
 
