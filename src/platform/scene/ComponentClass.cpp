@@ -3,13 +3,11 @@
 namespace orbit {
 
 bool ComponentClass::inherited(const ComponentClass& query, const Behaviour& sample) const {
-    for (const auto& [asked, answer] : answers_) {
-        if (asked == &query) {
-            return answer;
-        }
-    }
     const bool answer = query.test_(&sample);
-    answers_.emplace_back(&query, answer);
+    if (answers_.size() <= query.number_) {
+        answers_.resize(query.number_ + 1, Answer::Unknown);
+    }
+    answers_[query.number_] = answer ? Answer::Yes : Answer::No;
     return answer;
 }
 
