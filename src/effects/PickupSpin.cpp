@@ -4,11 +4,19 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
+#include <cmath>
+
 namespace orbit {
 
 void PickupSpin::Update() {
+    const float degrees = time().deltaTime() * degreesPerSecond;
+    // A zero's sign is compared too: the turn for -0 degrees differs from the one for 0 in its zeros' signs.
+    if (degrees != turnDegrees_ || std::signbit(degrees) != std::signbit(turnDegrees_)) {
+        turnDegrees_ = degrees;
+        turn_ = Quaternion::AngleAxis(degrees, Vector3::Up());
+    }
     Transform& t = transform();
-    t.rotateAround(t.position(), Vector3::Up(), time().deltaTime() * degreesPerSecond);
+    t.rotateAround(t.position(), turn_);
 }
 
 void PickupSpin::Describe(TypeBuilder<PickupSpin>& type) {

@@ -66,9 +66,12 @@ void Transform::rotate(Vector3 axis, float degrees, Space space) {
 }
 
 void Transform::rotateAround(Vector3 worldPoint, Vector3 worldAxis, float degrees) {
-    const Quaternion turn = Quaternion::AngleAxis(degrees, worldAxis);
-    setPosition(worldPoint + turn * (position() - worldPoint));
-    setRotation(turn * rotation());
+    rotateAround(worldPoint, Quaternion::AngleAxis(degrees, worldAxis));
+}
+
+void Transform::rotateAround(Vector3 worldPoint, Quaternion worldTurn) {
+    setPosition(worldPoint + worldTurn * (position() - worldPoint));
+    setRotation(worldTurn * rotation());
 }
 
 void Transform::translate(Vector3 offset, Space space) {

@@ -73,6 +73,8 @@ public:
     void rotate(Vector3 axis, float degrees, Space space = Space::Self);
     /// Rotates position and orientation about the world axis through a world point by `degrees`.
     void rotateAround(Vector3 worldPoint, Vector3 worldAxis, float degrees);
+    /// Rotates position and orientation about a world point by a turn given in world space.
+    void rotateAround(Vector3 worldPoint, Quaternion worldTurn);
     /// Moves by a vector given in the object's own frame (rotation only) or in world space.
     void translate(Vector3 offset, Space space = Space::Self);
 
