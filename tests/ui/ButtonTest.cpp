@@ -165,6 +165,23 @@ TEST_F(ButtonTest, PressedAndHoveredFollowThePointer) {
     EXPECT_FALSE(start().pressed());
 }
 
+TEST_F(ButtonTest, AStillPointerHoversWhatTheInterfaceShowsUnderIt) {
+    input().pointerMoved(kOnStart);
+    frames(2);
+    ASSERT_TRUE(start().hovered());
+    object("Canvas").setActive(false);
+    frames(1);
+    EXPECT_FALSE(start().hovered()) << "the canvas went away under the pointer";
+    object("Canvas").setActive(true);
+    frames(1);
+    EXPECT_TRUE(start().hovered()) << "the canvas came back under the pointer";
+    input().pointerPressed(kOnOther);
+    frames(1);
+    input().pointerReleased(kOnOther);
+    frames(1);
+    EXPECT_FALSE(start().hovered()) << "a tap elsewhere moves the pointer";
+}
+
 TEST_F(ButtonTest, APointerPressOnANonInteractableButtonNeitherClicksNorArms) {
     start().interactable = false;
     input().pointerPressed(kOnStart);

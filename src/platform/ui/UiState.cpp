@@ -30,11 +30,16 @@ Vector2 UiState::screenSize() const {
 void UiState::addCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);
+        ++canvasChanges_;
     }
 }
 
 void UiState::removeCanvas(Canvas& canvas) {
-    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+    const auto kept = std::remove(canvases_.begin(), canvases_.end(), &canvas);
+    if (kept != canvases_.end()) {
+        canvases_.erase(kept, canvases_.end());
+        ++canvasChanges_;
+    }
 }
 
 UiElement* UiState::elementAt(Vector2 pixel) const {
@@ -157,6 +162,7 @@ bool UiState::press(Vector2 pixel) {
 }
 
 void UiState::release(Vector2 pixel) {
+    releasedSinceHover_ = true;
     pointerHeld(pixel);
     if (ScrollView* view = pressedScroll_.get()) {
         view->pointerUp();
@@ -175,9 +181,20 @@ void UiState::release(Vector2 pixel) {
 }
 
 void UiState::updateHover() {
-    Button* now = nullptr;
     const Input* input = Input::of(engine_);
-    if (UiElement* hit = input != nullptr ? elementAt(input->mousePosition()) : nullptr) {
+    const Vector2 pointer = input != nullptr ? input->mousePosition() : Vector2();
+    const Vector2 screen = screenSize();
+    if (hoverSearched_ && !pressedThisFrame_ && !releasedSinceHover_ && pointer == hoverPointer_ &&
+        screen == hoverScreen_ && canvasChanges_ == hoverCanvasChanges_) {
+        return;
+    }
+    hoverSearched_ = true;
+    hoverPointer_ = pointer;
+    hoverScreen_ = screen;
+    hoverCanvasChanges_ = canvasChanges_;
+    releasedSinceHover_ = false;
+    Button* now = nullptr;
+    if (UiElement* hit = input != nullptr ? elementAt(pointer) : nullptr) {
         Behaviour* handler = pointerHandlerFor(*hit);
         now = handler != nullptr ? handler->as<Button>() : nullptr;
     }

@@ -16,6 +16,7 @@
 #include "platform/scene/EngineSystem.h"
 #include "platform/ui/UiTree.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace orbit {
@@ -66,7 +67,9 @@ public:
     bool press(Vector2 pixel);
     /// A primary release at a pixel: clicks the armed button when released over it.
     void release(Vector2 pixel);
-    /// Marks the button under the pointer as hovered.
+    /// Marks the button under the pointer as hovered. The interface is searched again only when something
+    /// the answer rests on changed since the last search: the pointer's position, a press or a release, the
+    /// enabled canvases or the screen's size; a pointer left alone costs nothing per frame.
     void updateHover();
     /// The primary button is still held with the pointer at `pixel`: moves the armed scroll view.
     void pointerHeld(Vector2 pixel);
@@ -95,6 +98,15 @@ private:
     /// Whether a primary press was handed over this frame, and whether it landed on the interface.
     bool pressedThisFrame_ = false;
     bool pressOverUi_ = false;
+    /// A primary release was handed over since the hovered button was last looked for.
+    bool releasedSinceHover_ = false;
+    /// Counts the canvases' coming and going, so the hover search sees when the interface changed.
+    std::uint64_t canvasChanges_ = 0;
+    /// What the last hover search looked at; it is current while all of these stay as they are.
+    bool hoverSearched_ = false;
+    Vector2 hoverPointer_;
+    Vector2 hoverScreen_;
+    std::uint64_t hoverCanvasChanges_ = 0;
 };
 
 } // namespace orbit
