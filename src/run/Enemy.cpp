@@ -9,13 +9,13 @@ namespace orbit {
 Enemy* FindClosestEnemy(Scene& scene, Vector3 from) {
     Enemy* closest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (Enemy* anchor : scene.findObjectsOfType<Enemy>()) {
-        const float distance = (anchor->transform().position() - from).sqrMagnitude();
+    scene.forEachObjectOfType<Enemy>([&](Enemy& anchor) {
+        const float distance = (anchor.transform().position() - from).sqrMagnitude();
         if (distance < best) {
             best = distance;
-            closest = anchor;
+            closest = &anchor;
         }
-    }
+    });
     return closest;
 }
 

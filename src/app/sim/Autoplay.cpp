@@ -232,14 +232,14 @@ float Autoplay::nextTurnAlong(Engine& engine, Vector3 from, Vector3 anchor, floa
     const Vector3 right = rightOf(leg);
     // The next turn's anchor lies down the new leg, swingRadius to one side of its centre line.
     float toNextTurn = std::numeric_limits<float>::infinity();
-    for (Enemy* enemy : engine.scene().findObjectsOfType<Enemy>()) {
-        const Vector3 next = flat(enemy->transform().position());
+    engine.scene().forEachObjectOfType<Enemy>([&](const Enemy& enemy) {
+        const Vector3 next = flat(enemy.transform().position());
         const float along = Vector3::Dot(next - from, leg);
         const float beside = Vector3::Dot(next - anchor, right) + turnSign * swingRadius;
         if (along > swingRadius && std::abs(std::abs(beside) - swingRadius) < 1.0f) {
             toNextTurn = std::min(toNextTurn, along);
         }
-    }
+    });
     return toNextTurn;
 }
 

@@ -50,6 +50,9 @@ public:
     /// The first component of type T on an active object in the scene (disabled components included).
     template <typename T> T* findObjectOfType() const;
     template <typename T> std::vector<T*> findObjectsOfType() const;
+    /// Calls `visit(T&)` for every component findObjectsOfType would list, in the same order, without
+    /// making the list: for the frame's searches. `visit` only reads; it must not change the scene.
+    template <typename T, typename Visit> void forEachObjectOfType(Visit&& visit) const;
     /// An active object by path of names from the root, e.g. "Canvas/StartButton"; inactive ones included
     /// when asked.
     GameObject* findObject(std::string_view path, bool includeInactive = true) const;
@@ -143,6 +146,25 @@ template <typename T> std::vector<T*> Scene::findObjectsOfType() const {
         found.push_back(static_cast<T*>(component));
     }
     return found;
+}
+
+template <typename T, typename Visit> void Scene::forEachObjectOfType(Visit&& visit) const {
+    const std::vector<const ComponentIndex::List*>& lists = index_.listsOf(ComponentClass::of<T>());
+    if (lists.size() > 1) {
+        // Classes derived from T: the scene order across their lists needs the merged list.
+        for (T* component : findObjectsOfType<T>()) {
+            visit(*component);
+        }
+        return;
+    }
+    if (lists.empty()) {
+        return;
+    }
+    for (Behaviour* component : *lists.front()) {
+        if (ComponentIndex::live(*component)) {
+            visit(*static_cast<T*>(component));
+        }
+    }
 }
 
 } // namespace orbit
