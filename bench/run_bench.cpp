@@ -6,6 +6,12 @@
 //   alive at once.
 // - BM_AutoplayThirtyMinutes: resident memory after one minute and after thirty minutes of game time, in
 //   KiB. The run must not die on the way; `died_at_frame` is 0 when it did not.
+// - BM_AutoplayMillionFrames: whether a frame stays as cheap as the run goes on: the mean CPU time of a
+//   frame over the first 18,000 frames (five minutes), over 180,000 and over the whole million, and the
+//   ratio of the whole run's mean to the first five minutes' (`long_over_first`; flat is 1). The CPU clock
+//   is read at those marks only, so reading it costs the frames nothing.
+// - BM_AutoplayAllocations: heap allocations (calls of operator new) per frame once the run is under way,
+//   counted over five minutes after the first minute; a steady-state frame should make none.
 
 #include "BenchEngine.h"
 #include "app/sim/Autoplay.h"
@@ -18,21 +24,84 @@
 #include "run/WallTouch.h"
 #include "services/OfflineBackend.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+/// Calls of operator new in this process; counting is on only while a benchmark measures.
+std::atomic<std::uint64_t> allocations{0};
+std::atomic<bool> countingAllocations{false};
+
+void countAllocation() {
+    if (countingAllocations.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void* allocate(std::size_t size) {
+    countAllocation();
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+// Bullet allocates through its own hooks rather than operator new; they are counted the same way.
+void* bulletAllocate(std::size_t size) {
+    countAllocation();
+    return std::malloc(size);
+}
+
+void bulletFree(void* memory) {
+    std::free(memory);
+}
+
+// Set before main, so that no Bullet block is freed through a hook other than the one that made it.
+const bool bulletCounted = [] {
+    btAlignedAllocSetCustom(bulletAllocate, bulletFree);
+    return true;
+}();
+
+} // namespace
+
+// Every allocation of the program goes through these, the engine's and the standard library's alike.
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t /*size*/) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t /*size*/) noexcept {
+    std::free(memory);
+}
+
 namespace orbit {
 namespace {
 
 constexpr std::uint64_t kFramesPerMinute = 60 * 60;
+constexpr std::uint64_t kFirstFiveMinutes = 5 * kFramesPerMinute;
 
 double threadCpuMicroseconds() {
     timespec now{};
@@ -136,6 +205,54 @@ void BM_AutoplayThirtyMinutes(benchmark::State& state) {
     state.counters["died_at_frame"] = static_cast<double>(diedAt);
 }
 BENCHMARK(BM_AutoplayThirtyMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_AutoplayMillionFrames(benchmark::State& state) {
+    constexpr std::uint64_t kMarks[] = {kFirstFiveMinutes, 10 * kFirstFiveMinutes, 1'000'000};
+    double meanAt[std::size(kMarks)] = {};
+    std::uint64_t diedAt = 0;
+    for (auto _ : state) {
+        AutoplayRun run(1);
+        const double start = threadCpuMicroseconds();
+        std::size_t mark = 0;
+        while (mark < std::size(kMarks)) {
+            run.frame();
+            if (run.frames() == kMarks[mark]) {
+                meanAt[mark] = (threadCpuMicroseconds() - start) / static_cast<double>(kMarks[mark]);
+                ++mark;
+            }
+            if (diedAt == 0 && (run.frames() & 1023) == 0 && run.dead()) {
+                diedAt = run.frames();
+            }
+        }
+    }
+    state.counters["mean_frame_us_first_18k"] = meanAt[0];
+    state.counters["mean_frame_us_180k"] = meanAt[1];
+    state.counters["mean_frame_us_1M"] = meanAt[2];
+    state.counters["long_over_first"] = meanAt[2] / meanAt[0];
+    state.counters["died_at_frame"] = static_cast<double>(diedAt);
+}
+BENCHMARK(BM_AutoplayMillionFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_AutoplayAllocations(benchmark::State& state) {
+    constexpr std::uint64_t kCounted = kFirstFiveMinutes;
+    std::uint64_t counted = 0;
+    for (auto _ : state) {
+        AutoplayRun run(1);
+        while (run.frames() < kFramesPerMinute) {
+            run.frame();
+        }
+        allocations = 0;
+        countingAllocations = true;
+        for (std::uint64_t i = 0; i < kCounted; ++i) {
+            run.frame();
+        }
+        countingAllocations = false;
+        counted = allocations;
+    }
+    state.counters["allocations"] = static_cast<double>(counted);
+    state.counters["allocations_per_frame"] = static_cast<double>(counted) / static_cast<double>(kCounted);
+}
+BENCHMARK(BM_AutoplayAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace orbit
