@@ -1,6 +1,7 @@
 // Cost of the frame loop itself: a frame over many components whose Update does almost nothing, and
 // routines started and resumed in bulk. Figures are per component update and per routine, so runs at
-// different counts compare directly.
+// different counts compare directly, and each has its floor beside it: a bare virtual call per heap object
+// for an update, a bare coroutine resume for a routine's.
 
 #include "BenchEngine.h"
 #include "platform/scene/Engine.h"
@@ -58,6 +59,53 @@ void BM_FrameWithComponentUpdates(benchmark::State& state) {
     state.counters["per_update"] = perUnit(state, static_cast<double>(count));
 }
 BENCHMARK(BM_FrameWithComponentUpdates)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// The floor for a component update: one virtual call per object, each object on the heap of its own, as
+// components are. The classes have external linkage and the concrete class of each object is picked at run
+// time from a value the compiler cannot see through, so no call can be turned into a direct one (as it
+// could be for a class the optimiser sees whole, or a loop over objects it watched being made).
+struct DispatchBase {
+    DispatchBase() = default;
+    DispatchBase(const DispatchBase&) = delete;
+    DispatchBase& operator=(const DispatchBase&) = delete;
+    virtual ~DispatchBase() = default;
+    virtual void Update() = 0;
+    std::uint64_t ticks = 0;
+};
+struct DispatchCounting : DispatchBase {
+    void Update() override { ++ticks; }
+};
+struct DispatchCountingTwice : DispatchBase {
+    void Update() override { ticks += 2; }
+};
+
+namespace {
+
+void BM_VirtualUpdateBaseline(benchmark::State& state) {
+    const auto count = state.range(0);
+    // Which class each object is: alternates for a pattern of 1, shown to the optimiser only as a value.
+    std::int64_t pattern = 1;
+    benchmark::DoNotOptimize(pattern);
+    std::vector<std::unique_ptr<DispatchBase>> objects;
+    objects.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (((i / pattern) & 1) == 0) {
+            objects.push_back(std::make_unique<DispatchCounting>());
+        } else {
+            objects.push_back(std::make_unique<DispatchCountingTwice>());
+        }
+    }
+    for (auto _ : state) {
+        for (const auto& object : objects) {
+            object->Update();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_update"] = perUnit(state, static_cast<double>(count));
+}
+BENCHMARK(BM_VirtualUpdateBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 /// An engine whose one object runs `count` routines that each wait a frame, forever, past their first frame.
 void startSpinningRoutines(Engine& engine, std::int64_t count) {
