@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 clang-format clang-tidy clang libclang-rt-14-dev
   postgresql libpq-dev openssl wrk
+  libfmt-dev libfast-float-dev
 )
 # A part of the build that needs more adds its own list here: packages+=("${its_packages[@]}").
 # The game server's HTTP front (Beast and Asio, header-only; TLS through OpenSSL) and its TLS check.

@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include "platform/compat/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -27,7 +29,7 @@ template <typename T> std::string shortestText(T value) {
     // to_chars may instead prefer "1e+05" over "100000" for being shorter, or print every digit
     // of a large float's exact value. So take the digits from here and place the point ourselves.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto result = FloatToChars(buffer, buffer + sizeof buffer, value, FloatForm::Scientific);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t e = text.find('e');
     const bool negative = text.front() == '-';
@@ -80,7 +82,7 @@ std::string NumberText(int value) {
 std::optional<float> ParseFloat(std::string_view text) {
     float value = 0;
     const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    const auto result = FloatFromChars(text.data(), end, value);
     // from_chars also reads "inf" and "nan", which are not numbers anyone should type or save.
     if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(value)) {
         return std::nullopt;

@@ -1,5 +1,8 @@
 #include "platform/PreferenceFile.h"
 
+#include "platform/compat/BitCast.h"
+#include "platform/compat/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -74,12 +77,12 @@ std::optional<std::string> fromHex(std::string_view hex) {
 /// float's exact double value is written, which always reads back exactly.
 double floatAsDouble(float value) {
     char text[32];
-    const auto printed = std::to_chars(std::begin(text), std::end(text), value);
+    const auto printed = FloatToChars(std::begin(text), std::end(text), value);
     double shortest = 0.0;
     if (printed.ec == std::errc() &&
-        std::from_chars(std::begin(text), printed.ptr, shortest).ec == std::errc() &&
+        FloatFromChars(std::begin(text), printed.ptr, shortest).ec == std::errc() &&
         std::fabs(shortest) <= kFloatMax &&
-        std::bit_cast<std::uint32_t>(static_cast<float>(shortest)) == std::bit_cast<std::uint32_t>(value)) {
+        BitCast<std::uint32_t>(static_cast<float>(shortest)) == BitCast<std::uint32_t>(value)) {
         return shortest;
     }
     return static_cast<double>(value);

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/KeptAside.h"
+#include "platform/compat/BitCast.h"
 
 #include <bit>
 #include <cerrno>
@@ -23,7 +24,7 @@ bool sameValue(const PreferenceStore::Value& a, const PreferenceStore::Value& b)
         return false;
     }
     if (const float* fa = std::get_if<float>(&a)) {
-        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        return BitCast<std::uint32_t>(*fa) == BitCast<std::uint32_t>(std::get<float>(b));
     }
     return a == b;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/services/CompletionQueue.h"
 #include "services/ServerAnswers.h"
+#include "services/ServerReplies.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -9,40 +10,6 @@
 namespace orbit {
 
 using json = nlohmann::json;
-
-namespace {
-
-std::string unreadable(const ServerReply& reply, const std::string& what) {
-    return "the server's answer (HTTP " + std::to_string(reply.status) + ") could not be read: " + what;
-}
-
-/// Why a reply is not a success: the transfer's failure, or the server's own message for a refusal.
-std::optional<std::string> refusalOf(const ServerReply& reply) {
-    if (!reply.failure.empty()) {
-        return reply.failure;
-    }
-    if (reply.status >= 200 && reply.status < 300) {
-        return std::nullopt;
-    }
-    if (std::optional<ServerError> error = readServerError(reply.body); error && !error->message.empty()) {
-        return std::move(error->message);
-    }
-    return "the server refused the request (HTTP " + std::to_string(reply.status) + ")";
-}
-
-std::string errorCodeOf(const ServerReply& reply) {
-    std::optional<ServerError> error = readServerError(reply.body);
-    return error ? std::move(error->code) : std::string{};
-}
-
-template <typename Response> Response failed(std::string why) {
-    Response response;
-    response.success = false;
-    response.errorText = std::move(why);
-    return response;
-}
-
-} // namespace
 
 ServerBackend::ServerBackend(CompletionQueue& queue, Options options)
     : queue_(queue), options_(std::move(options)) {
@@ -111,16 +78,17 @@ ServerReply ServerBackend::call(const std::string& method, const std::string& pa
 
 GuestSessionResponse ServerBackend::openSession() {
     if (options_.deviceId.empty()) {
-        return failed<GuestSessionResponse>("the guest identity cannot be read, so this run has no session");
+        return FailedResponse<GuestSessionResponse>(
+            "the guest identity cannot be read, so this run has no session");
     }
     const std::string body = json{{"device_id", options_.deviceId}}.dump();
     const ServerReply reply = call("POST", "/v1/session", &body, false);
-    if (std::optional<std::string> why = refusalOf(reply)) {
-        return failed<GuestSessionResponse>(*why);
+    if (std::optional<std::string> why = ServerRefusal(reply)) {
+        return FailedResponse<GuestSessionResponse>(*why);
     }
     Result<SessionAnswer> answer = readSessionAnswer(reply.body);
     if (!answer) {
-        return failed<GuestSessionResponse>(unreadable(reply, answer.error()));
+        return FailedResponse<GuestSessionResponse>(UnreadableAnswer(reply, answer.error()));
     }
     token_ = std::move(answer.value().token);
     GuestSessionResponse response;
@@ -141,7 +109,7 @@ ServerReply ServerBackend::callWithSession(const std::string& method, const std:
         }
     }
     ServerReply reply = call(method, path, body, true);
-    if (reply.status == 401 && errorCodeOf(reply) == "session_expired") {
+    if (reply.status == 401 && ServerErrorCode(reply) == "session_expired") {
         token_.clear();
         if (GuestSessionResponse session = openSession(); !session.success) {
             reply = ServerReply{};
@@ -162,12 +130,12 @@ void ServerBackend::setPlayerName(std::string name, Behaviour& requester, Done<S
         // Names are sent exactly as typed; bytes that are not UTF-8 cannot travel in JSON and are replaced.
         const std::string body = json{{"name", name}}.dump(-1, ' ', false, json::error_handler_t::replace);
         const ServerReply reply = callWithSession("POST", "/v1/player/name", &body);
-        if (std::optional<std::string> why = refusalOf(reply)) {
-            return failed<SetPlayerNameResponse>(*why);
+        if (std::optional<std::string> why = ServerRefusal(reply)) {
+            return FailedResponse<SetPlayerNameResponse>(*why);
         }
         Result<std::string> held = readPlayerNameAnswer(reply.body);
         if (!held) {
-            return failed<SetPlayerNameResponse>(unreadable(reply, held.error()));
+            return FailedResponse<SetPlayerNameResponse>(UnreadableAnswer(reply, held.error()));
         }
         SetPlayerNameResponse response;
         response.success = true;
@@ -184,12 +152,12 @@ void ServerBackend::submitScore(std::int32_t leaderboardId, std::string memberId
                 -1, ' ', false, json::error_handler_t::replace);
             const ServerReply reply = callWithSession(
                 "POST", "/v1/leaderboards/" + std::to_string(leaderboardId) + "/scores", &body);
-            if (std::optional<std::string> why = refusalOf(reply)) {
-                return failed<SubmitScoreResponse>(*why);
+            if (std::optional<std::string> why = ServerRefusal(reply)) {
+                return FailedResponse<SubmitScoreResponse>(*why);
             }
             Result<SubmitScoreResponse> answer = readSubmitScoreAnswer(reply.body);
             if (!answer) {
-                return failed<SubmitScoreResponse>(unreadable(reply, answer.error()));
+                return FailedResponse<SubmitScoreResponse>(UnreadableAnswer(reply, answer.error()));
             }
             return std::move(answer.value());
         });
@@ -202,12 +170,12 @@ void ServerBackend::listLeaderboard(std::int32_t leaderboardId, std::int32_t cou
             call("GET",
                  "/v1/leaderboards/" + std::to_string(leaderboardId) + "/top?count=" + std::to_string(count),
                  nullptr, false);
-        if (std::optional<std::string> why = refusalOf(reply)) {
-            return failed<ListLeaderboardResponse>(*why);
+        if (std::optional<std::string> why = ServerRefusal(reply)) {
+            return FailedResponse<ListLeaderboardResponse>(*why);
         }
         Result<ListLeaderboardResponse> answer = readLeaderboardAnswer(reply.body, count);
         if (!answer) {
-            return failed<ListLeaderboardResponse>(unreadable(reply, answer.error()));
+            return FailedResponse<ListLeaderboardResponse>(UnreadableAnswer(reply, answer.error()));
         }
         return std::move(answer.value());
     });
@@ -218,12 +186,12 @@ void ServerBackend::fetchOwnRank(std::int32_t leaderboardId, Behaviour& requeste
     enqueue<OwnRankResponse>(requester, std::move(done), [this, leaderboardId] {
         const ServerReply reply =
             callWithSession("GET", "/v1/leaderboards/" + std::to_string(leaderboardId) + "/me", nullptr);
-        if (std::optional<std::string> why = refusalOf(reply)) {
-            return failed<OwnRankResponse>(*why);
+        if (std::optional<std::string> why = ServerRefusal(reply)) {
+            return FailedResponse<OwnRankResponse>(*why);
         }
         Result<OwnRankResponse> answer = readOwnRankAnswer(reply.body);
         if (!answer) {
-            return failed<OwnRankResponse>(unreadable(reply, answer.error()));
+            return FailedResponse<OwnRankResponse>(UnreadableAnswer(reply, answer.error()));
         }
         return std::move(answer.value());
     });

@@ -1,13 +1,13 @@
 // The house advert's layout and presses, and the flat picture of a mesh it shows, without a window.
 
-#include "app/desktop/AdvertLayout.h"
+#include "app/client/AdvertLayout.h"
 
-#include "app/desktop/ItemSilhouette.h"
+#include "app/client/ItemSilhouette.h"
 #include "platform/render/MeshShapes.h"
 
 #include <gtest/gtest.h>
 
-namespace orbit::desktop {
+namespace orbit::client {
 namespace {
 
 struct Screen {
@@ -85,4 +85,4 @@ TEST(ItemSilhouette, FillsItsBoxWithTheMeshKeepingItsProportionsAndTintsItByTheL
 }
 
 } // namespace
-} // namespace orbit::desktop
+} // namespace orbit::client

@@ -4,7 +4,7 @@
 // the corner shows the close button and the skip button has gone.
 
 #include "GameShot.h"
-#include "app/desktop/AdvertLayout.h"
+#include "app/client/AdvertLayout.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ protected:
     }
 
     TempDir dir;
-    const desktop::AdvertLayout layout = desktop::layoutAdvert(kWidth, kHeight);
+    const client::AdvertLayout layout = client::layoutAdvert(kWidth, kHeight);
 };
 
 TEST_F(AdvertScreenshotTest, TheAdvertCoversTheGameCountsDownAndThenOffersItsCloseButton) {

@@ -1,11 +1,11 @@
-#include "app/desktop/AudioRing.h"
+#include "app/client/AudioRing.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
 #include <thread>
 #include <vector>
 
-namespace orbit::desktop {
+namespace orbit::client {
 namespace {
 
 TEST(AudioRing, KeepsOrderAcrossTheWrapAndRefusesWhatDoesNotFit) {
@@ -69,4 +69,4 @@ TEST(AudioRing, ConsumerThreadSeesEverySampleOnceAndInOrder) {
 }
 
 } // namespace
-} // namespace orbit::desktop
+} // namespace orbit::client

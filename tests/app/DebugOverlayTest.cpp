@@ -1,7 +1,7 @@
 // The debug overlay: the hover car's rays reach the drawn plan while the overlay is on (blue to the
 // ground with a sphere where they hit, red where they find nothing) and nothing is drawn while it is off.
 
-#include "app/desktop/ScenePlan.h"
+#include "app/client/ScenePlan.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace orbit::desktop {
+namespace orbit::client {
 namespace {
 
 constexpr Vector2 kScreen{540, 960};
@@ -84,4 +84,4 @@ TEST_F(DebugOverlayTest, NothingIsRecordedOrDrawnWhileTheOverlayIsOff) {
 }
 
 } // namespace
-} // namespace orbit::desktop
+} // namespace orbit::client

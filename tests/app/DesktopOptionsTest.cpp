@@ -71,7 +71,7 @@ TEST(DesktopOptions, EffectsFollowFrameTimesUnlessFixed) {
     EXPECT_EQ(plain.value().forcedFrameSeconds, 0.0);
     const Result<DesktopOptions> fixed = parseDesktopOptions({"--effects", "no-bloom"});
     ASSERT_TRUE(fixed.ok()) << fixed.error();
-    EXPECT_EQ(fixed.value().effects, EffectsLevel::NoBloom);
+    EXPECT_EQ(fixed.value().effects, client::EffectsLevel::NoBloom);
     const Result<DesktopOptions> forced = parseDesktopOptions(
         {"--effects", "auto", "--forced-frame-ms", "12", "--screenshot", "a.png", "--frames", "9"});
     ASSERT_TRUE(forced.ok()) << forced.error();

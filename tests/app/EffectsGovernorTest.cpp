@@ -1,10 +1,10 @@
-#include "app/desktop/EffectsGovernor.h"
+#include "app/client/EffectsGovernor.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
 
-namespace orbit::desktop {
+namespace orbit::client {
 
 // Found by argument lookup, so it lives beside the type, outside the file's own namespace.
 void PrintTo(EffectsLevel level, std::ostream* out);
@@ -118,4 +118,4 @@ TEST(EffectsGovernor, EachLevelKeepsFewerPassesThanTheOneBefore) {
 }
 
 } // namespace
-} // namespace orbit::desktop
+} // namespace orbit::client

@@ -1,9 +1,9 @@
-#include "app/desktop/FrameTimes.h"
+#include "app/client/FrameTimes.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace orbit::desktop {
+namespace orbit::client {
 namespace {
 
 FrameTimes timesOf(const std::vector<double>& values) {
@@ -42,4 +42,4 @@ TEST(FrameTimes, PercentileIsTheNearestRank) {
 }
 
 } // namespace
-} // namespace orbit::desktop
+} // namespace orbit::client

@@ -3,7 +3,7 @@
 // the release in the next, at the pixel where the click happened. Runs where there is a display and
 // xdotool (the suite runs it under xvfb-run); elsewhere it is skipped.
 
-#include "app/desktop/SdlInputBridge.h"
+#include "app/client/SdlInputBridge.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiState.h"
 #include "support/EngineFixture.h"
@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orbit::desktop {
+namespace orbit::client {
 namespace {
 
 struct SdlVideo {
@@ -71,4 +71,4 @@ TEST(RealXInput, AQuickClickShowsItsPressAndItsReleaseInTwoFrames) {
 }
 
 } // namespace
-} // namespace orbit::desktop
+} // namespace orbit::client

@@ -1,7 +1,7 @@
 // The fade that joins two screens: none on the game's first screen, then each new scene rises out of
 // dark within a quarter of a second of frame time, even while game time stands still.
 
-#include "app/desktop/SceneFade.h"
+#include "app/client/SceneFade.h"
 
 #include "platform/Time.h"
 #include "platform/scene/Engine.h"
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orbit::desktop {
+namespace orbit::client {
 namespace {
 
 constexpr const char* kEmpty = R"({"objects": [{"name": "Thing"}]})";
@@ -36,4 +36,4 @@ TEST(SceneFade, OnlyLaterScreensFadeInAndTheyDoSoEvenWithGameTimeStopped) {
 }
 
 } // namespace
-} // namespace orbit::desktop
+} // namespace orbit::client

@@ -1,4 +1,4 @@
-#include "app/desktop/ScenePlan.h"
+#include "app/client/ScenePlan.h"
 
 #include "platform/render/Light.h"
 #include "platform/render/MaterialLibrary.h"
@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 
-namespace orbit::desktop {
+namespace orbit::client {
 namespace {
 
 constexpr Vector2 kScreen{540, 960};
@@ -289,4 +289,4 @@ TEST_F(ScenePlanTest, SceneryComesFirstInItsOwnOrderAndNeverSharesABatchWithTheT
 }
 
 } // namespace
-} // namespace orbit::desktop
+} // namespace orbit::client

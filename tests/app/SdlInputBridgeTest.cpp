@@ -1,4 +1,4 @@
-#include "app/desktop/SdlInputBridge.h"
+#include "app/client/SdlInputBridge.h"
 
 #include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-namespace orbit::desktop {
+namespace orbit::client {
 namespace {
 
 SDL_Event mouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
@@ -136,4 +136,4 @@ TEST_F(SdlInputBridgeTest, TypedTextAndAHeldBackspaceEditTheFocusedField) {
 }
 
 } // namespace
-} // namespace orbit::desktop
+} // namespace orbit::client

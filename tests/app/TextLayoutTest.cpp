@@ -1,9 +1,9 @@
-#include "app/desktop/TextLayout.h"
+#include "app/client/TextLayout.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-namespace orbit::desktop {
+namespace orbit::client {
 namespace {
 
 /// Every character is 10 pixels wide.
@@ -117,4 +117,4 @@ INSTANTIATE_TEST_SUITE_P(
                       EllipsisCase{"room_for_the_ellipsis_only", "Ann", 10, "\xE2\x80\xA6"}));
 
 } // namespace
-} // namespace orbit::desktop
+} // namespace orbit::client

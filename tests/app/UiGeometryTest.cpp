@@ -1,8 +1,8 @@
-#include "app/desktop/UiGeometry.h"
+#include "app/client/UiGeometry.h"
 
 #include <gtest/gtest.h>
 
-namespace orbit::desktop {
+namespace orbit::client {
 namespace {
 
 constexpr Rect kRect{0, 0, 100, 200};
@@ -116,4 +116,4 @@ TEST(ImageGeometry, AnEmptyRectangleDrawsNothing) {
 }
 
 } // namespace
-} // namespace orbit::desktop
+} // namespace orbit::client

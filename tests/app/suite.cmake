@@ -1,5 +1,5 @@
 # The desktop app's suite links the app's code, and its screenshot checks start the built game.
-target_link_libraries(${target} PRIVATE orbit_desktop)
+target_link_libraries(${target} PRIVATE orbit_desktop orbit_client)
 # The pictures of online screens are drawn from the answers of the client tests' loopback server.
 target_sources(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/services/LoopbackHttpServer.cpp")
 add_dependencies(${target} orbitsling)

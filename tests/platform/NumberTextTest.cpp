@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include "platform/compat/BitCast.h"
+
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -102,14 +104,14 @@ TEST(NumberTextTest, RandomFloatsReadBackExactlyWithTheFewestDigits) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<std::uint32_t> bits;
     for (int i = 0; i < 20000; ++i) {
-        const float value = std::bit_cast<float>(bits(random));
+        const float value = BitCast<float>(bits(random));
         if (!std::isfinite(value) || value == 0.0f) {
             continue;
         }
         const std::string text = NumberText(value);
         const std::optional<float> back = ParseFloat(text);
         ASSERT_TRUE(back.has_value()) << text;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(*back), std::bit_cast<std::uint32_t>(value)) << text;
+        EXPECT_EQ(BitCast<std::uint32_t>(*back), BitCast<std::uint32_t>(value)) << text;
         EXPECT_EQ(significantDigits(text), fewestRoundTripDigits(value)) << text;
     }
 }

@@ -1,25 +1,26 @@
 #include "app/desktop/DesktopApp.h"
 
-#include "app/desktop/AdvertOverlay.h"
-#include "app/desktop/AudioOutput.h"
-#include "app/desktop/DebugOverlay.h"
+#include "app/client/AdvertOverlay.h"
+#include "app/client/AudioOutput.h"
+#include "app/client/DebugOverlay.h"
+#include "app/client/Fonts.h"
+#include "app/client/FrameTimes.h"
+#include "app/client/GameFrame.h"
+#include "app/client/GameWindow.h"
+#include "app/client/OffscreenTarget.h"
+#include "app/client/RenderMath.h"
+#include "app/client/SceneFade.h"
+#include "app/client/SceneRenderer.h"
+#include "app/client/SdlHandles.h"
+#include "app/client/SdlInputBridge.h"
+#include "app/client/SpriteTextures.h"
+#include "app/client/TextTextures.h"
+#include "app/client/TexturedBatch.h"
+#include "app/client/Textures.h"
+#include "app/client/UiGeometry.h"
+#include "app/client/UiRenderer.h"
 #include "app/desktop/DesktopServices.h"
-#include "app/desktop/Fonts.h"
-#include "app/desktop/FrameTimes.h"
-#include "app/desktop/GameWindow.h"
-#include "app/desktop/OffscreenTarget.h"
-#include "app/desktop/RenderMath.h"
-#include "app/desktop/SceneFade.h"
-#include "app/desktop/SceneRenderer.h"
 #include "app/desktop/Screenshot.h"
-#include "app/desktop/SdlHandles.h"
-#include "app/desktop/SdlInputBridge.h"
-#include "app/desktop/SpriteTextures.h"
-#include "app/desktop/TextTextures.h"
-#include "app/desktop/TexturedBatch.h"
-#include "app/desktop/Textures.h"
-#include "app/desktop/UiGeometry.h"
-#include "app/desktop/UiRenderer.h"
 #include "app/sim/Autoplay.h"
 #include "platform/SaturatingCast.h"
 #include "platform/audio/Audio.h"
@@ -45,6 +46,8 @@
 #include <optional>
 
 namespace orbit::desktop {
+
+using namespace client;
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
@@ -266,39 +269,7 @@ void DesktopApp::updateTextInput() {
 
 bool DesktopApp::handleAdvertEvent(const SDL_Event& event) {
     Parts& p = *parts_;
-    const Vector2 drawable = p.window->drawableSize();
-    const Vector2 window = p.window->windowSize();
-    switch (event.type) {
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-            AdvertOverlay::press(
-                *p.houseAds,
-                p.bridge->toPixel(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
-                drawable.x, drawable.y);
-        }
-        return true;
-    case SDL_FINGERUP:
-        AdvertOverlay::press(*p.houseAds,
-                             p.bridge->toPixel(event.tfinger.x * window.x, event.tfinger.y * window.y),
-                             drawable.x, drawable.y);
-        return true;
-    case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0 && !p.houseAds->close()) {
-            p.houseAds->skip();
-        }
-        return true;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEWHEEL:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-    case SDL_TEXTEDITING:
-        return true;
-    default:
-        return false;
-    }
+    return routeAdvertEvent(event, *p.houseAds, *p.bridge, p.window->windowSize(), p.window->drawableSize());
 }
 
 bool DesktopApp::handleEvent(const SDL_Event& event) {
@@ -371,39 +342,10 @@ void DesktopApp::showEffectsNote() {
 
 DrawStats DesktopApp::drawFrame(int width, int height) {
     Parts& p = *parts_;
-    Engine& engine = *p.engine;
     showEffectsNote();
-    const double seconds = engine.time().time();
-    DrawStats stats;
-    const ScenePlan plan = planScene(engine, {static_cast<float>(width), static_cast<float>(height)});
-    p.scene->draw(plan, width, height, seconds, stats);
-
-    p.ui->build(*UiState::of(engine), seconds, *p.uiBatch);
-    if (const float veil = p.fade->veil(); veil > 0.0f) {
-        std::vector<TexturedVertex>& vertices = p.uiBatch->vertices();
-        const std::size_t first = vertices.size();
-        appendQuad(vertices, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)},
-                   Color(0, 0, 0, veil));
-        p.uiBatch->addAppended(p.white.get(), first);
-    }
-    if (const auto& shown = p.houseAds->showing()) {
-        p.advert->build(*shown, engine, static_cast<float>(width), static_cast<float>(height), p.realClock(),
-                        *p.uiBatch);
-    }
-    if (!p.uiBatch->empty()) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_STENCIL_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        const ShaderProgram& program = p.scene->texturedProgram();
-        program.use();
-        const Matrix4 projection = pixelProjection(static_cast<float>(width), static_cast<float>(height));
-        glUniformMatrix4fv(program.uniform("uTransform"), 1, GL_FALSE, projection.data());
-        glUniform1i(program.uniform("uTexture"), 0);
-        stats.uiDrawCalls = p.uiBatch->draw();
-        glDisable(GL_BLEND);
-    }
+    const DrawStats stats = drawGameFrame(
+        *p.engine, {*p.scene, *p.ui, *p.uiBatch, p.white.get(), *p.advert, *p.fade, *p.houseAds}, width,
+        height, p.realClock());
     if (++framesDrawn_ % kSweepEvery == 0) {
         p.text->sweep();
         p.sprites->sweep();

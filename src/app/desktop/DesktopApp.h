@@ -11,8 +11,8 @@
 /// everything and takes the pointer and keys (Escape skips or closes it) while game time stands still.
 /// Its countdown runs on real time when played, and on frames in scripted runs.
 
+#include "app/client/DrawStats.h"
 #include "app/desktop/DesktopOptions.h"
-#include "app/desktop/DrawStats.h"
 #include "platform/Result.h"
 
 #include <cstdint>
@@ -58,9 +58,9 @@ private:
     void updateScreenSize();
     void updateTextInput();
     /// Draws the scene and interface into the bound framebuffer of `width` x `height` pixels.
-    DrawStats drawFrame(int width, int height);
+    client::DrawStats drawFrame(int width, int height);
     /// Switches the renderer's costly passes to what `level` keeps.
-    void applyEffects(EffectsLevel level);
+    void applyEffects(client::EffectsLevel level);
     /// Whether frame times steer the effects in this run (--effects auto, and a measured or forced time).
     bool effectsFollowFrames() const;
     /// Hands a frame's time (or the forced one) to the effects governor.

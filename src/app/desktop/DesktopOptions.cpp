@@ -7,6 +7,8 @@
 
 namespace orbit::desktop {
 
+using namespace client;
+
 const char* const kDesktopUsage =
     "usage: orbitsling [--size WxH] [--fullscreen] [--scene NAME] [--data DIR] [--prefs FILE] [--seed S]\n"
     "                  [--print-stats] [--ads-fail-init] [--ads-fail-load] [--debug-overlay] [--gles]\n"

@@ -21,7 +21,7 @@
 /// run long, measured when playing and in benchmarks; --forced-frame-ms makes it see that frame time
 /// instead, in any mode (screenshots too), so its choices can be checked.
 
-#include "app/desktop/EffectsGovernor.h"
+#include "app/client/EffectsGovernor.h"
 #include "platform/Result.h"
 
 #include <cstdint>
@@ -51,7 +51,7 @@ struct DesktopOptions {
     bool adsFailLoad = false;   ///< every house advert fails to load
     bool debugOverlay = false;  ///< start with the debug overlay on
     bool gles = false;          ///< draw through OpenGL ES 3.0 only, as phones do
-    std::optional<EffectsLevel> effects; ///< fixed effects; empty: turned down as frames need
+    std::optional<client::EffectsLevel> effects; ///< fixed effects; empty: turned down as frames need
     double forcedFrameSeconds = 0; ///< > 0: the frame time the effects follow instead of the measured one
     bool offline = false;          ///< Play: no game server; every backend request fails "offline"
     std::string server; ///< the game server (backend and clock); empty: the project setting when playing,

@@ -1,6 +1,7 @@
 #include "app/desktop/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include "app/client/Gl.h"
+
 #include <stb/stb_image_write.h>
 
 namespace orbit::desktop {

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/NumberText.h"
+#include "platform/compat/BitCast.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -79,7 +80,7 @@ bool finite(Vector3 v) {
 // Bit-for-bit equality: values set by code are compared with what was built from them, and a NaN must
 // read as unchanged or its error would be reported every step.
 bool same(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    return BitCast<std::uint32_t>(a) == BitCast<std::uint32_t>(b);
 }
 
 bool same(Vector3 a, Vector3 b) {

@@ -10,8 +10,8 @@
 /// A routine never resumes in the frame in which it suspended.
 
 #include "platform/EntityId.h"
+#include "platform/compat/Coroutine.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -51,7 +51,7 @@ private:
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     /// The scheduler's bookkeeping of one routine, kept in the coroutine's own frame: resuming a routine
     /// that waited for a frame touches that frame and nothing else. It is kept small, as the frame is
@@ -74,8 +74,8 @@ public:
         State state;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() { state.ending = true; }
         /// Hands the exception to the scheduler, which logs it when it ends the routine: the frame stays
         /// as small as the routine's own locals allow.

@@ -3,6 +3,8 @@
 /// scheduler fills once per waiting routine per frame. Appending is a capacity compare, a store and an
 /// increment; growing is kept out of line so the routines that append stay small.
 
+#include "platform/compat/MakeUnique.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -51,7 +53,7 @@ public:
 private:
     [[gnu::noinline, gnu::cold]] void grow() {
         const std::uint32_t capacity = capacity_ == 0 ? 64 : capacity_ * 2;
-        auto items = std::make_unique_for_overwrite<Item[]>(capacity);
+        auto items = MakeUniqueForOverwrite<Item[]>(capacity);
         std::copy(items_.get(), items_.get() + size_, items.get());
         items_ = std::move(items);
         capacity_ = capacity;

@@ -1,5 +1,8 @@
 #include "platform/scene/SceneDocument.h"
 
+#include "platform/compat/FloatChars.h"
+#include "platform/compat/MakeUnique.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -241,9 +244,9 @@ void* SceneDocument::allocate(std::size_t bytes, std::size_t alignment) {
         const std::size_t blockBytes = std::min(2 * lastBlockBytes_, kBlockBytes);
         if (bytes > blockBytes / 4) {
             // A big piece gets a block of its own, so the current block's room is not thrown away.
-            return blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(bytes)).get();
+            return blocks_.emplace_back(MakeUniqueForOverwrite<std::byte[]>(bytes)).get();
         }
-        free_ = blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(blockBytes)).get();
+        free_ = blocks_.emplace_back(MakeUniqueForOverwrite<std::byte[]>(blockBytes)).get();
         freeBytes_ = blockBytes;
         lastBlockBytes_ = blockBytes;
         return allocate(bytes, alignment);
@@ -476,7 +479,7 @@ private:
             return ec == std::errc() && ptr == at_;
         }
         double d = 0;
-        const auto [ptr, ec] = std::from_chars(start, at_, d);
+        const auto [ptr, ec] = FloatFromChars(start, at_, d);
         out = SceneValue::ofFloating(d);
         return ec == std::errc() && ptr == at_;
     }

@@ -1,0 +1,56 @@
+#pragma once
+/// The game in a browser page: the engine running the game's scenes, drawn with WebGL 2 into the page's
+/// canvas, with sound, touch and keys through SDL, saves in the browser's storage and the game server at
+/// the page's own origin. The browser calls frame() once per display refresh (there is no loop of our
+/// own: the page must return to the browser between frames).
+///
+/// Touch: the first finger is the player's pointer, as the mouse is on desktop; further fingers change
+/// nothing. The drawing surface follows the canvas's size on the page at the device's pixel ratio, capped
+/// at kMaxPixelRatio; a resize or rotation reaches the game's screen size at the next frame.
+
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace orbit::web {
+
+/// The highest device pixel ratio drawn at: denser screens draw at this and are scaled up by the browser,
+/// which keeps the pixel count (and so the frame time) of a phone within reach of its GPU.
+inline constexpr double kMaxPixelRatio = 2.0;
+
+/// The folder of the browser's storage that holds the preferences and the guest identity.
+inline constexpr const char* kSaveFolder = "/saves";
+
+class WebApp {
+public:
+    /// Starts SDL, the canvas's context, the fonts, the renderer, the engine and the first scene.
+    /// `storageOpen` is false when the browser's storage could not be read (`storageError` says why):
+    /// the game then starts fresh and saves for this page only.
+    static Result<std::unique_ptr<WebApp>> create(bool storageOpen, const std::string& storageError);
+    ~WebApp();
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+    /// One frame: events, the engine's frame, sound, drawing; saves reach the browser's storage.
+    void frame();
+    /// The state dump of the headless runner, as JSON text.
+    std::string state() const;
+    /// Frames run so far.
+    std::uint64_t frames() const;
+    /// The page is being hidden (another app, the screen off): saves now, as the page may be ended.
+    void pageHidden();
+
+private:
+    struct Parts;
+    WebApp();
+    Status start(bool storageOpen, const std::string& storageError);
+    void updateScreenSize();
+    /// Hands the store's latest saves to the browser's storage.
+    void persistSaves();
+
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace orbit::web
