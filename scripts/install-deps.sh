@@ -33,8 +33,10 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+what="${#missing[@]} missing package"
+[ ${#missing[@]} -eq 1 ] || what+="s"
 needs_root() {
-  echo "Installing ${#missing[@]} missing packages needs root: run 'su -c $script' once (as root), then this command again." >&2
+  echo "Installing $what needs root: run 'su -c $script' once (as root), then this command again." >&2
   exit 1
 }
 
@@ -46,7 +48,7 @@ if [ "$(id -u)" -ne 0 ]; then
   if ! sudo -n true 2>/dev/null; then
     # A password is needed: sudo can only ask for it on a terminal.
     { : </dev/tty; } 2>/dev/null || needs_root
-    echo "sudo asks for your password to install ${#missing[@]} missing packages."
+    echo "sudo asks for your password to install $what."
     sudo -v </dev/tty || needs_root
   fi
   as_root=(sudo)
