@@ -99,6 +99,16 @@ std::optional<int> ServerProcess::waitForExit(double seconds) {
     return std::nullopt;
 }
 
+long ServerProcess::residentKib() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
 std::string ServerProcess::standardError() const {
     return readFile(errorFile_);
 }

@@ -21,6 +21,9 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
+    /// The process's resident memory in KiB (from /proc), 0 when it cannot be read.
+    long residentKib() const;
     void signal(int number) const;
     /// The exit code once the process has ended within the time, nullopt if it has not (or died of a signal).
     std::optional<int> waitForExit(double seconds);
