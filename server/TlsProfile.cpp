@@ -23,7 +23,8 @@ boost::asio::ssl::context makeServerTlsContext(const std::string& certFile, cons
     SSL_CTX* native = context.native_handle();
     SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);
     SSL_CTX_set_max_proto_version(native, TLS1_3_VERSION);
-    SSL_CTX_set_options(native, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+    SSL_CTX_set_options(native,
+                        SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE);
     if (SSL_CTX_set_cipher_list(native, kTls12Ciphers) != 1 ||
         SSL_CTX_set_ciphersuites(native, kTls13Suites) != 1 ||
         SSL_CTX_set1_groups_list(native, kGroups) != 1) {

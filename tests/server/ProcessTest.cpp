@@ -11,6 +11,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -24,9 +25,34 @@ TEST(ServerCommandLine, HelpListsEveryOptionAndBadOptionsAreRefused) {
     TempDir dir;
     ServerProcess help({"--help"}, dir.path(), false);
     EXPECT_EQ(help.waitForExit(10), 0);
-    for (const char* option :
-         {"--host", "--port", "--db", "--postgres", "--cert", "--key", "--threads", "--session-hours",
-          "--submit-rate", "--submit-burst", "--sync", "--web", "--allow-test-clock", "--help"}) {
+    for (const char* option : {"--host",
+                               "--port",
+                               "--db",
+                               "--postgres",
+                               "--cert",
+                               "--key",
+                               "--threads",
+                               "--session-hours",
+                               "--submit-rate",
+                               "--submit-burst",
+                               "--sync",
+                               "--web",
+                               "--allow-test-clock",
+                               "--help",
+                               "--io-threads",
+                               "--storage-queue",
+                               "--storage-deadline",
+                               "--max-header-bytes",
+                               "--max-headers",
+                               "--max-body-bytes",
+                               "--head-timeout",
+                               "--body-timeout",
+                               "--idle-timeout",
+                               "--max-requests-per-connection",
+                               "--max-connections",
+                               "--max-connections-per-address",
+                               "--backlog",
+                               "--drain-timeout"}) {
         EXPECT_NE(help.standardOutput().find(option), std::string::npos) << option;
     }
     struct Bad {
@@ -40,6 +66,11 @@ TEST(ServerCommandLine, HelpListsEveryOptionAndBadOptionsAreRefused) {
         {{"--sync", "sometimes"}, "bad value for --sync"},
         {{"--db", "a.db", "--postgres", "dbname=x"}, "exclude each other"},
         {{"--cert", "c.pem"}, "--cert and --key go together"},
+        {{"--max-body-bytes", "10"}, "bad value for --max-body-bytes: 10"},
+        {{"--max-connections", "1.5"}, "bad value for --max-connections"},
+        {{"--head-timeout", "0"}, "bad value for --head-timeout"},
+        {{"--drain-timeout", "soon"}, "bad value for --drain-timeout"},
+        {{"--storage-deadline"}, "--storage-deadline needs a value"},
     };
     for (const Bad& refused : bad) {
         ServerProcess server(refused.arguments, dir.path(), false);
@@ -152,10 +183,53 @@ TEST(ServerTls, ServesHttpsWithTheGivenCertificate) {
     ASSERT_TRUE(health) << httplib::to_string(health.error());
     EXPECT_EQ(health->status, 200);
 
+    EXPECT_EQ(health->get_header_value("Strict-Transport-Security"), "max-age=63072000");
+    // An answer that carries a token is never compressed, whatever the client would take.
+    const auto session = verified.Post("/v1/session", {{"Accept-Encoding", "gzip, deflate, br"}},
+                                       R"({"device_id":"device-over-tls"})", "application/json");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->status, 200);
+    EXPECT_FALSE(session->has_header("Content-Encoding"));
+    EXPECT_EQ(session->get_header_value("Strict-Transport-Security"), "max-age=63072000");
+
     httplib::Client plain("127.0.0.1", server.port());
     plain.set_read_timeout(2, 0);
     const auto refused = plain.Get("/health");
-    EXPECT_FALSE(refused && refused->status == 200);
+    ASSERT_TRUE(refused) << "plain HTTP must get an answer before the connection closes";
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->body.find("bad_request"), std::string::npos) << refused->body;
+
+    struct Offer {
+        const char* what;
+        int version;
+        const char* ciphers; ///< TLS 1.2 suites offered; null: the library's defaults
+        bool taken;
+    };
+    const Offer offers[] = {
+        {"TLS 1.0", TLS1_VERSION, nullptr, false},
+        {"TLS 1.1", TLS1_1_VERSION, nullptr, false},
+        {"static RSA key exchange", TLS1_2_VERSION, "AES256-SHA256:AES128-GCM-SHA256", false},
+        {"a CBC suite, even forward secret", TLS1_2_VERSION, "ECDHE-RSA-AES128-SHA256:ECDHE-RSA-AES256-SHA",
+         false},
+        {"TLS 1.2 with ECDHE and AES-GCM", TLS1_2_VERSION, "ECDHE-RSA-AES128-GCM-SHA256", true},
+        {"TLS 1.2 with ECDHE and ChaCha20", TLS1_2_VERSION, "ECDHE-RSA-CHACHA20-POLY1305", true},
+        {"TLS 1.3", TLS1_3_VERSION, nullptr, true},
+    };
+    for (const Offer& offer : offers) {
+        SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+        // Level 0 lets this client offer what current defaults would not, to see the server refuse it.
+        SSL_CTX_set_security_level(context, 0);
+        SSL_CTX_set_min_proto_version(context, offer.version);
+        SSL_CTX_set_max_proto_version(context, offer.version);
+        if (offer.ciphers != nullptr) {
+            SSL_CTX_set_cipher_list(context, offer.ciphers);
+        }
+        BIO* connection = BIO_new_ssl_connect(context);
+        BIO_set_conn_hostname(connection, ("127.0.0.1:" + std::to_string(server.port())).c_str());
+        EXPECT_EQ(BIO_do_handshake(connection) == 1, offer.taken) << offer.what;
+        BIO_free_all(connection);
+        SSL_CTX_free(context);
+    }
 }
 
 class ServerCrashTest : public ::testing::TestWithParam<StorageKind> {};
