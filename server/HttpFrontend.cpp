@@ -218,6 +218,7 @@ struct HttpFrontend::Impl {
     WorkerPool workers;
     std::atomic<bool> accepting{false};
     std::atomic<bool> stopping{false};
+    std::atomic<Clock::time_point> stopRequested{};
     std::mutex drainMutex;
     std::condition_variable drainEnded;
     bool lanesEnded = false;
@@ -647,14 +648,13 @@ bool HttpFrontend::run() {
         thread.join();
     }
     impl.accepting = false;
-    const auto drainStarted = Clock::now();
     {
         std::lock_guard lock(impl.drainMutex);
         impl.lanesEnded = true;
     }
     impl.drainEnded.notify_all();
-    const double left =
-        impl.settings.drainSeconds - std::chrono::duration<double>(Clock::now() - drainStarted).count();
+    const double left = impl.settings.drainSeconds -
+                        std::chrono::duration<double>(Clock::now() - impl.stopRequested.load()).count();
     return impl.workers.waitIdle(std::max(0.5, left));
 }
 
@@ -663,6 +663,7 @@ void HttpFrontend::stop() {
     if (!impl.accepting || impl.stopping.exchange(true)) {
         return;
     }
+    impl.stopRequested = Clock::now();
     asio::post(impl.lanes.front()->context, [&impl] {
         boost::system::error_code ignored;
         impl.acceptor->close(ignored);
