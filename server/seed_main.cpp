@@ -6,6 +6,7 @@
 #include "server/Secrets.h"
 #include "server/SqliteStorage.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,32 @@
 
 using namespace orbit::server;
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orbitsling-seed --db FILE --players N [--sessions K --tokens FILE] [--seed S] [--max-score M]\n"
+    "\n"
+    "Fills a SQLite file with N players holding random scores on the main leaderboard, for benchmarks.\n"
+    "  --db FILE         the SQLite file (created when missing)\n"
+    "  --players N       players to add\n"
+    "  --sessions K      the first K players also get a session (at most N)\n"
+    "  --tokens FILE     where their session tokens go, one per line (needed with --sessions)\n"
+    "  --seed S          random seed (default 1)\n"
+    "  --max-score M     scores are drawn from 0 to M (default 1000000)\n"
+    "  --help            show this text\n";
+
+template <typename Number> bool readNumber(const std::string& text, Number& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+int refuse(const std::string& problem) {
+    std::fprintf(stderr, "orbitsling-seed: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::string database;
     std::string tokensFile;
@@ -22,30 +49,39 @@ int main(int argc, char** argv) {
     long sessions = 0;
     long maxScore = 1'000'000;
     unsigned seed = 1;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string name = argv[i];
+        if (name == "--help" || name == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc) {
+            return refuse(name + " needs a value");
+        }
         const std::string value = argv[i + 1];
+        bool good = true;
         if (name == "--db") {
             database = value;
         } else if (name == "--players") {
-            players = std::stol(value);
+            good = readNumber(value, players);
         } else if (name == "--sessions") {
-            sessions = std::stol(value);
+            good = readNumber(value, sessions);
         } else if (name == "--tokens") {
             tokensFile = value;
         } else if (name == "--seed") {
-            seed = static_cast<unsigned>(std::stoul(value));
+            good = readNumber(value, seed);
         } else if (name == "--max-score") {
-            maxScore = std::stol(value);
+            good = readNumber(value, maxScore) && maxScore >= 0 && maxScore <= 1'000'000'000;
         } else {
-            std::fprintf(stderr, "orbitsling-seed: unknown option %s\n", name.c_str());
-            return 2;
+            return refuse("unknown option " + name);
+        }
+        if (!good) {
+            return refuse("bad value for " + name + ": " + value);
         }
     }
-    if (database.empty() || players <= 0 || sessions > players || (sessions > 0 && tokensFile.empty())) {
-        std::fprintf(stderr, "usage: orbitsling-seed --db FILE --players N [--sessions K --tokens FILE] "
-                             "[--seed S] [--max-score M]\n");
-        return 2;
+    if (database.empty() || players <= 0 || sessions < 0 || sessions > players ||
+        (sessions > 0 && tokensFile.empty())) {
+        return refuse("--db and --players are needed; --sessions (at most the players) needs --tokens");
     }
     try {
         SqliteStorage storage(database, 1);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -76,6 +77,30 @@ TEST(ServerCommandLine, HelpListsEveryOptionAndBadOptionsAreRefused) {
         ServerProcess server(refused.arguments, dir.path(), false);
         EXPECT_EQ(server.waitForExit(10), 2) << refused.said;
         EXPECT_NE(server.standardError().find(refused.said), std::string::npos) << server.standardError();
+    }
+}
+
+/// The seeder's exit code and standard output for a command line.
+std::pair<int, std::string> runSeeder(const std::string& arguments) {
+    FILE* pipe = popen((std::string(ORBIT_SEED_PATH) + " " + arguments + " 2>/dev/null").c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(ServerCommandLine, TheSeederPrintsItsUsageAndRefusesBadValues) {
+    const auto [helpCode, help] = runSeeder("--help");
+    EXPECT_EQ(helpCode, 0);
+    for (const char* option : {"--db", "--players", "--sessions", "--tokens", "--seed", "--max-score"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    for (const char* bad : {"--db x.db --players many", "--db x.db --players 5 --sessions 9",
+                            "--db x.db --players", "--bogus 1"}) {
+        EXPECT_EQ(runSeeder(bad).first, 2) << bad;
     }
 }
 
