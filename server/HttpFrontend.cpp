@@ -26,8 +26,11 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <thread>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -112,7 +115,7 @@ void splitTarget(std::string_view target, ApiRequest& request) {
     }
 }
 
-const char* reasonPhrase(int status) {
+const char* errorCodeFor(int status) {
     switch (status) {
     case 400:
         return "bad_request";
@@ -128,7 +131,7 @@ const char* reasonPhrase(int status) {
 }
 
 ApiResponse transportError(int status, std::string_view message) {
-    return {status, "application/json", errorBody(reasonPhrase(status), message), {}};
+    return {status, "application/json", errorBody(errorCodeFor(status), message), {}};
 }
 
 ApiResponse storageUnavailable() {
@@ -145,6 +148,7 @@ constexpr const char* kStrictTransportSecurity = "max-age=63072000";
 struct OpenConnection {
     beast::tcp_stream* tcp = nullptr;
     bool waitingForRequest = false;
+    bool atWorker = false; ///< a worker may be writing to its socket: not closed under it
 };
 
 /// An io_context served by one thread, and the connections it holds: everything a lane holds is touched
@@ -153,6 +157,27 @@ struct Lane {
     asio::io_context context{1};
     asio::executor_work_guard<asio::io_context::executor_type> keepRunning{context.get_executor()};
     std::unordered_set<OpenConnection*> connections;
+
+    /// Runs the lane until it is stopped or has nothing left to do. Under load the next event mostly
+    /// comes within microseconds (an answer from a storage thread, a player's next request): the lane
+    /// looks for it a moment before it sleeps, rather than be woken, which on a busy machine costs far
+    /// longer than the look.
+    void run() {
+        while (!context.stopped()) {
+            if (context.poll() > 0) {
+                continue;
+            }
+            const auto until = Clock::now() + std::chrono::microseconds(50);
+            std::size_t ran = 0;
+            while (ran == 0 && !context.stopped() && Clock::now() < until) {
+                std::this_thread::yield();
+                ran = context.poll();
+            }
+            if (ran == 0) {
+                context.run_one();
+            }
+        }
+    }
 };
 
 /// A deadline for reading a request: when it passes, the read is cancelled but the connection stays
@@ -194,12 +219,30 @@ private:
     std::shared_ptr<State> state_;
 };
 
-/// A storage request's answer, handed from a worker to the connection's lane.
+/// How an answer goes out: the request's HTTP version and method, and whether the connection ends.
+struct AnswerShape {
+    unsigned version = 11;
+    bool head = false;
+    bool close = false;
+};
+
+/// An answer as it goes on the wire, and how much of it is sent already.
+struct WireAnswer {
+    int status = 0;
+    std::size_t bodyBytes = 0;
+    std::string bytes;
+    std::size_t sent = 0;
+};
+
+/// A storage request's answer, handed from a worker to the connection's lane. The worker that has the
+/// answer in time also sends it on a plain connection itself, so that the player does not wait for the
+/// lane's thread to wake first; the lane sends what is left, or the 503 once the deadline has passed.
 struct PendingAnswer {
+    enum class Stage { Waiting, Sending, Done, Abandoned };
     explicit PendingAnswer(const asio::any_io_executor& executor) : done(executor) {}
     std::mutex mutex;
-    std::optional<ApiResponse> answer;
-    bool abandoned = false;
+    Stage stage = Stage::Waiting;
+    WireAnswer answer;
     asio::steady_timer done;
 };
 
@@ -258,44 +301,8 @@ struct HttpFrontend::Impl {
         }
     }
 
-    asio::awaitable<ApiResponse> answer(ApiRequest request) {
-        if (!GameApi::usesStorage(request)) {
-            co_return api.handle(request);
-        }
-        const auto executor = co_await asio::this_coro::executor;
-        auto pending = std::make_shared<PendingAnswer>(executor);
-        pending->done.expires_after(seconds(settings.storageDeadlineSeconds));
-        const bool queued = workers.tryPost([this, pending, executor, call = std::move(request)] {
-            {
-                std::lock_guard lock(pending->mutex);
-                if (pending->abandoned) {
-                    return;
-                }
-            }
-            ApiResponse response = api.handle(call);
-            {
-                std::lock_guard lock(pending->mutex);
-                pending->answer = std::move(response);
-            }
-            asio::post(executor, [pending] { pending->done.cancel(); });
-        });
-        if (!queued) {
-            co_return storageUnavailable();
-        }
-        boost::system::error_code ignored;
-        co_await pending->done.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
-        std::lock_guard lock(pending->mutex);
-        if (pending->answer) {
-            co_return std::move(*pending->answer);
-        }
-        pending->abandoned = true;
-        co_return storageUnavailable();
-    }
-
-    template <typename Stream>
-    asio::awaitable<void> writeAnswer(Stream& stream, const ApiResponse& response, unsigned version,
-                                      bool head, bool close) {
-        http::response<http::string_body> message{static_cast<http::status>(response.status), version};
+    std::string wireBytes(const ApiResponse& response, AnswerShape shape) const {
+        http::response<http::string_body> message{static_cast<http::status>(response.status), shape.version};
         message.set(http::field::content_type, response.contentType);
         if (!response.allow.empty()) {
             message.set(http::field::allow, response.allow);
@@ -303,13 +310,95 @@ struct HttpFrontend::Impl {
         if (tlsContext) {
             message.set(http::field::strict_transport_security, kStrictTransportSecurity);
         }
-        message.keep_alive(!close);
+        message.keep_alive(!shape.close);
         message.content_length(response.body.size());
-        if (!head) {
+        if (!shape.head) {
             message.body() = response.body;
         }
+        std::ostringstream text;
+        text << message;
+        return std::move(text).str();
+    }
+
+    WireAnswer wire(const ApiResponse& response, AnswerShape shape) const {
+        return {response.status, response.body.size(), wireBytes(response, shape), 0};
+    }
+
+    /// `plain` is the connection's socket when it is not TLS: then the worker may send on it.
+    asio::awaitable<WireAnswer> answer(ApiRequest request, AnswerShape shape, beast::tcp_stream* plain,
+                                       OpenConnection& open) {
+        if (!GameApi::usesStorage(request)) {
+            co_return wire(api.handle(request), shape);
+        }
+        const auto executor = co_await asio::this_coro::executor;
+        auto pending = std::make_shared<PendingAnswer>(executor);
+        pending->done.expires_after(seconds(settings.storageDeadlineSeconds));
+        const int socket = plain != nullptr ? plain->socket().native_handle() : -1;
+        using Stage = PendingAnswer::Stage;
+        const bool queued =
+            workers.tryPost([this, pending, executor, shape, socket, call = std::move(request)] {
+                {
+                    std::lock_guard lock(pending->mutex);
+                    if (pending->stage == Stage::Abandoned) {
+                        return;
+                    }
+                }
+                WireAnswer answer = wire(api.handle(call), shape);
+                {
+                    std::lock_guard lock(pending->mutex);
+                    if (pending->stage == Stage::Abandoned) {
+                        return;
+                    }
+                    pending->stage = Stage::Sending;
+                }
+                if (socket >= 0) {
+                    const ssize_t sent =
+                        ::send(socket, answer.bytes.data(), answer.bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+                    answer.sent = sent > 0 ? static_cast<std::size_t>(sent) : 0;
+                }
+                {
+                    std::lock_guard lock(pending->mutex);
+                    pending->answer = std::move(answer);
+                    pending->stage = Stage::Done;
+                }
+                asio::post(executor, [pending] { pending->done.cancel(); });
+            });
+        if (!queued) {
+            co_return wire(storageUnavailable(), shape);
+        }
+        open.atWorker = true;
+        boost::system::error_code ignored;
+        co_await pending->done.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+        std::unique_lock lock(pending->mutex);
+        if (pending->stage == Stage::Sending) {
+            // The answer came just in time and is going out: wait for the worker to finish sending.
+            lock.unlock();
+            pending->done.expires_at(asio::steady_timer::time_point::max());
+            co_await pending->done.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+            lock.lock();
+        }
+        open.atWorker = false;
+        if (pending->stage == Stage::Done) {
+            co_return std::move(pending->answer);
+        }
+        pending->stage = Stage::Abandoned;
+        co_return wire(storageUnavailable(), shape);
+    }
+
+    template <typename Stream> asio::awaitable<void> send(Stream& stream, const WireAnswer& answer) {
+        if (answer.sent >= answer.bytes.size()) {
+            co_return;
+        }
         beast::get_lowest_layer(stream).expires_after(seconds(settings.writeDeadlineSeconds));
-        co_await http::async_write(stream, message, asio::use_awaitable);
+        co_await asio::async_write(
+            stream, asio::buffer(answer.bytes.data() + answer.sent, answer.bytes.size() - answer.sent),
+            asio::use_awaitable);
+    }
+
+    template <typename Stream>
+    asio::awaitable<void> writeAnswer(Stream& stream, const ApiResponse& response, unsigned version,
+                                      bool head, bool close) {
+        co_await send(stream, wire(response, {version, head, close}));
     }
 
     /// Reads and answers requests on one connection until it closes.
@@ -335,7 +424,7 @@ struct HttpFrontend::Impl {
                 buffer.commit(got);
             }
             const Clock::time_point started = Clock::now();
-            const bool close = co_await readAndAnswer(stream, buffer, address, started, served + 1);
+            const bool close = co_await readAndAnswer(stream, buffer, open, address, started, served + 1);
             if (close) {
                 co_return;
             }
@@ -343,7 +432,7 @@ struct HttpFrontend::Impl {
     }
 
     template <typename Stream>
-    asio::awaitable<bool> readAndAnswer(Stream& stream, beast::flat_buffer& buffer,
+    asio::awaitable<bool> readAndAnswer(Stream& stream, beast::flat_buffer& buffer, OpenConnection& open,
                                         const std::string& address, Clock::time_point started, int number) {
         beast::tcp_stream& tcp = beast::get_lowest_layer(stream);
         http::request_parser<http::string_body> parser;
@@ -425,11 +514,12 @@ struct HttpFrontend::Impl {
         const std::string method = request.method;
         const std::string path = request.path;
         tcp.expires_never();
-        const ApiResponse response = co_await answer(std::move(request));
-
         const bool close = !message.keep_alive() || stopping || number >= settings.maxRequestsPerConnection;
-        co_await writeAnswer(stream, response, message.version(), method == "HEAD", close);
-        logRequest(address, method, path, response.status, response.body.size(), started);
+        const AnswerShape shape{message.version(), method == "HEAD", close};
+        beast::tcp_stream* plain = std::is_same_v<Stream, beast::tcp_stream> ? &tcp : nullptr;
+        const WireAnswer answered = co_await answer(std::move(request), shape, plain, open);
+        co_await send(stream, answered);
+        logRequest(address, method, path, answered.status, answered.bodyBytes, started);
         co_return close;
     }
 
@@ -588,7 +678,7 @@ struct HttpFrontend::Impl {
         for (auto& lane : lanes) {
             asio::post(lane->context, [lanePtr = lane.get(), waitingOnly] {
                 for (OpenConnection* open : lanePtr->connections) {
-                    if (!waitingOnly || open->waitingForRequest) {
+                    if ((!waitingOnly && !open->atWorker) || open->waitingForRequest) {
                         open->tcp->cancel();
                         boost::system::error_code ignored;
                         open->tcp->socket().close(ignored);
@@ -640,10 +730,10 @@ bool HttpFrontend::run() {
     asio::co_spawn(impl.lanes.front()->context, impl.acceptLoop(), asio::detached);
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < impl.lanes.size(); ++i) {
-        threads.emplace_back([lane = impl.lanes[i].get()] { lane->context.run(); });
+        threads.emplace_back([lane = impl.lanes[i].get()] { lane->run(); });
     }
     impl.accepting = true;
-    impl.lanes.front()->context.run();
+    impl.lanes.front()->run();
     for (std::thread& thread : threads) {
         thread.join();
     }

@@ -31,14 +31,25 @@ bool WorkerPool::tryPost(std::function<void()> job) {
             return false;
         }
         queue_.push_back(std::move(job));
+        queued_.store(queue_.size(), std::memory_order_relaxed);
     }
     wake_.notify_one();
     return true;
 }
 
+void WorkerPool::awaitBriefly() const {
+    // Under load the next job mostly comes within microseconds: a worker that looks for it a moment
+    // before it sleeps takes it without being woken, which on a busy machine costs far longer.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    while (queued_.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();
+    }
+}
+
 void WorkerPool::work() {
     while (true) {
         std::function<void()> job;
+        awaitBriefly();
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return ending_ || !queue_.empty(); });
@@ -47,6 +58,7 @@ void WorkerPool::work() {
             }
             job = std::move(queue_.front());
             queue_.pop_front();
+            queued_.store(queue_.size(), std::memory_order_relaxed);
             ++running_;
         }
         job();

@@ -3,6 +3,7 @@
 /// holds only these threads and never the ones that serve connections. The queue is bounded: when it is
 /// full a job is refused at once rather than left to wait behind a database that does not answer.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -29,12 +30,14 @@ public:
 
 private:
     void work();
+    void awaitBriefly() const;
 
     std::size_t maxQueued_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<std::function<void()>> queue_;
+    std::atomic<std::size_t> queued_{0}; ///< the queue's length, read without the lock
     int running_ = 0;
     bool ending_ = false;
     std::vector<std::thread> threads_;
