@@ -21,7 +21,8 @@ public:
     /// How fast game time runs against the frame clock: 1 normal, 0 paused. Frames still run at a scale of
     /// 0, but game time, fixed steps and timed waits stand still.
     float timeScale() const { return timeScale_; }
-    /// Sets the time scale; values that are negative or not finite are refused (false) and change nothing.
+    /// Sets the time scale; values that are negative, above kMaxTimeScale or not finite are refused (false)
+    /// and change nothing.
     bool setTimeScale(float scale);
     /// Game time of the last fixed step.
     double fixedTime() const { return fixedTime_; }
@@ -31,6 +32,9 @@ public:
 
     /// The longest a single frame may advance game time, so a stall never causes a burst of steps.
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+    /// The fastest game time may run: a hundred times the frame clock already drops most fixed steps, and
+    /// beyond it one frame's time is longer than anything in a scene is made to step over.
+    static constexpr float kMaxTimeScale = 100.0f;
     /// The most fixed steps one frame runs; more than a longest frame needs at the default step.
     static constexpr int kMaxFixedStepsPerFrame = 32;
 
@@ -47,7 +51,7 @@ private:
 };
 
 inline bool Time::setTimeScale(float scale) {
-    if (!(scale >= 0.0f) || !std::isfinite(scale)) {
+    if (!(scale >= 0.0f && scale <= kMaxTimeScale)) {
         return false;
     }
     timeScale_ = scale;

@@ -118,6 +118,41 @@ TEST_F(ParticleSystemTest, ALoopingSystemBurstsEveryCycle) {
     EXPECT_EQ(fx().particles().size(), 12u);
 }
 
+/// Cycles far shorter than a frame, or too short to move the playback time at all, once held the frame in
+/// the burst loop for good; each frame now bursts a bounded number of times and the game goes on.
+TEST_F(ParticleSystemTest, CyclesShorterThanAFrameBurstABoundedNumberOfTimesPerFrame) {
+    struct Case {
+        const char* name;
+        const char* duration; ///< the cycle the scene file gives
+        float laterCycle;     ///< set by code once the system has played a while (0: none)
+        float timeScale;
+    };
+    const Case cases[] = {
+        {"a cycle of 1e-30 from the scene file", "1e-30", 0.0f, 1.0f},
+        {"a cycle of 1e-7 set after 20 seconds of play", "5", 1e-7f, 1.0f},
+        {"a millisecond cycle at a hundred times speed", "0.001", 0.0f, 100.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadScene(
+            sceneWith(R"("emissionRate": 0, "burstCount": 1, "startLifetime": 1000, "maxParticles": 100000,
+            "duration": )" +
+                      std::string(c.duration)));
+        if (c.laterCycle > 0.0f) {
+            world.frames(1200);
+            fx().duration = c.laterCycle;
+        }
+        world.engine().time().setTimeScale(c.timeScale);
+        for (int frame = 0; frame < 30; ++frame) {
+            const std::size_t before = fx().particles().size();
+            world.frames(1);
+            EXPECT_LE(fx().particles().size() - before, std::size_t{ParticleSystem::kMostBurstsPerFrame});
+        }
+        EXPECT_TRUE(fx().isPlaying());
+        world.engine().time().setTimeScale(1.0f);
+    }
+}
+
 TEST_F(ParticleSystemTest, DeactivationStopsAndClears) {
     loadScene(sceneWith(R"("emissionRate": 60)"));
     world.frames(10);

@@ -161,7 +161,7 @@ TEST_F(SimTest, BadScriptLineStopsTheRunWithExitCode3NamingTheLine) {
         {"unknown scene", "{\"at\": 3, \"do\": \"load_scene\", \"name\": \"Nowhere\"}\n",
          "script line 1 (load_scene): unknown scene 'Nowhere'", true},
         {"negative time scale", "{\"at\": 1, \"do\": \"time_scale\", \"value\": -1}\n",
-         "script line 1 (time_scale): \"value\" must be a time scale of 0 or more", true},
+         "script line 1 (time_scale): \"value\" must be a time scale from 0 to 100", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +189,104 @@ TEST_F(SimTest, TheTimeScaleSlowsGameTimeAndTheDumpShowsItWithThePhysicsStepAndM
     // Ten frames at full speed, six at half speed, then four with time standing still.
     EXPECT_NEAR(dump.at("time").get<double>(), (10 + 6 * 0.5) / 60.0, 1e-6);
     EXPECT_EQ(dump.at("engine").at("timeScale"), 0.0);
+}
+
+/// Values a script line gives that the engine cannot run, or that the message misnamed: each case either
+/// stops the run naming its line, or is taken and shows in the dump.
+TEST_F(SimTest, ScriptValuesAreCheckedAgainstWhatTheEngineCanRun) {
+    data.write("scenes/Fx.json",
+               R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleSystem"}]}]})");
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* message; ///< the error, or nothing when the line is taken
+        int maxParticles;    ///< the field's value in the dump when taken
+    };
+    const Case cases[] = {
+        {"time scale of 1e10", R"({"at": 1, "do": "time_scale", "value": 1e10})",
+         "script line 1 (time_scale): \"value\" must be a time scale from 0 to 100", 0},
+        {"time scale past the float range", R"({"at": 1, "do": "time_scale", "value": 1e39})",
+         "script line 1 (time_scale): \"value\" must be a time scale from 0 to 100", 0},
+        {"time scale just past the most", R"({"at": 1, "do": "time_scale", "value": 100.5})",
+         "must be a time scale from 0 to 100", 0},
+        {"the smallest int", R"({"at": 1, "do": "set_field", "component": "ParticleSystem",
+            "field": "maxParticles", "value": -2147483648})",
+         nullptr, -2147483647 - 1},
+        {"the largest int", R"({"at": 1, "do": "set_field", "component": "ParticleSystem",
+            "field": "maxParticles", "value": 2147483647})",
+         nullptr, 2147483647},
+        {"one past the largest int", R"({"at": 1, "do": "set_field", "component": "ParticleSystem",
+            "field": "maxParticles", "value": 2147483648})",
+         "2147483648 is out of range", 0},
+        {"one past the smallest int", R"({"at": 1, "do": "set_field", "component": "ParticleSystem",
+            "field": "maxParticles", "value": -2147483649})",
+         "-2147483649 is out of range", 0},
+        {"a fraction for an int", R"({"at": 1, "do": "set_field", "component": "ParticleSystem",
+            "field": "maxParticles", "value": 1.5})",
+         "field 'maxParticles': must be a whole number", 0},
+        {"a preference with two values", R"({"at": 1, "do": "set_pref", "key": "k", "int": 1, "float": 2})",
+         "script line 1 (set_pref): give only one of", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dumpFile());
+        std::string line = c.line;
+        std::erase(line, '\n');
+        const SimRun result = run(line + "\n", "Fx");
+        if (c.message == nullptr) {
+            ASSERT_EQ(result.exitCode, 0) << result.errors;
+            const json dump = json::parse(readFile(dumpFile()));
+            const json& fields = dump.at("objects").at(0).at("components").at(0).at("fields");
+            EXPECT_EQ(fields.at("maxParticles").get<int>(), c.maxParticles);
+        } else {
+            EXPECT_EQ(result.exitCode, 3);
+            EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+        }
+    }
+}
+
+TEST_F(SimTest, TextThatIsNotUtf8IsWrittenEscapedAndTheDumpStillComes) {
+    // A name stored as it arrived, and a scene file with a stray byte the parser's message quotes.
+    data.write("prefs.json",
+               R"({"format":"orbitsling-prefs","version":1,"values":{"PlayerName":{"bytes":"41ff42"}}})");
+    data.write("scenes/Stray.json", std::string("{\"objects\": [\xff]}"));
+    const SimRun result = run(R"({"at": 1, "do": "load_scene", "name": "Stray"}
+{"at": 2, "do": "dump"}
+)");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::string text = readFile(dumpFile());
+    const json dump = json::parse(text);
+    bool nameShown = false;
+    for (const json& pref : dump.at("prefs")) {
+        nameShown = nameShown || (pref.at("key") == "PlayerName" && pref.at("value") == "A\\xffB");
+    }
+    EXPECT_TRUE(nameShown) << dump.at("prefs");
+    bool strayShown = false;
+    for (const json& line : dump.at("log")) {
+        const std::string lineText = line.at("text").get<std::string>();
+        strayShown = strayShown || (lineText.find("Stray.json") != std::string::npos &&
+                                    lineText.find("\\xff") != std::string::npos);
+    }
+    EXPECT_TRUE(strayShown) << dump.at("log");
+    EXPECT_EQ(dump.at("outputs").at(0).at("frame"), 2);
+}
+
+TEST_F(SimTest, ManyDumpsComeOutAsOneDocumentWithEveryDumpInOrder) {
+    std::string script;
+    for (int frame = 0; frame < 20; ++frame) {
+        script += R"({"at": )" + std::to_string(frame) + R"(, "do": "dump"})" + "\n";
+        script += R"({"at": )" + std::to_string(frame) +
+                  R"(, "do": "set_pref", "key": "k", "string": "line one\nline two"})" + "\n";
+    }
+    const SimRun result = run(script);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::string text = readFile(dumpFile());
+    const json dump = json::parse(text);
+    ASSERT_EQ(dump.at("outputs").size(), 20u);
+    for (int frame = 0; frame < 20; ++frame) {
+        EXPECT_EQ(dump.at("outputs").at(frame).at("frame"), frame);
+    }
+    EXPECT_EQ(text, dump.dump(1) + "\n") << "the layout is the one the whole document dumps as";
 }
 
 TEST_F(SimTest, UnknownStartSceneExitsWithCode1) {

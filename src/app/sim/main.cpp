@@ -158,10 +158,12 @@ int main(int argc, char** argv) {
                   << "  Turns     " << bot.turnsMade() << "\n";
     }
     if (options.dumpFile == "-") {
-        std::cout << runner.dump() << "\n";
+        runner.writeDump(std::cout);
+        std::cout << "\n";
     } else if (!options.dumpFile.empty()) {
         std::ofstream out(options.dumpFile);
-        out << runner.dump() << "\n";
+        runner.writeDump(out);
+        out << "\n";
         if (!out) {
             std::cerr << "orbitsling-sim: cannot write " << options.dumpFile << "\n";
             return kIoFailed;

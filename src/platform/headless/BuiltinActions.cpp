@@ -28,6 +28,12 @@ void addBuiltinActions(HeadlessRunner& target) {
             }
             const std::string key = line["key"].get<std::string>();
             PreferenceStore& prefs = runner.engine().prefs();
+            const int given = static_cast<int>(line.contains("float")) +
+                              static_cast<int>(line.contains("int")) +
+                              static_cast<int>(line.contains("string"));
+            if (given > 1) {
+                return Error{"give only one of \"float\", \"int\" or \"string\", not several"};
+            }
             if (line.contains("float") && line["float"].is_number()) {
                 const double value = line["float"].get<double>();
                 if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
@@ -126,9 +132,12 @@ void addBuiltinActions(HeadlessRunner& target) {
         return {};
     });
     target.addAction("time_scale", {"value"}, [](HeadlessRunner& runner, const json& line) -> Status {
-        if (!line.contains("value") || !line["value"].is_number() ||
-            !runner.engine().time().setTimeScale(line["value"].get<float>())) {
-            return Error{"\"value\" must be a time scale of 0 or more"};
+        // Read as a double: a value past the float range must be refused, not cast.
+        const double scale =
+            line.contains("value") && line["value"].is_number() ? line["value"].get<double>() : -1.0;
+        if (!(scale >= 0.0 && scale <= Time::kMaxTimeScale) ||
+            !runner.engine().time().setTimeScale(static_cast<float>(scale))) {
+            return Error{"\"value\" must be a time scale from 0 to " + NumberText(Time::kMaxTimeScale)};
         }
         return {};
     });

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessRunner.h"
 
 #include "platform/headless/BuiltinActions.h"
+#include "platform/headless/DumpText.h"
 #include "platform/headless/StateDump.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflection.h"
@@ -149,19 +150,42 @@ Status HeadlessRunner::run(std::uint64_t count) {
 }
 
 void HeadlessRunner::addOutput(const json& output) {
-    outputs_.push_back(output);
-    outputIsDump_.push_back(false);
+    outputs_.push_back(Output{false, plainOutputs_.size(), 0, 0, {}});
+    plainOutputs_.push_back(output);
 }
 
 void HeadlessRunner::addDumpOutput() {
-    std::vector<json> earlier;
-    for (std::size_t i = 0; i < outputs_.size(); ++i) {
-        if (!outputIsDump_[i]) {
-            earlier.push_back(outputs_[i]);
-        }
+    Output output;
+    output.isDump = true;
+    std::string text = dumpText(stateDump(engine_, frame_, plainOutputs_), 1);
+    if (!spill_) {
+        spill_.reset(std::tmpfile());
     }
-    outputs_.push_back(stateDump(engine_, frame_, earlier));
-    outputIsDump_.push_back(true);
+    if (spill_ && std::fseek(spill_.get(), 0, SEEK_END) == 0) {
+        output.offset = std::ftell(spill_.get());
+        output.length = text.size();
+        if (output.offset < 0 || std::fwrite(text.data(), 1, text.size(), spill_.get()) != text.size()) {
+            output.text = std::move(text);
+        }
+    } else {
+        output.text = std::move(text);
+    }
+    outputs_.push_back(std::move(output));
+}
+
+std::string HeadlessRunner::outputText(const Output& output) const {
+    if (!output.isDump) {
+        return dumpText(plainOutputs_[output.plainIndex], 1);
+    }
+    if (!output.text.empty() || !spill_) {
+        return output.text;
+    }
+    std::string text(output.length, '\0');
+    if (std::fseek(spill_.get(), output.offset, SEEK_SET) != 0 ||
+        std::fread(text.data(), 1, text.size(), spill_.get()) != text.size()) {
+        return "null";
+    }
+    return text;
 }
 
 Result<Behaviour*> HeadlessRunner::findComponent(const json& line) const {
@@ -206,11 +230,47 @@ Result<Behaviour*> HeadlessRunner::findComponent(const json& line) const {
 }
 
 json HeadlessRunner::dumpState() const {
-    return stateDump(engine_, frame_, outputs_);
+    std::vector<json> outputs;
+    outputs.reserve(outputs_.size());
+    for (const Output& output : outputs_) {
+        outputs.push_back(output.isDump ? json::parse(outputText(output)) : plainOutputs_[output.plainIndex]);
+    }
+    return stateDump(engine_, frame_, outputs);
 }
 
 std::string HeadlessRunner::dump() const {
-    return dumpState().dump(1);
+    std::ostringstream out;
+    writeDump(out);
+    return out.str();
+}
+
+void HeadlessRunner::writeDump(std::ostream& out) const {
+    // The state without its outputs, then the outputs spliced in where the empty list stands, indented to
+    // their depth: exactly the text the whole document would dump as, made one output at a time.
+    const std::string state = dumpText(stateDump(engine_, frame_, {}), 1);
+    constexpr std::string_view kEmptyOutputs = "\n \"outputs\": []";
+    const std::size_t at = state.find(kEmptyOutputs);
+    if (at == std::string::npos || outputs_.empty()) {
+        out << state;
+        return;
+    }
+    out.write(state.data(), static_cast<std::streamsize>(at));
+    out << "\n \"outputs\": [";
+    for (std::size_t i = 0; i < outputs_.size(); ++i) {
+        const std::string text = outputText(outputs_[i]);
+        out << (i == 0 ? "\n  " : ",\n  ");
+        std::size_t start = 0;
+        // A dump's own line breaks are all layout: JSON text writes a break inside a string as \n.
+        for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+            out.write(text.data() + start, static_cast<std::streamsize>(end - start));
+            out << "\n  ";
+            start = end + 1;
+        }
+        out.write(text.data() + start, static_cast<std::streamsize>(text.size() - start));
+    }
+    out << "\n ]";
+    const std::size_t rest = at + kEmptyOutputs.size();
+    out.write(state.data() + rest, static_cast<std::streamsize>(state.size() - rest));
 }
 
 } // namespace orbit

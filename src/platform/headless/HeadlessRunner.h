@@ -12,7 +12,9 @@
 #include "platform/Result.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -57,12 +59,16 @@ public:
     /// The whole state (see StateDump.h) as a JSON value.
     nlohmann::json dumpState() const;
     /// The whole state as JSON text: frame, time, scene, preferences, objects with components and fields,
-    /// script outputs and log lines.
+    /// script outputs and log lines. Text that is not UTF-8 is written escaped (see DumpText.h).
     std::string dump() const;
+    /// Writes dump()'s text to `out` piece by piece, the earlier dumps straight from where they were put
+    /// when made, so the whole text is never held at once.
+    void writeDump(std::ostream& out) const;
     /// Adds a value to the dump's "outputs" list (get_field does).
     void addOutput(const nlohmann::json& output);
     /// Adds the state as it is now to the outputs (the dump action). Its own "outputs" hold the outputs
-    /// so far that are not dumps, so each dump stays the size of one state however many came before.
+    /// so far that are not dumps, so each dump stays the size of one state however many came before. Its
+    /// text goes to a temporary file at once, so a run of many dumps holds only one in memory.
     void addDumpOutput();
 
     /// The component a script line names: "object" (a path) and/or "component" (a type name). With only a
@@ -83,8 +89,23 @@ private:
     std::map<std::string, NamedAction, std::less<>> actions_;
     std::vector<Line> script_;
     std::size_t nextLine_ = 0;
-    std::vector<nlohmann::json> outputs_;
-    std::vector<bool> outputIsDump_; ///< one flag per output
+    /// One entry of the outputs list: a plain output, or a dump's text in the spill file (or in memory
+    /// when there is no spill file).
+    struct Output {
+        bool isDump = false;
+        std::size_t plainIndex = 0; ///< place in plainOutputs_, for a plain output
+        long offset = 0;            ///< where a dump's text starts in spill_
+        std::size_t length = 0;     ///< its length in bytes
+        std::string text;           ///< a dump's text when it could not be spilled
+    };
+    struct CloseFile {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::string outputText(const Output& output) const;
+
+    std::vector<nlohmann::json> plainOutputs_;    ///< the outputs that are not dumps, in order
+    std::vector<Output> outputs_;                 ///< every output, in order
+    std::unique_ptr<std::FILE, CloseFile> spill_; ///< dumps' texts, removed when closed
     std::function<void()> beforeFrame_;
     std::function<bool()> stop_;
     bool stoppedEarly_ = false;

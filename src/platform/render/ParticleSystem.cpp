@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orbit {
 
@@ -66,8 +67,18 @@ void ParticleSystem::Update() {
     if (playing_) {
         const float before = elapsed_;
         elapsed_ += dt;
+        int bursts = 0;
         while (!burstsDone_ && nextBurst_ <= elapsed_) {
+            if (bursts == kMostBurstsPerFrame) {
+                // Cycles shorter than the frame, or too short to move a time this large at all: the
+                // cycles missed are skipped, so no value from a scene, a script or a long run can hold
+                // the frame here.
+                nextBurst_ = std::nextafter(std::max(elapsed_, elapsed_ + duration),
+                                            std::numeric_limits<float>::infinity());
+                break;
+            }
             emit(burstCount);
+            ++bursts;
             // One burst per cycle; a cycle of no length bursts once.
             if (loop && duration > 0.0f) {
                 nextBurst_ += duration;

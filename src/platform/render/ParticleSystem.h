@@ -5,7 +5,8 @@
 /// startLifetime seconds while their colour fades from startColor to endColor.
 ///
 /// A playing system emits emissionRate particles per second and burstCount particles at the start of
-/// each cycle of `duration` seconds. A looping system cycles until stopped; a non-looping one emits for
+/// each cycle of `duration` seconds, at most kMostBurstsPerFrame bursts in one frame (cycles shorter than
+/// that are skipped). A looping system cycles until stopped; a non-looping one emits for
 /// one cycle and stops itself once its last particles have had their lifetime (duration + startLifetime
 /// after play). stop() ends emission and lets live particles fade out; clear() removes them.
 /// Random draws come from the system's own generator, seeded from randomSeed or, when that is 0, from
@@ -50,6 +51,9 @@ public:
     bool worldSpace = false;            ///< particles stay where emitted when the object moves
     int randomSeed = 0;                 ///< seed of the particle draws; 0: derived from the component id
     std::shared_ptr<Material> material; ///< how particles are shaded; nullptr: the plain "Particle" shader
+
+    /// The most cycle bursts one frame emits, however short the cycles or long the frame.
+    static constexpr int kMostBurstsPerFrame = 4;
 
     /// Starts a new cycle at time 0; does nothing while already playing.
     void play();

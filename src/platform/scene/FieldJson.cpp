@@ -1,5 +1,6 @@
 #include "platform/scene/FieldJson.h"
 
+#include "platform/NumberText.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Scene.h"
@@ -196,8 +197,14 @@ void FieldReader::readElement(const FieldInfo& field, void* element, const Scene
             return wrongKind();
         }
         const double number = value.number();
-        if (std::floor(number) != number || std::abs(number) > 2147483647.0) {
+        if (std::floor(number) != number) {
             return wrongKind();
+        }
+        if (number < static_cast<double>(std::numeric_limits<int>::min()) ||
+            number > static_cast<double>(std::numeric_limits<int>::max())) {
+            error(where.text() + ": must be a whole number from -2147483648 to 2147483647; " +
+                  NumberText(number) + " is out of range");
+            return;
         }
         *static_cast<int*>(element) = static_cast<int>(number);
         return;
