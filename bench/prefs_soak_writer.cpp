@@ -21,8 +21,13 @@ std::string keyName(int i) {
 } // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage = "usage: prefs_soak_writer write|check FILE\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: prefs_soak_writer write|check FILE\n");
+        std::fputs(kUsage, stderr);
         return 64;
     }
     const std::string_view mode = argv[1];

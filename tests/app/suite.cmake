@@ -2,8 +2,9 @@
 target_link_libraries(${target} PRIVATE orbit_desktop orbit_client)
 # The pictures of online screens are drawn from the answers of the client tests' loopback server.
 target_sources(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/services/LoopbackHttpServer.cpp")
-add_dependencies(${target} orbitsling)
+add_dependencies(${target} orbitsling orbitsling-sim orbitsling-bake)
 target_compile_definitions(${target} PRIVATE ORBIT_DESKTOP_PATH="$<TARGET_FILE:orbitsling>"
+                                             ORBIT_BAKE_PATH="$<TARGET_FILE:orbitsling-bake>"
                                              ORBIT_APP_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/app/data")
 
 # Real X input: the suite's own run under a private X server, one at a time with the screenshot checks.

@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = ORBIT_DATA_DIR;
     std::vector<std::string> scenes;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << kUsageText;
+            return kOk;
+        }
         if (args[i] == "--data") {
             if (i + 1 >= args.size()) {
                 std::cerr << "orbitsling-bake: --data needs a folder\n" << kUsageText;

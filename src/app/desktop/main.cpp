@@ -10,9 +10,11 @@
 int main(int argc, char** argv) {
     using namespace orbit::desktop;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {
-        std::cout << kDesktopUsage;
-        return 0;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kDesktopUsage;
+            return 0;
+        }
     }
     orbit::Result<DesktopOptions> options = parseDesktopOptions(args);
     if (!options) {

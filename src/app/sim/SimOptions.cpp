@@ -22,6 +22,12 @@ bool parseUnsigned(const std::string& text, std::uint64_t& out) {
 
 Result<SimOptions> parseSimOptions(const std::vector<std::string>& args) {
     SimOptions options;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        }
+    }
     bool haveFrames = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];

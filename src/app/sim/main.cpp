@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     const sim::SimOptions& options = parsed.value();
+    if (options.help) {
+        std::cout << sim::kSimUsage;
+        return kOk;
+    }
 
     EngineConfig config;
     config.seed = options.seed;
