@@ -1,18 +1,32 @@
 #include "platform/ProjectSettings.h"
 
+#include "platform/FileText.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace orbit {
 
-ProjectSettings::ProjectSettings() : tags_{"Untagged"} {
-    layers_[0] = "Default";
-    layers_[2] = "Ignore Raycast";
-    layers_[5] = "UI";
+ProjectSettings::ProjectSettings()
+    : tags_{"Untagged", "Player", "Wall", "PlusCoin", "PlusCrystal", "Range", "MainCamera", "Finish"} {
+    layers_ = defaultLayers();
+}
+
+std::array<std::string, 32> ProjectSettings::defaultLayers() {
+    std::array<std::string, 32> layers;
+    layers[0] = "Default";
+    layers[1] = "TransparentFX";
+    layers[2] = "Ignore Raycast";
+    layers[4] = "Water";
+    layers[5] = "UI";
+    layers[8] = "Characters";
+    layers[9] = "AimPlane";
+    layers[10] = "Ground";
+    layers[11] = "Scenery";
+    return layers;
 }
 
 namespace {
@@ -29,96 +43,121 @@ Result<float> numberWithin(const json& value, const std::string& key, double low
 
 } // namespace
 
-Status ProjectSettings::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        return Error{file.string() + ": cannot open the project settings"};
+std::vector<std::string> ProjectSettings::load(const std::filesystem::path& file) {
+    const ProjectSettings defaults;
+    *this = defaults;
+    std::vector<std::string> problems;
+    auto problem = [&](const std::string& what) { problems.push_back(file.string() + ": " + what); };
+    const std::optional<std::string> text = readFileText(file);
+    if (!text) {
+        problem("cannot open the project settings; every setting keeps its default");
+        return problems;
     }
-    const json root = json::parse(in, nullptr, false);
+    const json root = json::parse(*text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        return Error{file.string() + ": not a JSON object"};
+        problem("not a JSON object; every setting keeps its default");
+        return problems;
     }
-    auto fail = [&](const std::string& problem) { return Status(Error{file.string() + ": " + problem}); };
-    ProjectSettings loaded;
-    try {
-        if (root.contains("tags")) {
-            if (!root.at("tags").is_array()) {
-                return fail("tags must be a list of texts");
-            }
-            for (const auto& tag : root.at("tags")) {
-                if (!tag.is_string() || tag.get<std::string>().empty()) {
-                    return fail("tags must be a list of texts");
-                }
-                const std::string name = tag.get<std::string>();
-                if (!loaded.hasTag(name)) {
-                    loaded.tags_.push_back(name);
+    const std::string kept = "; the default is kept";
+
+    if (const auto tags = root.find("tags"); tags != root.end()) {
+        const bool allTexts =
+            tags->is_array() && std::all_of(tags->begin(), tags->end(), [](const json& tag) {
+                return tag.is_string() && !tag.get_ref<const std::string&>().empty();
+            });
+        if (!allTexts) {
+            problem("tags must be a list of texts" + kept);
+        } else {
+            tags_ = {"Untagged"};
+            for (const auto& tag : *tags) {
+                if (!hasTag(tag.get_ref<const std::string&>())) {
+                    tags_.push_back(tag.get<std::string>());
                 }
             }
         }
-        if (root.contains("layers")) {
-            if (!root.at("layers").is_object()) {
-                return fail("layers must map layer numbers to names");
-            }
-            for (const auto& [number, name] : root.at("layers").items()) {
+    }
+    if (const auto layers = root.find("layers"); layers != root.end()) {
+        if (!layers->is_object()) {
+            problem("layers must map layer numbers to names" + kept);
+        } else {
+            // A file that names layers names all it wants besides the engine's own three.
+            layers_ = {};
+            layers_[0] = "Default";
+            layers_[2] = "Ignore Raycast";
+            layers_[5] = "UI";
+            for (const auto& [number, name] : layers->items()) {
                 int layer = -1;
                 const auto [end, code] = std::from_chars(number.data(), number.data() + number.size(), layer);
                 if (code != std::errc{} || end != number.data() + number.size() || layer < 0 || layer >= 32) {
-                    return fail("layer number \"" + number + "\" is not a number 0..31");
+                    problem("layer number \"" + number + "\" is not a number 0..31; that entry is left out");
+                } else if (!name.is_string()) {
+                    const auto slot = static_cast<std::size_t>(layer);
+                    layers_[slot] = defaults.layers_[slot];
+                    problem("layer " + number + " must be named by a text" + kept);
+                } else {
+                    layers_[static_cast<std::size_t>(layer)] = name.get<std::string>();
                 }
-                if (!name.is_string()) {
-                    return fail("layer " + number + " must be named by a text");
-                }
-                loaded.layers_[static_cast<std::size_t>(layer)] = name.get<std::string>();
             }
         }
-        if (root.contains("physics")) {
-            const auto& physics = root.at("physics");
-            if (!physics.is_object()) {
-                return fail("physics must be an object");
-            }
-            if (physics.contains("gravity")) {
-                const auto& g = physics.at("gravity");
-                if (!g.is_array() || g.size() != 3) {
-                    return fail("physics.gravity must be [x, y, z]");
-                }
-                for (std::size_t axis = 0; axis < 3; ++axis) {
-                    Result<float> component =
-                        numberWithin(g.at(axis), "physics.gravity", -kMaxGravity, kMaxGravity);
-                    if (!component) {
-                        return fail(component.error());
-                    }
-                    loaded.gravity[static_cast<int>(axis)] = component.value();
-                }
-            }
-            if (physics.contains("fixedTimestep")) {
-                Result<float> step = numberWithin(physics.at("fixedTimestep"), "physics.fixedTimestep",
-                                                  kMinFixedTimestep, kMaxFixedTimestep);
-                if (!step) {
-                    return fail(step.error());
-                }
-                loaded.fixedTimestep = step.value();
-            }
-        }
-        if (root.contains("server")) {
-            const auto& server = root.at("server");
-            if (server.contains("url")) {
-                loaded.serverUrl = server.at("url").get<std::string>();
-                if (loaded.serverUrl.empty()) {
-                    return Error{file.string() + ": server.url must not be empty"};
-                }
-            }
-            if (server.contains("timeUrl")) {
-                loaded.serverTimeUrl = server.at("timeUrl").get<std::string>();
-            }
-            if (server.contains("caFile")) {
-                loaded.serverCaFile = server.at("caFile").get<std::string>();
-            }
-        }
-    } catch (const json::exception& e) {
-        return fail(e.what());
     }
-    *this = std::move(loaded);
-    return {};
+    if (const auto physics = root.find("physics"); physics != root.end()) {
+        if (!physics->is_object()) {
+            problem("physics must be an object" + kept);
+        } else {
+            if (const auto g = physics->find("gravity"); g != physics->end()) {
+                Vector3 read;
+                std::string wrong;
+                if (!g->is_array() || g->size() != 3) {
+                    wrong = "physics.gravity must be [x, y, z]";
+                }
+                for (std::size_t axis = 0; wrong.empty() && axis < 3; ++axis) {
+                    Result<float> component =
+                        numberWithin(g->at(axis), "physics.gravity", -kMaxGravity, kMaxGravity);
+                    if (component) {
+                        read[static_cast<int>(axis)] = component.value();
+                    } else {
+                        wrong = component.error();
+                    }
+                }
+                if (wrong.empty()) {
+                    gravity = read;
+                } else {
+                    problem(wrong + kept);
+                }
+            }
+            if (const auto step = physics->find("fixedTimestep"); step != physics->end()) {
+                Result<float> read =
+                    numberWithin(*step, "physics.fixedTimestep", kMinFixedTimestep, kMaxFixedTimestep);
+                if (read) {
+                    fixedTimestep = read.value();
+                } else {
+                    problem(read.error() + kept);
+                }
+            }
+        }
+    }
+    if (const auto server = root.find("server"); server != root.end()) {
+        if (!server->is_object()) {
+            problem("server must be an object" + kept);
+        } else {
+            auto readText = [&](const char* key, std::string& into, bool mayBeEmpty) {
+                const auto value = server->find(key);
+                if (value == server->end()) {
+                    return;
+                }
+                if (!value->is_string() || (!mayBeEmpty && value->get_ref<const std::string&>().empty())) {
+                    problem(std::string("server.") + key + " must be " +
+                            (mayBeEmpty ? "a text" : "a text, not empty") + kept);
+                    return;
+                }
+                into = value->get<std::string>();
+            };
+            readText("url", serverUrl, false);
+            readText("timeUrl", serverTimeUrl, true);
+            readText("caFile", serverCaFile, true);
+        }
+    }
+    return problems;
 }
 
 std::string ProjectSettings::timeUrl() const {

@@ -1,7 +1,8 @@
 #pragma once
 /// Project-wide settings read from resources/ProjectSettings.json: the tags a
 /// scene may use, the names of the 32 physics layers, the physics step and
-/// gravity, and the game server's address.
+/// gravity, and the game server's address. The defaults are the settings the
+/// game ships with, so a damaged or missing file still starts the game.
 
 #include "platform/Result.h"
 #include "platform/Vector3.h"
@@ -19,8 +20,10 @@ class ProjectSettings {
 public:
     ProjectSettings();
 
-    /// Reads the settings file; on failure the defaults stay and the error names the file.
-    Status load(const std::filesystem::path& file);
+    /// Reads the settings file over the defaults. A field that does not read keeps its default, a layer
+    /// entry that does not read is left out, and an unreadable or empty file leaves every default; each
+    /// such problem is one line of the result, naming the file and the field. Empty when all is well.
+    std::vector<std::string> load(const std::filesystem::path& file);
 
     /// The layer's number by name, or -1 when no layer has that name.
     int layerByName(std::string_view name) const;
@@ -50,6 +53,8 @@ public:
     std::string serverCaFile;                        ///< extra certificates to trust; empty: the system's
 
 private:
+    static std::array<std::string, 32> defaultLayers();
+
     std::vector<std::string> tags_;
     std::array<std::string, 32> layers_;
 };

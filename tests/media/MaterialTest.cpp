@@ -137,17 +137,13 @@ TEST_F(MaterialLibraryTest, AMaterialWithoutANameIsNamedAfterItsFile) {
     EXPECT_TRUE(spark->transparent());
 }
 
-TEST_F(MaterialLibraryTest, BadPathsAndFilesAreLoggedAndGiveNothing) {
-    world.dir().write("resources/Materials/Broken.json", "{ \"shader\": ");
-    world.dir().write("resources/Materials/Odd.json", R"({"shader": "Lit", "glow": 1})");
+TEST_F(MaterialLibraryTest, BadPathsAndMissingFilesAreLoggedAndGiveNothing) {
     struct Case {
         const char* path;
         const char* fragment;
     };
     const Case cases[] = {
         {"Materials/Nothing", "Materials/Nothing.json): no such file"},
-        {"Materials/Broken", "not valid JSON"},
-        {"Materials/Odd", "unknown material key 'glow'"},
         {"", "must be a relative resource path"},
         {"/etc/passwd", "must be a relative resource path"},
         {"Materials/../../secret", "must be a relative resource path"},
@@ -160,6 +156,41 @@ TEST_F(MaterialLibraryTest, BadPathsAndFilesAreLoggedAndGiveNothing) {
         EXPECT_EQ(library.load(c.path), nullptr);
         EXPECT_TRUE(logHas(LogLevel::Error, c.fragment));
     }
+}
+
+TEST_F(MaterialLibraryTest, ADamagedFileGivesAPlainStandInAndALogLineNamingIt) {
+    const std::string good = R"({"shader": "Unlit", "color": [1, 0, 0, 1]})";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"Empty", "", "not valid JSON"},
+        {"Truncated", good.substr(0, good.size() / 2), "not valid JSON"},
+        {"NotAMaterial", R"({"shader": "Lit", "glow": 1})", "unknown material key 'glow'"},
+        {"NoShader", "[]", "a material must be a JSON object"},
+    };
+    MaterialLibrary& library = MaterialLibrary::of(engine());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.dir().write(std::string("resources/Materials/") + c.name + ".json", c.text);
+        engine().log().clear();
+        const std::shared_ptr<Material> standIn = library.load(std::string("Materials/") + c.name);
+        ASSERT_NE(standIn, nullptr);
+        EXPECT_EQ(standIn->shader(), "Lit");
+        EXPECT_EQ(standIn->name(), std::string(c.name) + " (stand-in)");
+        EXPECT_TRUE(logHas(LogLevel::Error, std::string(c.name) + ".json): " + c.fragment));
+    }
+}
+
+TEST_F(MaterialLibraryTest, ASceneWhoseMaterialFileIsDamagedStillLoads) {
+    world.dir().write("resources/Materials/Hull.json", R"({"shader": "Lit", "col)");
+    loadScene(R"({"objects": [{"name": "Hull", "components": [
+        {"type": "MeshRenderer", "materials": ["Materials/Hull"]}]}]})");
+    EXPECT_EQ(engine().scenes().activeSceneName(), "Media");
+    EXPECT_TRUE(
+        logHas(LogLevel::Error, "Hull.json): not valid JSON; a plain stand-in material is drawn instead"));
 }
 
 TEST_F(MaterialLibraryTest, AFileFixedAfterAFailedLoadLoads) {

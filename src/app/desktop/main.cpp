@@ -3,6 +3,7 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopOptions.h"
 
+#include <SDL.h>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
     orbit::Result<std::unique_ptr<DesktopApp>> app = DesktopApp::create(options.value());
     if (!app) {
         std::cerr << "orbitsling: " << app.error() << "\n";
+        // A player who started the game from a menu never sees the console; pictures and timing runs are
+        // started by scripts, which read the console and must not wait on a box nobody closes.
+        if (options.value().mode == RunMode::Play) {
+            const std::string message = "The game cannot start:\n" + app.error();
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Orbitsling", message.c_str(), nullptr);
+        }
         return 1;
     }
     return app.value()->run();

@@ -113,12 +113,14 @@ Result<std::shared_ptr<Material>> MaterialLibrary::tryLoad(std::string_view path
     }
     // Material files are written by the same tools as scenes, in the same plain form.
     const Result<std::shared_ptr<const SceneDocument>> parsed = SceneDocument::parse(std::move(*text));
-    if (!parsed) {
-        return Error{shown + ": not valid JSON"};
-    }
-    Result<Material> material = Material::fromJson(parsed.value()->root().toJson());
+    Result<Material> material = parsed ? Material::fromJson(parsed.value()->root().toJson())
+                                       : Result<Material>(Error{"not valid JSON"});
     if (!material) {
-        return Error{shown + ": " + material.error()};
+        // A damaged file costs its look, not the scene: the objects draw with a plain stand-in.
+        engine_.log().error(shown + ": " + material.error() + "; a plain stand-in material is drawn instead");
+        auto standIn = std::make_shared<Material>("Lit");
+        standIn->setName(std::filesystem::path(std::string(path)).filename().string() + " (stand-in)");
+        return standIn;
     }
     if (material.value().name().empty()) {
         // As the resource is known by its file: "Materials/Wall" is "Wall".

@@ -14,8 +14,8 @@ Engine::Engine(EngineConfig config)
       realClock_(std::move(config.realClock)), random_(config.seed), prefs_(log_),
       routines_(time_, registry_, log_) {
     const std::filesystem::path settingsFile = dataDir_ / "resources" / "ProjectSettings.json";
-    if (Status status = settings_.load(settingsFile); !status) {
-        log_.error(status.error());
+    for (const std::string& problem : settings_.load(settingsFile)) {
+        log_.error(problem);
     }
     if (!config.serverUrl.empty()) {
         settings_.overrideServer(std::move(config.serverUrl));
