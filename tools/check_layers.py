@@ -1,15 +1,24 @@
 #!/usr/bin/env python3
-"""Checks every #include under a source tree against the table of allowed layer dependencies.
+"""Checks the includes under a source tree against the table of allowed layer dependencies.
 
 Usage: check_layers.py [SOURCE_DIR [TABLE]]   (defaults: src and src/layers.txt next to this tool)
+       check_layers.py --deps BUILD_DIR [SOURCE_DIR [TABLE]]
+       check_layers.py --depfiles SOURCE_DIR TABLE DEPFILE...
+
+The first form reads the quoted #include lines of every file. The other two check the headers the
+compiler really read for each source file of SOURCE_DIR, so no spelling of an include escapes: <...> or
+"...", a relative path, a macro, a header reached through another file. --deps takes them from a Ninja
+build's dependency log (ninja -t deps), --depfiles from make-style files as the compiler's -MD writes them.
 
 Prints one line per include that runs to a folder its own folder may not include, as
-"path:line: ...", and exits with status 1 when there is any; 0 when every include keeps to its layer.
+"path:line: ..." (line 1 for what the compiler read), and exits with status 1 when there is any; 0 when
+every include keeps to its layer; 2 when the table, the tree or the build cannot be read.
 """
 
 import os
 import pathlib
 import re
+import subprocess
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -105,8 +114,84 @@ def check(source_dir, table_path):
     return problems
 
 
+def parse_ninja_deps(text):
+    """{object: [files the compiler read, the source first]} from the output of ninja -t deps."""
+    deps = {}
+    current = None
+    for line in text.splitlines():
+        if not line.strip():
+            current = None
+        elif not line.startswith(" "):
+            current = line.split(":", 1)[0]
+            deps[current] = []
+        elif current is not None:
+            deps[current].append(line.strip())
+    return deps
+
+
+def parse_depfile(text):
+    """The files a make-style dependency file lists after its target, the source first."""
+    joined = text.replace("\\\n", " ")
+    _, _, files = joined.partition(":")
+    return [name.replace("\\ ", " ") for name in re.split(r"(?<!\\)\s+", files.strip()) if name]
+
+
+def check_read_files(source_dir, table_path, read_lists):
+    """Checks lists of files the compiler read (the source first) against the table."""
+    allowed, order = read_table(table_path)
+    reach = closure(allowed)
+    root = source_dir.resolve()
+    shown = pathlib.Path(os.path.relpath(source_dir))
+    problems = []
+    for files in read_lists:
+        if not files:
+            continue
+        source = pathlib.Path(files[0]).resolve()
+        if not source.is_relative_to(root):
+            continue  # tests, tools and libraries are not layered
+        relative = source.relative_to(root).as_posix()
+        own = folder_of(relative, order)
+        if own is None:
+            problems.append(f"{shown / relative}:1: folder {pathlib.PurePosixPath(relative).parent} "
+                            f"has no line in {table_path}")
+            continue
+        for name in files[1:]:
+            header = pathlib.Path(name).resolve()
+            if not header.is_relative_to(root):
+                continue
+            target = header.relative_to(root).as_posix()
+            other = folder_of(target, order)
+            if other is None or other in reach[own]:
+                continue
+            problems.append(f"{shown / relative}:1: the compiler read \"{target}\": "
+                            f"{own} may not include {other}")
+    return sorted(set(problems))
+
+
 def main(argv):
     here = pathlib.Path(__file__).resolve().parent
+    if len(argv) > 1 and argv[1] in ("--deps", "--depfiles"):
+        try:
+            if argv[1] == "--deps":
+                if len(argv) < 3:
+                    raise ValueError("--deps needs the build folder")
+                source_dir = pathlib.Path(argv[3]) if len(argv) > 3 else here.parent / "src"
+                table_path = pathlib.Path(argv[4]) if len(argv) > 4 else source_dir / "layers.txt"
+                log = subprocess.run(["ninja", "-C", argv[2], "-t", "deps"], capture_output=True, text=True,
+                                     check=True).stdout
+                read_lists = list(parse_ninja_deps(log).values())
+                if not read_lists:
+                    raise ValueError(f"{argv[2]} has no dependency log yet: build it first")
+            else:
+                if len(argv) < 5:
+                    raise ValueError("--depfiles needs the source folder, the table and dependency files")
+                source_dir, table_path = pathlib.Path(argv[2]), pathlib.Path(argv[3])
+                read_lists = [parse_depfile(pathlib.Path(name).read_text()) for name in argv[4:]]
+            problems = check_read_files(source_dir, table_path, read_lists)
+        except (OSError, ValueError, subprocess.CalledProcessError) as error:
+            print(f"check_layers: {error}", file=sys.stderr)
+            return 2
+        return report(problems, table_path)
     source_dir = pathlib.Path(argv[1]) if len(argv) > 1 else here.parent / "src"
     table_path = pathlib.Path(argv[2]) if len(argv) > 2 else source_dir / "layers.txt"
     try:
@@ -114,6 +199,10 @@ def main(argv):
     except (OSError, ValueError) as error:
         print(f"check_layers: {error}", file=sys.stderr)
         return 2
+    return report(problems, table_path)
+
+
+def report(problems, table_path):
     for problem in problems:
         print(problem)
     if problems:

@@ -83,5 +83,61 @@ class LayerCheckTest(unittest.TestCase):
                 self.assertIn("layers.txt:", result.stderr)
 
 
+def compiled_check(root, sources):
+    """Compiles each source of the tree for its dependencies, as the build does, and checks what was read."""
+    depfiles = []
+    for number, source in enumerate(sources):
+        depfile = pathlib.Path(root) / f"deps{number}.d"
+        subprocess.run(["c++", "-fsyntax-only", "-MD", "-MF", str(depfile), "-I", str(root),
+                        str(pathlib.Path(root) / source)], check=True, capture_output=True, cwd=root)
+        depfiles.append(str(depfile))
+    return subprocess.run([sys.executable, str(CHECK), "--depfiles", str(root), str(pathlib.Path(root) / "layers.txt"),
+                           *depfiles], capture_output=True, text=True, cwd=root)
+
+
+class CompiledLayerCheckTest(unittest.TestCase):
+    """The check on what the compiler read: every spelling of an upward include is caught."""
+
+    PLANTED = [
+        ("angle brackets", {"engine/Planted.cpp": "#include <left/Run.h>\n"}),
+        ("a relative path", {"engine/Planted.cpp": '#include "../left/Run.h"\n'}),
+        ("a macro", {"engine/Planted.cpp": '#define RUN_HEADER "left/Run.h"\n#include RUN_HEADER\n'}),
+        ("an .inl file", {"engine/Planted.cpp": '#include "engine/Planted.inl"\n',
+                          "engine/Planted.inl": '#include "left/Run.h"\n'}),
+        ("a header of its own folder", {"engine/Planted.cpp": '#include "engine/Scene.h"\n',
+                                        "engine/Scene.h": '#include "app/Main.h"\n'}),
+    ]
+
+    def test_an_upward_include_of_every_form_fails(self):
+        for form, planted in self.PLANTED:
+            with self.subTest(form=form):
+                files = dict(HEADERS)
+                files.update(planted)
+                with tree(files) as root:
+                    result = compiled_check(root, ["engine/Planted.cpp"])
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertIn("engine/Planted.cpp:1: the compiler read", result.stdout)
+                self.assertIn("engine may not include", result.stdout)
+
+    def test_includes_down_and_within_a_layer_pass(self):
+        files = dict(HEADERS)
+        files["app/Main.cpp"] = "#include <left/Run.h>\n#include \"../base/Log.h\"\n#include <vector>\n"
+        files["right/Session.cpp"] = '#define RUN_HEADER "left/Run.h"\n#include RUN_HEADER\n'
+        with tree(files) as root:
+            result = compiled_check(root, ["app/Main.cpp", "right/Session.cpp"])
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(result.stdout, "")
+
+    def test_ninja_dependency_logs_are_read_source_first(self):
+        sys.path.insert(0, str(CHECK.parent))
+        import check_layers
+        log = ("src/CMakeFiles/a.dir/engine/A.cpp.o: #deps 2, deps mtime 1 (VALID)\n"
+               "    /s/engine/A.cpp\n    /s/left/Run.h\n\n"
+               "b.o: #deps 1, deps mtime 1 (STALE)\n    /s/base/B.cpp\n\n")
+        self.assertEqual(check_layers.parse_ninja_deps(log),
+                         {"src/CMakeFiles/a.dir/engine/A.cpp.o": ["/s/engine/A.cpp", "/s/left/Run.h"],
+                          "b.o": ["/s/base/B.cpp"]})
+
+
 if __name__ == "__main__":
     unittest.main()
