@@ -6,6 +6,7 @@
 #include "StorageKinds.h"
 #include "server/ServerLog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
@@ -305,7 +306,10 @@ TEST_F(FrontTest, EachLogLineNamesTheClientAndTheRealDurationOnOneLine) {
             EXPECT_LT(milliseconds, 1000) << line;
         }
     }
-    EXPECT_NE(lines[2].find("/no?such?route"), std::string::npos) << lines[2];
+    // The last two requests come on connections of their own, so their lines may be written in either order.
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find(" GET /no?such?route 404 ") != std::string::npos;
+    })) << "the route's control characters are written as '?'";
     EXPECT_EQ(server::oneLine("could not connect:\n\tserver closed the connection\r\n"),
               "could not connect:  server closed the connection");
 }
