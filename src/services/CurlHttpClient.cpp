@@ -76,6 +76,7 @@ void CurlHttpClient::get(std::string url, std::optional<double> timeoutSeconds, 
             // The workers already running take the request in their turn.
         }
     }
+    queue_.requestStarted();
     waiting_.push_back(std::make_unique<Job>(Job{std::move(url), limit, std::move(guard), std::move(done)}));
     lock.unlock();
     wake_.notify_one();
@@ -101,8 +102,10 @@ void CurlHttpClient::workLoop() {
             --busy_;
         }
         if (response) {
-            queue_.post(job->guard,
-                        [done = std::move(job->done), answer = std::move(*response)] { done(answer); });
+            queue_.postAnswer(job->guard,
+                              [done = std::move(job->done), answer = std::move(*response)] { done(answer); });
+        } else {
+            queue_.requestDropped();
         }
     }
 }

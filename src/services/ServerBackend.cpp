@@ -45,14 +45,17 @@ void ServerBackend::workLoop() {
 template <typename Response>
 void ServerBackend::enqueue(Behaviour& requester, Done<Response> done, std::function<Response()> exchange) {
     DeliveryGuard guard = DeliveryGuard::of(requester);
+    queue_.requestStarted();
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back([this, guard, done = std::move(done), exchange = std::move(exchange)]() mutable {
             Response response = exchange();
             if (stopping_) {
+                queue_.requestDropped();
                 return; // nobody waits for it any more
             }
-            queue_.post(guard, [done = std::move(done), response = std::move(response)] { done(response); });
+            queue_.postAnswer(guard,
+                              [done = std::move(done), response = std::move(response)] { done(response); });
         });
     }
     wake_.notify_one();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace orbit::test {
 
@@ -75,8 +76,15 @@ std::vector<std::string> ApiTestServer::sessionDevices() const {
     return sessionDevices_;
 }
 
+void ApiTestServer::answerAfter(std::chrono::milliseconds delay) {
+    delayMs_ = delay.count();
+}
+
 void ApiTestServer::routes() {
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (const auto delay = delayMs_.load(); delay > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        }
         std::lock_guard lock(mutex_);
         requests_.push_back(req.method + " " + req.path);
         if (fixedStatus_ != 0) {

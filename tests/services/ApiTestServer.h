@@ -4,6 +4,8 @@
 // player's own rank and a clock that always reads 2024-05-01/10:00:00. Tests can expire every token, make the
 // server refuse renewals, or answer garbage.
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +36,8 @@ public:
     void expireAlways();
     /// Every answer is `body` with `status`, whatever was asked.
     void answerEverything(int status, std::string body);
+    /// Every answer from now on leaves `delay` after its request came, as from a slow server.
+    void answerAfter(std::chrono::milliseconds delay);
 
     /// "METHOD /path" of every request so far, in order.
     std::vector<std::string> requests() const;
@@ -51,6 +55,7 @@ private:
     };
 
     mutable std::mutex mutex_;
+    std::atomic<std::chrono::milliseconds::rep> delayMs_{0};
     std::map<std::string, int> playerByDevice_;
     std::map<int, Player> players_;
     std::map<std::string, int> playerByToken_;

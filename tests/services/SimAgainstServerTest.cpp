@@ -65,5 +65,36 @@ TEST(SimAgainstServer, ARunSignsInAsTheSameGuestSubmitsItsScoreAndReadsTheServer
     EXPECT_EQ(devices[0], devices[1]) << "the second start is the same guest";
 }
 
+/// With --wait-answers, every frame waits for the answers in flight: the session opened at the first frame
+/// is in by the third on every run, even from a server that takes a quarter of a second to answer.
+TEST(SimAgainstServer, WaitingForAnswersGivesTheSameFramesEveryTime) {
+    ApiTestServer server;
+    server.answerAfter(std::chrono::milliseconds(250));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempDir saves;
+        const std::filesystem::path dump = saves.path() / "dump.json";
+        std::ofstream(saves.path() / "dump.jsonl") << R"({"at": 3, "do": "dump"})"
+                                                   << "\n";
+        const std::string command = quoted(ORBIT_SIM_PATH) + " --data " + quoted(ORBIT_DATA_DIR) +
+                                    " --scene Main --frames 4 --wait-answers --server " + server.url() +
+                                    " --script " + quoted(saves.path() / "dump.jsonl") + " --prefs " +
+                                    quoted(saves.path() / "prefs.json") + " --dump " + quoted(dump) + " 2> " +
+                                    quoted(saves.path() / "stderr.txt");
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        std::ifstream in(dump);
+        const nlohmann::json parsed = nlohmann::json::parse(in);
+        const nlohmann::json& atFrame3 = parsed.at("outputs").at(0);
+        std::string playerId;
+        for (const nlohmann::json& pref : atFrame3.at("prefs")) {
+            if (pref.at("key") == "PlayerID") {
+                playerId = pref.at("value").get<std::string>();
+            }
+        }
+        EXPECT_FALSE(playerId.empty()) << atFrame3.at("prefs");
+    }
+}
+
 } // namespace
 } // namespace orbit::test

@@ -9,7 +9,8 @@ namespace orbit::sim {
 const char* const kSimUsage =
     "usage: orbitsling-sim --scene NAME --frames N [--dt SECONDS] [--seed S] [--prefs FILE]\n"
     "                      [--script FILE] [--dump FILE|-] [--log FILE|-] [--data DIR]\n"
-    "                      [--autoplay] [--until-death] [--offline | --server URL] [--print-cpu]\n";
+    "                      [--autoplay] [--until-death] [--offline | --server URL [--wait-answers]]\n"
+    "                      [--print-cpu]\n";
 
 namespace {
 
@@ -31,11 +32,13 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string>& args) {
     bool haveFrames = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        if (flag == "--autoplay" || flag == "--until-death" || flag == "--offline" || flag == "--print-cpu") {
+        if (flag == "--autoplay" || flag == "--until-death" || flag == "--offline" || flag == "--print-cpu" ||
+            flag == "--wait-answers") {
             (flag == "--autoplay"      ? options.autoplay
              : flag == "--until-death" ? options.untilDeath
              : flag == "--offline"     ? options.offline
-                                       : options.printCpu) = true;
+             : flag == "--print-cpu"   ? options.printCpu
+                                       : options.waitAnswers) = true;
             continue;
         }
         if (i + 1 >= args.size()) {

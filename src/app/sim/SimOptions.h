@@ -24,7 +24,9 @@ struct SimOptions {
     bool offline = false;    ///< an offline game backend (every request fails "offline") instead of the fake
     std::string server;      ///< the game server to play against (backend and clock); empty: the fakes
     bool printCpu = false;   ///< print the CPU time the process has used once the frames have run
-    bool help = false;       ///< --help or -h: print the usage and exit 0, whatever else is given
+    bool waitAnswers =
+        false;         ///< before each frame, wait (within the clients' time limits) for answers in flight
+    bool help = false; ///< --help or -h: print the usage and exit 0, whatever else is given
 };
 
 /// Reads the arguments after the program name. With --help or -h anywhere, only `help` is set.

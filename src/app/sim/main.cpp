@@ -21,6 +21,7 @@
 #include "state/PrefKeys.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -32,6 +33,9 @@
 namespace {
 
 enum ExitCode { kOk = 0, kSceneFailed = 1, kUsage = 2, kScriptFailed = 3, kIoFailed = 4 };
+/// The longest a request of the real clients may take (the HTTP transport's own limit, which is above the
+/// backend's), and a second more: --wait-answers never waits past it.
+constexpr std::chrono::milliseconds kLongestAnswer{61'000};
 
 } // namespace
 
@@ -120,11 +124,18 @@ int main(int argc, char** argv) {
         services.setBackend(std::make_unique<OfflineBackend>(services.queue()));
     }
     sim::Autoplay bot;
-    if (options.autoplay) {
-        // The bot taps the start button as a player would, then flies.
+    if (options.autoplay || options.waitAnswers) {
         runner.setBeforeFrame([&] {
-            houseAds->update();
-            bot.beforeFrame(engine);
+            if (options.waitAnswers) {
+                // Every answer on its way is in before the frame that delivers it, so the run gives the
+                // same frames however fast the machine and the server are.
+                Services::of(engine).queue().waitForAnswers(kLongestAnswer);
+            }
+            if (options.autoplay) {
+                // The bot taps the start button as a player would, then flies.
+                houseAds->update();
+                bot.beforeFrame(engine);
+            }
         });
     }
     if (options.untilDeath) {

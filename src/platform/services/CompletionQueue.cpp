@@ -33,4 +33,33 @@ std::size_t CompletionQueue::size() const {
     return entries_.size();
 }
 
+void CompletionQueue::requestStarted() {
+    std::lock_guard lock(mutex_);
+    ++inFlight_;
+}
+
+void CompletionQueue::postAnswer(DeliveryGuard guard, Handler handler) {
+    {
+        std::lock_guard lock(mutex_);
+        entries_.push_back(Entry{std::move(guard), std::move(handler)});
+    }
+    endRequest();
+}
+
+void CompletionQueue::requestDropped() {
+    endRequest();
+}
+
+void CompletionQueue::endRequest() {
+    std::lock_guard lock(mutex_);
+    if (inFlight_ > 0 && --inFlight_ == 0) {
+        answered_.notify_all();
+    }
+}
+
+bool CompletionQueue::waitForAnswers(std::chrono::milliseconds patience) {
+    std::unique_lock lock(mutex_);
+    return answered_.wait_for(lock, patience, [this] { return inFlight_ == 0; });
+}
+
 } // namespace orbit

@@ -9,9 +9,15 @@
 /// lock. drain() and everything a handler does happen on the game thread.
 /// Handlers posted while a drain runs wait for the next drain. Handlers still
 /// queued when the queue is destroyed are dropped without running.
+///
+/// Services that answer from another thread count each request as in flight
+/// from its start to its answer, so a runner that must give the same frames
+/// every time can wait, before a frame, for every answer still on its way.
 
 #include "platform/services/DeliveryGuard.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -41,14 +47,29 @@ public:
     /// Handlers waiting for the next drain. Any thread.
     std::size_t size() const;
 
+    /// Counts a request as in flight until its answer comes with postAnswer() or it ends with none
+    /// (requestDropped()). Any thread.
+    void requestStarted();
+    /// post() for the answer of a request counted by requestStarted(). Any thread.
+    void postAnswer(DeliveryGuard guard, Handler handler);
+    /// Ends a counted request that will never be answered (its service is shutting down). Any thread.
+    void requestDropped();
+    /// Waits until no counted request is in flight or `patience` has passed; true when none is.
+    /// Any thread that does not answer requests itself.
+    bool waitForAnswers(std::chrono::milliseconds patience);
+
 private:
     struct Entry {
         DeliveryGuard guard;
         Handler handler;
     };
 
+    void endRequest();
+
     mutable std::mutex mutex_;
-    std::vector<Entry> entries_; ///< guarded by mutex_
+    std::condition_variable answered_; ///< signalled when the last request in flight ends
+    std::vector<Entry> entries_;       ///< guarded by mutex_
+    std::size_t inFlight_ = 0;         ///< counted requests not answered yet; guarded by mutex_
 };
 
 } // namespace orbit
