@@ -2,8 +2,8 @@
 // on loopback (a throwaway SQLite file, its clock fixed through the test-only endpoint), with one player's
 // saved game carried from run to run.
 //
-// The runner's frames take a fraction of a millisecond of real time while the answers travel over real HTTP,
-// so every step that waits for the server is given tens of thousands of frames (a few hundred milliseconds).
+// Each run waits, before every frame, for the answers on their way (--wait-answers), so the frames a step
+// takes are the same on every machine however fast the answers come over real HTTP.
 
 #include "server/ServerProcess.h"
 #include "support/ShippedSim.h"
@@ -72,8 +72,8 @@ TEST(OnlineEndToEnd, APlayerSignsInNamesThemselvesScoresOnTheBoardAndClaimsOnThe
     TempDir folder;
     ServerProcess server({"--db", (folder.path() / "server.sqlite3").string(), "--allow-test-clock"},
                          folder.path());
-    const std::string options = "--server http://127.0.0.1:" + std::to_string(server.port()) + " --prefs '" +
-                                (folder.path() / "prefs.json").string() + "' ";
+    const std::string options = "--wait-answers --server http://127.0.0.1:" + std::to_string(server.port()) +
+                                " --prefs '" + (folder.path() / "prefs.json").string() + "' ";
     ServerDriver driver(server.port());
     driver.fixClock("2026-05-01/10:00:00");
 
@@ -97,10 +97,10 @@ TEST(OnlineEndToEnd, APlayerSignsInNamesThemselvesScoresOnTheBoardAndClaimsOnThe
 
     // The leaderboard screen: a name typed in, then the screen opened again shows it at the top.
     const SimRun named =
-        runShippedSim(folder, options + "--scene Leaderboard --frames 24000",
-                      R"({"at": 2000, "do": "type", "object": "Canvas/NameField", "text": "Ann"})"
+        runShippedSim(folder, options + "--scene Leaderboard --frames 240",
+                      R"({"at": 20, "do": "type", "object": "Canvas/NameField", "text": "Ann"})"
                       "\n"
-                      R"({"at": 12000, "do": "load_scene", "name": "Leaderboard"})"
+                      R"({"at": 120, "do": "load_scene", "name": "Leaderboard"})"
                       "\n");
     ASSERT_EQ(named.exitCode, 0);
     EXPECT_EQ(text(named, "Canvas/Board/Names"), "1. Ann\n");
@@ -117,13 +117,12 @@ TEST(OnlineEndToEnd, APlayerSignsInNamesThemselvesScoresOnTheBoardAndClaimsOnThe
                                  score + 100 + other);
     }
     driver.fixClock("2026-05-01/16:00:00");
-    const SimRun later =
-        runShippedSim(folder, options + "--scene Main --frames 13500",
-                      R"({"at": 1000, "do": "click", "object": ")" + std::string(kDailyPath) +
-                          R"(/ClaimButton"})"
-                          "\n"
-                          R"({"at": 1500, "do": "load_scene", "name": "Leaderboard"})"
-                          "\n");
+    const SimRun later = runShippedSim(folder, options + "--scene Main --frames 300",
+                                       R"({"at": 100, "do": "click", "object": ")" + std::string(kDailyPath) +
+                                           R"(/ClaimButton"})"
+                                           "\n"
+                                           R"({"at": 150, "do": "load_scene", "name": "Leaderboard"})"
+                                           "\n");
     ASSERT_EQ(later.exitCode, 0);
     EXPECT_EQ(later.pref("Crystal"), 50.0f) << "claimable again after the six hours";
     EXPECT_EQ(stringPref(later, "_timer"), "16:00:00");
