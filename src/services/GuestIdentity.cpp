@@ -63,6 +63,22 @@ IdText readId(const fs::path& file) {
     return result;
 }
 
+/// Writes `line` to `file` only if no file of that name exists; false with errno set otherwise.
+bool exclusiveWrite(const fs::path& file, const std::string& line) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written =
+        ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    if (::close(fd) != 0 || !written) {
+        errno = written ? errno : writeError;
+        return false;
+    }
+    return true;
+}
+
 /// Puts the id in place only if no file is there: written and synced under a name of this process's own,
 /// then linked to its name, so a crash never leaves half an id and a copy of the game that made its id a
 /// moment earlier is never overwritten. Returns the id the file holds afterwards.
@@ -86,11 +102,21 @@ std::optional<std::string> saveId(const fs::path& file, const std::string& id, s
         ::unlink(temporary.c_str());
         return std::nullopt;
     }
-    const int linked = ::link(temporary.c_str(), file.c_str());
-    const int linkError = errno;
+    int linked = ::link(temporary.c_str(), file.c_str());
+    int linkError = errno;
     ::unlink(temporary.c_str());
     if (linked == 0) {
         return id;
+    }
+    if (linkError == EMLINK || linkError == EPERM || linkError == ENOTSUP || linkError == ENOSYS) {
+        // A file system with no hard links (the browser's): creating the name exclusively still never
+        // overwrites another copy's id, though a crash mid-write could leave a short one, which reads as
+        // damaged at the next start and is kept aside.
+        linked = exclusiveWrite(file, line) ? 0 : -1;
+        linkError = errno;
+        if (linked == 0) {
+            return id;
+        }
     }
     if (linkError == EEXIST) {
         // Another copy made the identity first: that one is the player's.

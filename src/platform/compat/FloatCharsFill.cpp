@@ -1,8 +1,8 @@
 #include "platform/compat/FloatCharsFill.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <fast_float/fast_float.h>
 #include <fmt/format.h>
 #include <string>
@@ -99,7 +99,7 @@ std::to_chars_result put(char* first, char* last, const std::string& text) {
     if (static_cast<std::size_t>(last - first) < text.size()) {
         return {last, std::errc::value_too_large};
     }
-    std::memcpy(first, text.data(), text.size());
+    std::copy(text.begin(), text.end(), first);
     return {first + text.size(), std::errc{}};
 }
 

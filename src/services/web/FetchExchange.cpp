@@ -1,6 +1,6 @@
 #include "services/web/FetchExchange.h"
 
-#include "platform/NumberText.h"
+#include "services/NoAnswerReason.h"
 
 #include <cstring>
 #include <emscripten/emscripten.h>
@@ -23,8 +23,6 @@ struct Exchange {
     double startedAt = 0;
 };
 
-constexpr double kTimeLimitMargin = 0.95;
-
 void finish(emscripten_fetch_t* fetch) {
     std::unique_ptr<Exchange> exchange(static_cast<Exchange*>(fetch->userData));
     FetchReply reply;
@@ -45,16 +43,6 @@ void finish(emscripten_fetch_t* fetch) {
 }
 
 } // namespace
-
-std::string NoAnswerReason(double elapsedSeconds, double limitSeconds, bool online) {
-    if (elapsedSeconds >= limitSeconds * kTimeLimitMargin) {
-        return "the server did not answer within " + NumberText(limitSeconds) + " s";
-    }
-    if (!online) {
-        return "the device is offline";
-    }
-    return "could not reach the server (it refused the connection or cannot be reached)";
-}
 
 FetchExchanges::FetchExchanges() : alive_(std::make_shared<bool>(true)) {}
 

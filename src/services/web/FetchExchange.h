@@ -30,10 +30,6 @@ struct FetchReply {
     std::string failure; ///< why no usable answer arrived; empty when one did
 };
 
-/// Why a request that ended with no status failed, from how long it ran against its limit and whether
-/// the browser was online.
-std::string NoAnswerReason(double elapsedSeconds, double limitSeconds, bool online);
-
 class FetchExchanges {
 public:
     using Done = std::function<void(FetchReply)>;
