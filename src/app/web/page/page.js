@@ -48,6 +48,9 @@
     return;
   }
   navigator.serviceWorker.register('sw.js').then(function (registration) {
+    // Looks for a newer build now rather than whenever the browser gets round to it: it installs beside
+    // this one while the game plays, and takes over at the next start.
+    registration.update().catch(function () {});
     if (registration.waiting && navigator.serviceWorker.controller) {
       // A newer build is ready: bring it in and start again from it, before any of this one loads.
       navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });
