@@ -11,7 +11,11 @@ var CACHE = 'orbitsling-' + BUILD;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES.map(function (name) { return new Request(name, { cache: 'reload' }); }));
+    // A content-hashed file never changes, so the copy the page just loaded serves; the others are asked
+    // of the server again.
+    return cache.addAll(FILES.map(function (name) {
+      return new Request(name, { cache: /\.[0-9a-f]{10}\.[a-z]+$/.test(name) ? 'default' : 'no-cache' });
+    }));
   }));
 });
 
