@@ -62,10 +62,14 @@ constexpr std::uint64_t kSweepEvery = 300;
 /// The settings' line that says effects were turned down for speed.
 constexpr std::string_view kEffectsNote = "Canvas/Menu/SettingsMenu/EffectsNote";
 
+// The browser's console gets warnings and errors only: the game logs some lines every frame, and writing
+// them to the console costs a phone more than the frame itself. The in-memory log (the state dump) keeps
+// every line.
 void toConsole(const LogLine& line) {
-    const int level = line.level == LogLevel::Error     ? EM_LOG_ERROR
-                      : line.level == LogLevel::Warning ? EM_LOG_WARN
-                                                        : EM_LOG_INFO;
+    if (line.level != LogLevel::Error && line.level != LogLevel::Warning) {
+        return;
+    }
+    const int level = line.level == LogLevel::Error ? EM_LOG_ERROR : EM_LOG_WARN;
     emscripten_log(EM_LOG_CONSOLE | level, "[%s] %s", std::string(Log::levelName(line.level)).c_str(),
                    line.text.c_str());
 }
