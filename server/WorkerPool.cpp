@@ -25,25 +25,34 @@ WorkerPool::~WorkerPool() {
 }
 
 bool WorkerPool::tryPost(std::function<void()> job) {
+    std::size_t queued = 0;
     {
         std::lock_guard lock(mutex_);
         if (ending_ || queue_.size() >= maxQueued_) {
             return false;
         }
         queue_.push_back(std::move(job));
-        queued_.store(queue_.size(), std::memory_order_relaxed);
+        queued = queue_.size();
+        queued_.store(queued);
     }
-    wake_.notify_one();
+    // A worker looking for work takes the job without being woken; a sleeping one is woken only when
+    // there are more jobs than lookers.
+    if (queued > static_cast<std::size_t>(looking_.load())) {
+        wake_.notify_one();
+    }
     return true;
 }
 
-void WorkerPool::awaitBriefly() const {
+void WorkerPool::awaitBriefly() {
     // Under load the next job mostly comes within microseconds: a worker that looks for it a moment
     // before it sleeps takes it without being woken, which on a busy machine costs far longer.
+    ++looking_;
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
-    while (queued_.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until) {
+    while (queued_.load() == 0 && std::chrono::steady_clock::now() < until) {
         std::this_thread::yield();
     }
+    // From here it goes by the lock: a job posted while it was counted as looking is seen there.
+    --looking_;
 }
 
 void WorkerPool::work() {

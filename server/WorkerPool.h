@@ -30,7 +30,7 @@ public:
 
 private:
     void work();
-    void awaitBriefly() const;
+    void awaitBriefly();
 
     std::size_t maxQueued_;
     std::mutex mutex_;
@@ -38,6 +38,7 @@ private:
     std::condition_variable idle_;
     std::deque<std::function<void()>> queue_;
     std::atomic<std::size_t> queued_{0}; ///< the queue's length, read without the lock
+    std::atomic<int> looking_{0};        ///< workers looking for a job before they sleep
     int running_ = 0;
     bool ending_ = false;
     std::vector<std::thread> threads_;
