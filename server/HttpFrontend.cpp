@@ -450,11 +450,16 @@ struct HttpFrontend::Impl {
             const ApiResponse response = transportError(status, message);
             try {
                 co_await writeAnswer(stream, response, 11, false, true);
-                co_await discardRest(stream);
             } catch (const boost::system::system_error&) {
                 // The client went away before it read the refusal.
             }
+            // Logged once answered: what follows is the connection's end, not the request.
             logRequest(address, method, path, status, response.body.size(), started);
+            try {
+                co_await discardRest(stream);
+            } catch (const boost::system::system_error&) {
+                // The client reset the connection; it is closed either way.
+            }
             co_return true;
         };
 
