@@ -75,8 +75,9 @@ constexpr Prepared kStatements[] = {
              " AND (reached < $3 OR (reached = $3 AND player_id < $4))"},
     {"above", "SELECT COALESCE(SUM(players), 0) FROM rank_counts"
               " WHERE leaderboard_id = $1 AND level = $2 AND bucket > $3 AND bucket < $4"},
-    {"top", "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id"
-            " WHERE s.leaderboard_id = $1 ORDER BY s.score DESC, s.reached, s.player_id LIMIT $2"},
+    {"top",
+     "SELECT s.player_id, " GUEST_NAME_SQL ", s.score FROM scores s JOIN players p ON p.id = s.player_id"
+     " WHERE s.leaderboard_id = $1 ORDER BY s.score DESC, s.reached, s.player_id LIMIT $2"},
 };
 
 using ResultHandle = std::unique_ptr<PGresult, decltype(&PQclear)>;

@@ -520,7 +520,7 @@ RankedScore SqliteStorage::submitScore(std::int32_t leaderboardId, std::int32_t 
 std::vector<LeaderboardEntry> SqliteStorage::top(std::int32_t leaderboardId, int count) {
     Impl::ReadLease db(impl_->readers);
     Query q((*db).statement(
-        "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id"
+        "SELECT s.player_id, " GUEST_NAME_SQL ", s.score FROM scores s JOIN players p ON p.id = s.player_id"
         " WHERE s.leaderboard_id = ?1 ORDER BY s.score DESC, s.reached, s.player_id LIMIT ?2"));
     q->bind(1, leaderboardId);
     q->bind(2, count);

@@ -35,6 +35,11 @@ struct RankedScore {
     std::int64_t rank = 0;  ///< 1-based; 0 when the player has no score on the board
 };
 
+/// The name a leaderboard entry shows, as an SQL expression over the players table `p` that both storages
+/// understand: the name the player chose or, until they choose one, "GUEST-" and the first six characters
+/// of their public id in capitals, so no entry of the list is blank.
+#define GUEST_NAME_SQL "COALESCE(p.name, 'GUEST-' || UPPER(SUBSTR(p.public_uid, 1, 6)))"
+
 struct LeaderboardEntry {
     std::int64_t rank = 0;
     std::int32_t playerId = 0;

@@ -98,7 +98,7 @@ TEST_P(StorageTest, TiesGoToWhoReachedTheScoreFirst) {
     EXPECT_EQ(top[0].playerId, early);
     EXPECT_EQ(top[1].playerId, middle);
     EXPECT_EQ(top[1].name, "Mia");
-    EXPECT_FALSE(top[0].name.has_value());
+    EXPECT_EQ(top[0].name, "GUEST-UID-EA") << "a guest who chose no name reads as their public id";
     EXPECT_EQ(top[2].playerId, late);
     for (std::size_t i = 0; i < top.size(); ++i) {
         EXPECT_EQ(top[i].rank, static_cast<std::int64_t>(i) + 1);
