@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libbullet-dev nlohmann-json3-dev
   libcurl4-openssl-dev libepoxy-dev libcpp-httplib-dev libsqlite3-dev libstb-dev
-  fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0
+  fonts-dejavu-core fonts-droid-fallback xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 clang-format clang-tidy clang libclang-rt-14-dev
   postgresql libpq-dev openssl wrk

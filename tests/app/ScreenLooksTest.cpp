@@ -238,5 +238,39 @@ TEST_F(ScreenLooksTest, LongNamesStopShortOfTheScoresAndTheOwnEntryStandsOut) {
         << "the player's own line is drawn in the highlight colour";
 }
 
+TEST_F(ScreenLooksTest, NamesInScriptsTheGamesFontLacksAreDrawnInTheFallbackFont) {
+    // Two Japanese names: drawn as the missing-glyph boxes they would look alike; in the fallback font
+    // their strokes differ.
+    const auto shootName = [this](const std::string& name) {
+        const std::string list = R"({"entries": [{"rank": 1, "score": 80, "name": ")" + name +
+                                 R"(", "player_id": 3, "member_id": "3"}]})";
+        LoopbackHttpServer server;
+        server.route("/v1/session", {200, R"({"player_id": 7, "token": "t", "public_uid": "p7"})"});
+        server.route("/v1/leaderboards/9904/top?count=10", {200, list});
+        return shoot("Leaderboard", "", 120, {"--server", server.url("")});
+    };
+    const Result<Picture> first = shootName("\u3042\u3044\u3046");  // a, i, u
+    const Result<Picture> second = shootName("\u304b\u304d\u304f"); // ka, ki, ku
+    ASSERT_TRUE(first.ok()) << first.error();
+    ASSERT_TRUE(second.ok()) << second.error();
+    ScriptedScreen screen("Leaderboard", "");
+    screen.frames(2);
+    const Rect names = screen.rectOf("Canvas/Board/Names");
+    const float lineHeight = 56.0f * 0.5f * 1.17f;
+    const Rect firstLine{names.x, names.yMax() - lineHeight, names.width, lineHeight};
+    int differing = 0;
+    int lit = 0;
+    for (float y = firstLine.y + 0.5f; y < firstLine.yMax(); y += 1.0f) {
+        for (float x = firstLine.x + 0.5f; x < firstLine.xMax(); x += 1.0f) {
+            const Rgb a = first.value().atScreenPoint({x, y});
+            const Rgb b = second.value().atScreenPoint({x, y});
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 120 ? 1 : 0;
+            lit += isLight(a) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 200) << "the name is drawn";
+    EXPECT_GT(differing, 150) << "each character in its own shape, not a box";
+}
+
 } // namespace
 } // namespace orbit::test

@@ -32,14 +32,21 @@ Result<Fonts> Fonts::open() {
     if (!bold) {
         return Error{bold.error()};
     }
-    return Fonts(std::move(regular.value()), std::move(bold.value()));
+    // The fallback is optional: without it only characters DejaVu lacks are drawn as boxes.
+    Result<std::vector<std::uint8_t>> fallback = readFile(kFallbackPath);
+    return Fonts(std::move(regular.value()), std::move(bold.value()),
+                 fallback ? std::move(fallback.value()) : std::vector<std::uint8_t>{});
 }
 
 TTF_Font* Fonts::font(FontFace face, int pixelSize) {
     const int size = std::clamp(pixelSize, 1, kLargestSize);
     auto found = sizes_.find({face, size});
     if (found == sizes_.end()) {
-        const std::vector<std::uint8_t>& bytes = face == FontFace::Bold ? bold_ : regular_;
+        const std::vector<std::uint8_t>& bytes =
+            face == FontFace::Bold ? bold_ : (face == FontFace::Fallback ? fallback_ : regular_);
+        if (bytes.empty()) {
+            return nullptr;
+        }
         SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         TtfFont opened(TTF_OpenFontRW(stream, 1, size));
         if (opened == nullptr) {
@@ -62,14 +69,48 @@ int Fonts::lineHeight(FontFace face, int pixelSize) {
     return f != nullptr ? TTF_FontHeight(f) : pixelSize;
 }
 
+std::vector<Fonts::Run> Fonts::runs(FontFace face, int pixelSize, std::string_view line) {
+    TTF_Font* main = font(face, pixelSize);
+    TTF_Font* fallback = fallback_.empty() ? nullptr : font(FontFace::Fallback, pixelSize);
+    std::vector<Run> pieces;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        const std::size_t length = lead < 0x80    ? 1
+                                   : lead >= 0xF0 ? 4
+                                   : lead >= 0xE0 ? 3
+                                   : lead >= 0xC0 ? 2
+                                                  : 1;
+        const std::size_t end = std::min(line.size(), i + length);
+        std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = i + 1; k < end; ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(line[k]) & 0x3Fu);
+        }
+        TTF_Font* chosen = main;
+        if (fallback != nullptr && TTF_GlyphIsProvided32(main, code) == 0 &&
+            TTF_GlyphIsProvided32(fallback, code) != 0) {
+            chosen = fallback;
+        }
+        if (pieces.empty() || pieces.back().font != chosen) {
+            pieces.push_back({chosen, {}});
+        }
+        pieces.back().text.append(line.substr(i, end - i));
+        i = end;
+    }
+    return pieces;
+}
+
 int Fonts::width(FontFace face, int pixelSize, std::string_view line) {
-    TTF_Font* f = font(face, pixelSize);
-    if (f == nullptr || line.empty()) {
+    if (font(face, pixelSize) == nullptr || line.empty()) {
         return 0;
     }
-    int w = 0;
-    int h = 0;
-    return TTF_SizeUTF8(f, std::string(line).c_str(), &w, &h) == 0 ? w : 0;
+    int total = 0;
+    for (const Run& run : runs(face, pixelSize, line)) {
+        int w = 0;
+        int h = 0;
+        total += TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0 ? w : 0;
+    }
+    return total;
 }
 
 SdlSurface Fonts::render(FontFace face, int pixelSize, std::string_view line) {
@@ -77,11 +118,35 @@ SdlSurface Fonts::render(FontFace face, int pixelSize, std::string_view line) {
     if (f == nullptr || line.empty()) {
         return nullptr;
     }
-    SdlSurface drawn(TTF_RenderUTF8_Blended(f, std::string(line).c_str(), SDL_Color{255, 255, 255, 255}));
-    if (drawn == nullptr) {
+    std::vector<SdlSurface> pieces;
+    std::vector<int> tops;
+    int width = 0;
+    for (const Run& run : runs(face, pixelSize, line)) {
+        SdlSurface drawn(TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (drawn == nullptr) {
+            return nullptr;
+        }
+        width += drawn->w;
+        // Every piece sits on the main font's baseline.
+        tops.push_back(TTF_FontAscent(f) - TTF_FontAscent(run.font));
+        pieces.push_back(std::move(drawn));
+    }
+    if (pieces.size() == 1 && tops.front() == 0) {
+        return SdlSurface(SDL_ConvertSurfaceFormat(pieces.front().get(), SDL_PIXELFORMAT_RGBA32, 0));
+    }
+    SdlSurface line32(
+        SDL_CreateRGBSurfaceWithFormat(0, width, TTF_FontHeight(f), 32, SDL_PIXELFORMAT_RGBA32));
+    if (line32 == nullptr) {
         return nullptr;
     }
-    return SdlSurface(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    int x = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        SDL_SetSurfaceBlendMode(pieces[k].get(), SDL_BLENDMODE_NONE);
+        SDL_Rect at{x, tops[k], pieces[k]->w, pieces[k]->h};
+        SDL_BlitSurface(pieces[k].get(), nullptr, line32.get(), &at);
+        x += pieces[k]->w;
+    }
+    return line32;
 }
 
 void Fonts::sweep() {

@@ -1,7 +1,10 @@
 #pragma once
 /// The game's one typeface, DejaVu Sans (regular and bold, from the fonts-dejavu-core package), at any
-/// pixel size: measuring and rendering single lines of UTF-8 text with SDL_ttf. A size is one font
-/// object per face, made on first use and kept while used (see sweep). Needs TTF_Init for its life.
+/// pixel size: measuring and rendering single lines of UTF-8 text with SDL_ttf. Characters DejaVu lacks
+/// (Japanese, Chinese and Korean names on the leaderboard) are drawn in Droid Sans Fallback (the
+/// fonts-droid-fallback package) when it is installed, on the same baseline; without it they show as
+/// DejaVu's boxes. A size is one font object per face, made on first use and kept while used (see
+/// sweep). Needs TTF_Init for its life.
 
 #include "app/client/SdlHandles.h"
 #include "platform/Result.h"
@@ -15,14 +18,16 @@
 
 namespace orbit::client {
 
-enum class FontFace { Regular, Bold };
+enum class FontFace { Regular, Bold, Fallback };
 
 class Fonts {
 public:
     static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kFallbackPath = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 
-    /// Reads both font files; the error names a missing one and the package that provides it.
+    /// Reads both font files (and the fallback's, when there); the error names a missing one and the
+    /// package that provides it.
     static Result<Fonts> open();
 
     /// Distance between the baselines of two lines at `pixelSize`, in pixels.
@@ -39,9 +44,17 @@ public:
     void sweep();
 
 private:
-    explicit Fonts(std::vector<std::uint8_t> regular, std::vector<std::uint8_t> bold)
-        : regular_(std::move(regular)), bold_(std::move(bold)) {}
+    explicit Fonts(std::vector<std::uint8_t> regular, std::vector<std::uint8_t> bold,
+                   std::vector<std::uint8_t> fallback)
+        : regular_(std::move(regular)), bold_(std::move(bold)), fallback_(std::move(fallback)) {}
     TTF_Font* font(FontFace face, int pixelSize);
+    /// A piece of a line drawn in one font.
+    struct Run {
+        TTF_Font* font = nullptr;
+        std::string text;
+    };
+    /// The line cut where it changes between characters `face` has and those only the fallback has.
+    std::vector<Run> runs(FontFace face, int pixelSize, std::string_view line);
 
     struct Sized {
         TtfFont font;
@@ -50,6 +63,7 @@ private:
     // The font files stay in memory: each size reads its own font object from them.
     std::vector<std::uint8_t> regular_;
     std::vector<std::uint8_t> bold_;
+    std::vector<std::uint8_t> fallback_; ///< empty when the fallback font is not installed
     std::map<std::pair<FontFace, int>, Sized> sizes_;
 };
 

@@ -182,11 +182,16 @@ Status DesktopApp::start() {
         overlay->setEnabled(true);
     }
     Engine& engine = *p.engine;
-    engine.log().setSink([](const LogLine& line) {
-        std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
-    });
+    // The console is for what went wrong; the components' progress lines (some of them every frame) stay
+    // in the in-memory log, as the headless runner's dump shows them.
+    const auto toConsole = [](const LogLine& line) {
+        if (line.level != LogLevel::Info) {
+            std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
+        }
+    };
+    engine.log().setSink(toConsole);
     for (const LogLine& line : engine.log().lines()) {
-        std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
+        toConsole(line);
     }
     addStandardSystems(engine);
     p.fade = &engine.addSystem(std::make_unique<SceneFade>());
@@ -373,6 +378,11 @@ int DesktopApp::play() {
         }
         if (!running) {
             break;
+        }
+        // Going full screen and back (F11) need not bring a size event, and one can come before the
+        // drawable has its new size: the screen is laid out again whenever the drawable's size differs.
+        if (p.window->drawableSize() != ScreenSize::pixelsOf(engine)) {
+            updateScreenSize();
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
