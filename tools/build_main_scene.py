@@ -245,7 +245,8 @@ def advert_offer():
         rect((0.5, 0), (0.5, 0), (0, 400), (560, 150)),
         comp("Image", color="#7A4DD8", sprite="UISprite"),
         comp("Button"),
-        comp("RewardedAdsButton", _showAdButton=OFFER),
+        comp("RewardedAdsButton", _showAdButton=OFFER, StatusLabel=OFFER + "/Label", ReadyText="WATCH AD +25",
+             NotReadyText="AD NOT READY YET"),
     ], children=[
         obj("Label", components=[rect((0, 0), (1, 1), (-50, 0)), text("WATCH AD +25", 48)]),
         obj("Icon", components=[rect((1, 0.5), (1, 0.5), (-62, 0), (72, 72)),
@@ -388,6 +389,9 @@ def main_scene():
                    anchor=(0.5, 0)),
             obj("TapNote", components=[rect((0.5, 0), (0.5, 0), (0, 270), (1000, 70)),
                                        text("OR TAP ANYWHERE", 40, (0.7, 0.8, 1, 1))]),
+            # Until the player has learned the swing (SwingHint).
+            obj("IntroNote", components=[rect((0.5, 0), (0.5, 0), (0, 620), (1040, 80)),
+                                         text("HOLD THE SCREEN TO SWING ROUND A PLANET", 42, (1, 0.85, 0.35, 1))]),
         ]),
         obj("DeathScreen", active=False, components=[
             rect((0, 0), (1, 1)), comp("Image", color=[0, 0, 0, 0.2], sprite="White"),
@@ -425,6 +429,18 @@ def main_scene():
         obj("CrystalNotice", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -380), (600, 100)),
                                                       text("+2", 72, (0.5, 0.9, 1, 1)),
                                                       comp("NoticePop", seconds=2.0, rise=140.0, pop=0.3)]),
+        # The swing hint of a new player's first runs: SwingHint puts it over the anchor to grab, the tip of
+        # the finger on the anchor, and says when to hold and when to let go. Nothing in it catches a press.
+        obj("SwingHint", active=False, components=[rect((0, 0), (0, 0), (0, 0), (0, 0))], children=[
+            obj("Pulse", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (220, 220)),
+                                     comp("Image", color=[1, 0.85, 0.35, 0.9], sprite="Ring", raycastTarget=False)]),
+            obj("Finger", components=[rect((0.5, 0.5), (0.5, 0.5), (34, -100), (140, 180)),
+                                      comp("Image", color=[1, 1, 1, 0.95], sprite="Finger", raycastTarget=False)]),
+            obj("Caption", components=[rect((0.5, 0.5), (0.5, 0.5), (0, -250), (300, 100)),
+                                       comp("Image", color=[0.02, 0.03, 0.1, 0.8], sprite="UISprite",
+                                            raycastTarget=False)], children=[
+                obj("Label", components=[rect((0, 0), (1, 1)), text("HOLD", 60, (1, 0.85, 0.35, 1))])]),
+        ]),
         # Shown by PauseMenu while the rocket flies; top left, clear of the crystal counter.
         button("PauseButton", "II", (110, -110), (140, 140), "GameManager", "PauseMenu", "Pause",
                anchor=(0, 1)),
@@ -455,13 +471,16 @@ def main_scene():
         comp("PauseMenu", PauseButton="Canvas/PauseButton", PausePanel="Canvas/PausePanel"),
         # The death screen's MENU: back to "Main", which opens on the main menu.
         comp("LsceneManag"),
+        comp("SwingHint", Gun="Rocket/GrappleManager", Hint="Canvas/SwingHint", Caption="Canvas/SwingHint/Caption/Label",
+             Pulse="Canvas/SwingHint/Pulse", IntroNote="Canvas/StartScreen/IntroNote"),
         # Active from the scene's first frame, so the offer's draw, the end of its cool-down and the reset at
         # quit happen whether or not the run has ended yet.
         comp("RewardRandomizer", RewardButton=OFFER),
         # Owns the Stinger for every run that holds a score of exactly 25.
         comp("PointReward")])
+    # The shipped game asks for real adverts, not test ones.
     ads = obj("AdsManager", components=[comp("sdk", _androidGameId=ADS_GAME_IDS["android"],
-                                             _iOSGameId=ADS_GAME_IDS["ios"])])
+                                             _iOSGameId=ADS_GAME_IDS["ios"], _testMode=False)])
     online = obj("PlayerManager", components=[
         comp("LeaderBoard"),
         comp("PlayerManager", leaderboard="PlayerManager", ScriptHolder="Rocket"),
@@ -489,7 +508,13 @@ def main_scene():
             comp("TextMesh", text="0", characterSize=0.5, fontSize=48, color=[0.02, 0.02, 0.08, 1])]),
     ])
 
-    objects = [light, camera, rocket, score_follower, spawner, loadout, canvas, game_manager, online, ads, bursts]
+    # A glowing ring on the anchor a press would grab now, so the player sees the choice the grapple makes.
+    grab_marker = obj("GrabMarker", components=[comp("GrabMarker", Gun="Rocket/GrappleManager",
+                                                     Marker="GrabMarker/Ring")], children=[
+        obj("Ring", active=False, scale=[7, 1, 7], components=mesh("Rings", "Materials/GrabMarker"))])
+
+    objects = [light, camera, rocket, score_follower, spawner, loadout, canvas, game_manager, online, ads, bursts,
+               grab_marker]
     # The main menu, settings and social panels live in their own module (main_menu.py): it adds its
     # panels to the canvas and its objects to the scene.
     try:

@@ -157,7 +157,8 @@ def apollo_advert():
         rect((0.5, 0.5), (0.5, 0.5), (0, -330), (620, 130)),
         comp("Image", color=GREEN, sprite="UISprite"),
         comp("Button"),
-        comp("RewardedAdsButtonApollo", _showAdButton=APOLLO_ADVERT),
+        comp("RewardedAdsButtonApollo", _showAdButton=APOLLO_ADVERT, StatusLabel=APOLLO_ADVERT + "/Label",
+             ReadyText="WATCH AD: FREE APOLLO", NotReadyText="AD NOT READY YET: TRY AGAIN SOON"),
     ], children=[
         obj("Label", components=[full_rect(), text("WATCH AD: FREE APOLLO", 40)]),
     ])
@@ -170,12 +171,44 @@ ENTRY_PITCH = 190
 LIST_VIEW = 1000
 
 
+# Every player owns these from the first start; the shops mark them as gifts until they have been seen.
+GIFTS = ["ShuttleBooster", "MoonLander", "Moon"]
+DEFAULT_ITEMS = ["Default", "DefaultMars"]
+
+
+def list_entry(content, i, key, caption, bindings):
+    """One quick-pick entry: the item's name on the left and, on the right, whether it is in use, owned or
+    a gift, or its price (ItemStatus)."""
+    name = key + "Entry"
+    price = ROCKET_PRICES.get(key, PLANET_PRICES.get(key, 0))
+    entry = button(name, caption, (0, -ENTRY_PITCH / 2 - i * ENTRY_PITCH), (700, ENTRY_HEIGHT), bindings,
+                   anchor=(0.5, 1), font=52,
+                   extra=[comp("ItemStatus", Item=key, IsDefault=key in DEFAULT_ITEMS, IsGift=key in GIFTS,
+                               Price=float(price), Label=f"{content}/{name}/Status")],
+                   children=[obj("Status", components=[rect((0, 0), (1, 1), (-36, 0), (-72, 0)),
+                                                       text("", 40, (1, 0.85, 0.3, 1), "MiddleRight")])])
+    entry["children"][0]["components"] = [rect((0, 0), (1, 1), (36, 0), (-72, 0)), text(caption, 52, alignment="MiddleLeft")]
+    return entry
+
+
+def gift_badge(items):
+    """"A GIFT FOR YOU" over the carousel while it shows a gift the player has not seen (GiftBadge)."""
+    return comp("GiftBadge", Badge="Canvas/GiftBadge", ItemNames=[key for key, *_ in items],
+                Gifts=[float(i) for i, (key, *_) in enumerate(items) if key in GIFTS])
+
+
+def gift_badge_look():
+    return obj("GiftBadge", active=False, components=[
+        rect((0.5, 0.5), (0.5, 0.5), (0, 560), (620, 110)),
+        comp("Image", color="#FFC83A", sprite="UISprite", raycastTarget=False)], children=[
+        obj("Label", components=[full_rect(), text("A GIFT FOR YOU: IT'S YOURS", 42, (0.1, 0.05, 0, 1))])])
+
+
 def quick_pick_list(entries, manager, menu_component):
     """The scrolling part of a quick-pick list: a viewport with a ScrollView over the entries' column."""
     path = "Canvas/ScrollMenu/List"
     content_height = ENTRY_PITCH * len(entries)
-    rows = [button(key + "Entry", caption, (0, -ENTRY_PITCH / 2 - i * ENTRY_PITCH), (700, ENTRY_HEIGHT),
-                   [call(manager, menu_component, method)], anchor=(0.5, 1), font=56)
+    rows = [list_entry(path + "/Content", i, key, caption, [call(manager, menu_component, method)])
             for i, (key, caption, method) in enumerate(entries)]
     view = min(LIST_VIEW, content_height)
     return obj("List", components=[
@@ -331,7 +364,8 @@ def rocket_shop():
              ScrollBlocker="Canvas/ScrollBlocker", GemsIcon="Canvas/GemsIcon", Xbutton="Canvas/Xbutton"),
         comp("ShopBtn"),
         settings_apply(),
-        comp("ShownWithRocket", Target=APOLLO_ADVERT, RocketIndex=float(ROCKET_INDEX["Apollo"])),
+        comp("ShownWithRocket", Target=APOLLO_ADVERT, RocketIndex=float(ROCKET_INDEX["Apollo"]), HideWhenOwned=True),
+        gift_badge(ROCKETS),
         celebration_component(),
     ])
     entries = [(key, shown, method) for (key, shown, _, _), method in zip(ROCKETS, [
@@ -349,7 +383,7 @@ def rocket_shop():
         celebration(manager),
         menu_sounds(),
         manager,
-        shop_canvas("ROCKETS", entries, "sMenu", extra=[apollo_advert()]),
+        shop_canvas("ROCKETS", entries, "sMenu", extra=[apollo_advert(), gift_badge_look()]),
     ]}
 
 
@@ -396,6 +430,7 @@ def planet_shop():
         comp("ShopBtn"),
         settings_apply(),
         celebration_component(),
+        gift_badge(PLANETS),
     ])
     entries = [(key, shown, method) for (key, shown, _, _), method in zip(PLANETS, [
         "MarsClick", "SaturnClick", "MoonClick", "NeptuneClick"])]
@@ -411,7 +446,7 @@ def planet_shop():
         celebration(manager),
         menu_sounds(),
         manager,
-        shop_canvas("PLANETS", entries, "Bmenu"),
+        shop_canvas("PLANETS", entries, "Bmenu", extra=[gift_badge_look()]),
     ]}
 
 
@@ -465,8 +500,11 @@ def leaderboard():
             # No run here, so there is no score holder: the manager only signs in, lists the top 10 and
             # sets the name.
             comp("PlayerManager", leaderboard="PlayerManager", PlayerInputField=field, ScriptHolder=None),
-            # REFRESH reloads the screen (signing in and listing again) and CLOSE goes back to "Main".
+            # REFRESH reloads the screen (signing in and listing again), keeping what is typed in the name
+            # field (NameDraft), and CLOSE goes back to "Main".
             comp("LsceneManag", TransitionObj="Arrival"),
+            comp("NameDraft", Field=field),
+            comp("NameSavedNote", Manager="PlayerManager", Note="Canvas/NameSaved"),
             settings_apply(),
         ]),
         obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
@@ -503,8 +541,11 @@ def leaderboard():
                 obj("Placeholder", components=[rect((0, 0), (1, 1), (0, 0), (-40, 0)),
                                                text("TAP TO TYPE", 52, (1, 1, 1, 0.4))]),
             ]),
+            obj("NameSaved", active=False, components=[rect((0.5, 0), (0.5, 0), (0, 335), (900, 60)),
+                                                         text("", 40, OWN_ENTRY)]),
             button("RefreshButton", "REFRESH", (-150, 220), (400, 160),
-                   [call("PlayerManager", "LsceneManag", "restartScene")], anchor=(0.5, 0), font=56),
+                   [call("PlayerManager", "NameDraft", "Keep"), call("PlayerManager", "LsceneManag", "restartScene")],
+                   anchor=(0.5, 0), font=56),
             button("CloseButton", "CLOSE", (250, 220), (360, 160), [call("PlayerManager", "LsceneManag", "CloseBtn")],
                    anchor=(0.5, 0), color=GREY, font=60),
         ]),

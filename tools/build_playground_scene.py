@@ -19,41 +19,42 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from main_menu import GREY, button, call, comp, label, obj, settings_apply  # noqa: E402
+from main_menu import GREY, button, call, comp, label, obj, rect, settings_apply  # noqa: E402
 
 ROOT = os.environ.get("ORBIT_SCENE_ROOT", os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 ARENA = 30.0         # half the arena's width and depth
-WALL_HEIGHT = 12.0
+WALL_HEIGHT = 4.0   # low enough that space shows above the far wall from the car's camera
 # Everything that moves stays in here: x and z within the walls, y from the floor to above the planets.
 BOUNDS = {"min": [-ARENA, -1.0, -ARENA], "max": [ARENA, 24.0, ARENA]}
 
-CAR_START = [0.0, 1.5, -12.0]
+CAR_START = [0.0, 1.5, -8.0]
 CAR_SIZE = [1.6, 0.5, 2.6]
-CAMERA_BEHIND = [0.0, 5.0, -10.0]  # from the car at start: the follow camera measures this height and distance
+CAMERA_BEHIND = [0.0, 4.0, -11.0]  # from the car at start: the follow camera measures this height and distance
 
+# The toys stand a little ahead of the car's start and low over the floor, so its camera has them in view.
 PLANETS = [
     # name, centre, radius, material, gravity radius, priority
-    ("PlanetA", [-10.0, 7.0, 16.0], 3.0, "Materials/Mars", 7.0, 1),
-    ("PlanetB", [-2.0, 7.0, 16.0], 2.0, "Materials/Neptune", 6.0, 3),
+    ("PlanetA", [-10.0, 5.0, 6.0], 3.0, "Materials/Mars", 7.0, 1),
+    ("PlanetB", [-2.0, 5.0, 6.0], 2.0, "Materials/Neptune", 6.0, 3),
 ]
 # The wide point area: centred between the planets (its box reaches from the floor to 14 m up), pulling towards the first planet's centre.
-POINT_AREA = {"position": [-6.0, 7.0, 16.0], "size": [30.0, 14.0, 16.0], "center": PLANETS[0][1], "priority": -1}
+POINT_AREA = {"position": [-6.0, 6.0, 6.0], "size": [30.0, 12.0, 16.0], "center": PLANETS[0][1], "priority": -1}
 CRATES = [
-    [-15.0, 7.0, 16.0],   # inside PlanetA's area only
-    [-10.0, 12.5, 16.0],  # above PlanetA
-    [-5.0, 9.0, 16.0],    # where both planet areas overlap: PlanetB's priority 3 wins
-    [-2.0, 11.5, 17.0],   # above PlanetB
-    [-6.0, 12.5, 20.0],   # in the point area only: pulled towards PlanetA
+    [-15.0, 5.0, 6.0],    # inside PlanetA's area only
+    [-10.0, 10.5, 6.0],   # above PlanetA
+    [-5.0, 7.0, 6.0],     # where both planet areas overlap: PlanetB's priority 3 wins
+    [-2.0, 9.5, 7.0],     # above PlanetB
+    [-6.0, 10.5, 10.0],   # in the point area only: pulled towards PlanetA
 ]
 ATTRACTORS = [
     # position, mass
-    ([12.0, 4.0, 12.0], 0.1),
-    ([16.0, 6.0, 14.0], 0.1),
-    ([13.0, 8.0, 18.0], 0.1),
-    ([18.0, 4.5, 19.0], 0.1),
-    ([10.0, 7.0, 21.0], 0.1),
-    ([15.0, 10.0, 16.0], 0.2),
+    ([8.0, 3.0, 4.0], 0.1),
+    ([12.0, 4.5, 6.0], 0.1),
+    ([9.0, 6.0, 10.0], 0.1),
+    ([14.0, 3.5, 11.0], 0.1),
+    ([6.0, 5.0, 13.0], 0.1),
+    ([11.0, 7.0, 8.0], 0.2),
 ]
 # Uneven ground for the car: ramps and mounds on the floor (position, size, rotation).
 BUMPS = [
@@ -110,9 +111,13 @@ def hover_car():
              m_hoverPoints=["HoverCar/" + name for name, _, _ in corners]),
         comp("HoverCarPush", pushForce=10.0, turnTorque=3.0),
     ], children=[obj(name, position=[x, 0.0, z]) for name, x, z in corners] + [
-        obj("Body", scale=CAR_SIZE, components=mesh("Cube", "Materials/RocketRed")),
-        obj("Cabin", position=[0.0, 0.4, -0.2], scale=[1.0, 0.4, 1.2], components=mesh("Cube", "Materials/RocketWhite")),
-    ])
+        # The classic rocket laid along the car, with its outline as in the shop, over four glowing pods.
+        obj("Body", scale=[1.0, 0.8, 0.85], components=[
+            comp("MeshFilter", mesh="Rocket_Default"),
+            comp("MeshRenderer", materials=["Materials/RocketBody", "Materials/RocketGold"]),
+            comp("Outline", outlineMode="OutlineAndSilhouette", outlineColor=[0.3, 0.9, 1, 1], outlineWidth=3.0)]),
+    ] + [obj(name + "Pod", position=[x * 1.15, -0.25, z], scale=[0.45, 0.3, 0.45],
+             components=mesh("Sphere", "Materials/Crystal")) for name, x, z in corners])
 
 
 def planets():
@@ -128,7 +133,9 @@ def planets():
         comp("GravityAreaPoint", _priority=POINT_AREA["priority"], _center=POINT_AREA["center"]),
     ]))
     for i, position in enumerate(CRATES):
-        children.append(obj("Crate%d" % (i + 1), position=position, components=[
+        # On the car's own layer, so neither the follow camera's ray nor the hover rays snag on them: the
+        # camera stays steady as crates and attractors pass between it and the car.
+        children.append(obj("Crate%d" % (i + 1), position=position, layer="Characters", components=[
             comp("Rigidbody", mass=1.0, useGravity=False, angularDrag=0.5),
             comp("BoxCollider", size=[0.6, 0.6, 0.6]),
             comp("GravityBody"),
@@ -141,7 +148,7 @@ def attractors():
     for i, (position, mass) in enumerate(ATTRACTORS):
         name = "Attractor%d" % (i + 1)
         radius = 0.5 if mass < 0.15 else 0.7
-        children.append(obj(name, position=position, components=[
+        children.append(obj(name, position=position, layer="Characters", components=[
             comp("Rigidbody", mass=mass, useGravity=False, drag=0.3, angularDrag=0.5),
             comp("SphereCollider", radius=radius),
             comp("Attractor", rb="Attractors/" + name),
@@ -151,9 +158,12 @@ def attractors():
 
 def canvas():
     return obj("Canvas", components=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
-        label("Title", "PLAYGROUND", 96, (0, -160), (1000, 160), anchor=(0.5, 1)),
-        label("Hint", "ARROWS, OR HOLD LEFT / RIGHT, TO DRIVE", 40, (0, -270), (1000, 80), anchor=(0.5, 1),
-              color=(0.7, 0.8, 1, 1)),
+        # The title and the hint on a dark plate, so they read over the arena and the sky alike.
+        obj("Plate", components=[rect((0.5, 1), (0.5, 1), (0, -140), (960, 200)),
+                                 comp("Image", color=[0.02, 0.03, 0.1, 0.78], sprite="UISprite", raycastTarget=False)]),
+        label("Title", "PLAYGROUND", 76, (0, -105), (900, 110), anchor=(0.5, 1)),
+        label("Hint", "ARROWS, OR HOLD LEFT / RIGHT, TO DRIVE", 40, (0, -190), (920, 70), anchor=(0.5, 1),
+              color=(1, 0.9, 0.6, 1)),
         button("CloseButton", "CLOSE", (0, 160), (460, 140), [call("Playground", "CloseBtn", "CloseButton")],
                anchor=(0.5, 0), color=GREY, font=56),
     ])

@@ -61,6 +61,12 @@ def button(name, caption, position, size, bindings, *, anchor=(0.5, 0.5), color=
     ] + (extra or []), children=[obj("Label", components=[full_rect(), text(caption, font)])] + (children or []))
 
 
+def inactive(scene_object):
+    """The object, hidden when the scene loads."""
+    scene_object["active"] = False
+    return scene_object
+
+
 def backdrop(color):
     """A full-screen image that also catches presses, so nothing beneath it can be pressed."""
     return [full_rect(), comp("Image", color=list(color), sprite="White", raycastTarget=True)]
@@ -172,6 +178,8 @@ def daily_reward():
              _progress=DAILY + "/Progress", _closeTresr="Knob", _openTresr="Crystal", GemSfx=DAILY,
              **DAILY_PERIOD),
         comp("AudioSource", clip="GemClaim", volume=0.9),
+        # The wait ticks on screen every second in place of the status line, which keeps its own text.
+        comp("DailyCountdown", Reward=DAILY, Countdown=DAILY + "/Countdown", StatusLine=DAILY + "/Status"),
     ], children=[
         obj("ClaimButton", components=[
             rect((0.5, 1), (0.5, 1), (0, -90), (170, 170)),
@@ -185,6 +193,8 @@ def daily_reward():
         ]),
         label("Status", "Loading", 30, (-110, -240), (520, 56), anchor=(0.5, 1), color=(0.7, 0.8, 1, 1),
               alignment="MiddleRight"),
+        inactive(label("Countdown", "", 30, (-110, -240), (520, 56), anchor=(0.5, 1), color=(0.7, 0.8, 1, 1),
+                       alignment="MiddleRight")),
     ])
 
 
@@ -228,6 +238,7 @@ def run_music(name="RunMusic", active=None):
 
 
 SWITCH_UNLIT = "#2A3048"
+QUIET = (0.5, 0.56, 0.72, 0.85)
 
 
 def switch_row(name, caption, y, on_method, off_method):
@@ -278,13 +289,15 @@ def settings_panel():
     children += switch_row("Outline", "OUTLINES", 20, "OutlineOnButton", "OutlineOffButton")
     children += [
         label("TestCaption", "TRY THE VIBRATIONS", 44, (0, -170), (1000, 80), color=(0.7, 0.8, 1, 1)),
-        button("HapticFeedbackTest", "IN THE RUN", (-190, -290), (360, 120), [call(MANAGER, "Btn", "HapticTest")],
+        button("HapticFeedbackTest", "IN THE RUN", (-225, -290), (420, 120), [call(MANAGER, "Btn", "HapticTest")],
                color=GREY, font=44),
-        button("HapticPatternTest", "ALL PATTERNS", (190, -290), (360, 120), [call(MANAGER, "Btn", "hapticscene")],
+        button("HapticPatternTest", "ALL PATTERNS", (225, -290), (420, 120), [call(MANAGER, "Btn", "hapticscene")],
                color=GREY, font=44),
-        label("ServerCaption", "SERVER CLOCK", 34, (0, -400), (1000, 60), color=(0.7, 0.8, 1, 1)),
-        obj("ServerTime", components=[rect((0.5, 0.5), (0.5, 0.5), (0, -450), (1000, 60)),
-                                      text("", 34, (0.6, 0.65, 0.8, 1)),
+        # A quiet status line at the foot of the panel: the server clock's answer as it came.
+        label("ServerCaption", "SERVER TIME", 28, (-255, 140), (480, 50), anchor=(0.5, 0),
+              color=QUIET, alignment="MiddleRight"),
+        obj("ServerTime", components=[rect((0.5, 0), (0.5, 0), (255, 140), (480, 50)),
+                                      text("", 28, QUIET, "MiddleLeft"),
                                       comp("TimeManager2", txt=SETTINGS_PANEL + "/ServerTime")]),
         effects_note(),
         button("BackButton", "BACK", (0, 300), (560, 160), [call(MANAGER, "Btn", "SettingMenuCloseClick")],

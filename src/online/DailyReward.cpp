@@ -52,6 +52,13 @@ void DailyReward::Update() {
     }
 }
 
+float DailyReward::SecondsLeft() const {
+    if (!_timerIsReady || _timerComplete) {
+        return -1;
+    }
+    return _value * static_cast<float>(_endTime.totalSeconds());
+}
+
 void DailyReward::rewardClicked() {
     log().info("==> Claim Button Clicked");
     claimReward();

@@ -45,6 +45,9 @@ public:
 
     /// Claims the reward: pays 25 crystals and locks the button until a server time check says otherwise.
     void rewardClicked();
+    /// Seconds of the wait still ahead, as the progress image counts them down, while it does; otherwise
+    /// (claimable, loading or checking) a negative number.
+    float SecondsLeft() const;
 
     static void Describe(TypeBuilder<DailyReward>& type);
 

@@ -68,7 +68,7 @@ void PlayerManager::SetPlayerName() {
         return;
     }
     Services::of(engine()).backend().setPlayerName(
-        field->text, *this, [this](const SetPlayerNameResponse& response) {
+        field->text, *this, [this, sent = field->text](const SetPlayerNameResponse& response) {
             // The field may have been edited while the reply was
             // under way; its current text is the one checked.
             if (refuseBannedName()) {
@@ -76,6 +76,7 @@ void PlayerManager::SetPlayerName() {
             }
             if (response.success) {
                 log().info("succesfully set player name");
+                SavedName = sent;
             } else {
                 log().info("could not set player name" + response.errorText);
             }
@@ -98,6 +99,7 @@ void PlayerManager::Describe(TypeBuilder<PlayerManager>& type) {
         .field("PlayerInputField", &PlayerManager::PlayerInputField)
         .field("ScriptHolder", &PlayerManager::ScriptHolder)
         .field("Afloat", &PlayerManager::Afloat)
+        .field("SavedName", &PlayerManager::SavedName)
         .method("SetPlayerName", &PlayerManager::SetPlayerName)
         .method("DieButton", &PlayerManager::DieButton);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/InputField.h"
 
 #include <cstdint>
+#include <string>
 
 namespace orbit {
 
@@ -20,6 +21,7 @@ public:
     Ref<InputField> PlayerInputField; ///< where the player types the display name
     Ref<GameObject> ScriptHolder;     ///< the object that carries the run's PointTrigger
     float Afloat = 0;                 ///< the score exactly as read in the latest frame
+    std::string SavedName;            ///< the latest name the backend confirmed in this scene, or empty
 
     void Start() override;
     void Update() override;

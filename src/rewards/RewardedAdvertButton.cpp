@@ -14,6 +14,17 @@ void RewardedAdvertButton::Start() {
     LoadAd();
 }
 
+void RewardedAdvertButton::Update() {
+    Text* label = StatusLabel.get();
+    if (label == nullptr) {
+        return;
+    }
+    label->text = adReady ? ReadyText : NotReadyText;
+    if (Button* button = _showAdButton.get()) {
+        button->interactable = adReady;
+    }
+}
+
 void RewardedAdvertButton::OnDestroy() {
     if (Button* button = _showAdButton.get()) {
         button->removeAllListeners();
@@ -34,6 +45,7 @@ void RewardedAdvertButton::OnAdLoaded(std::string adUnitId) {
     if (adUnitId != _adUnitId) {
         return;
     }
+    adReady = true;
     if (Button* button = _showAdButton.get()) {
         // A weak handle: the button may outlive this component by the rest of a frame.
         button->addListener([self = ref<RewardedAdvertButton>()] {
@@ -48,11 +60,18 @@ void RewardedAdvertButton::OnAdFailedToLoad(std::string adUnitId, AdsLoadError e
     log().info("Error loading Ad Unit " + adUnitId + ": " + std::string(adsName(error)) + " - " + message);
 }
 
-void RewardedAdvertButton::OnShowStart(std::string) {}
+void RewardedAdvertButton::OnShowStart(std::string adUnitId) {
+    if (adUnitId == _adUnitId) {
+        adReady = false;
+    }
+}
 
 void RewardedAdvertButton::OnShowClick(std::string) {}
 
 void RewardedAdvertButton::OnShowComplete(std::string adUnitId, ShowCompletionState state) {
+    if (adUnitId == _adUnitId) {
+        adReady = false;
+    }
     if (adUnitId != _adUnitId || state != ShowCompletionState::COMPLETED) {
         return;
     }
@@ -62,6 +81,9 @@ void RewardedAdvertButton::OnShowComplete(std::string adUnitId, ShowCompletionSt
 }
 
 void RewardedAdvertButton::OnShowFailure(std::string adUnitId, AdsShowError error, std::string message) {
+    if (adUnitId == _adUnitId) {
+        adReady = false;
+    }
     log().info("Error showing Ad Unit " + adUnitId + ": " + std::string(adsName(error)) + " - " + message);
 }
 

@@ -8,10 +8,15 @@
 ///
 /// The buttons are the load and show listeners of their own requests; the client drops answers for a
 /// button that has been removed.
+///
+/// Whether an advert is ready shows on the button: with a `StatusLabel` set, the label reads `ReadyText`
+/// and the button can be pressed while an advert of the unit is loaded and not yet shown; otherwise it
+/// reads `NotReadyText` and the button is greyed out, so a press that could show nothing is never offered.
 
 #include "platform/scene/Reflection.h"
 #include "platform/services/AdsListeners.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 #include <string>
 
@@ -21,6 +26,8 @@ class RewardedAdvertButton : public Behaviour, public AdsLoadListener, public Ad
 public:
     void Awake() override;
     void Start() override;
+    /// Shows whether an advert is ready.
+    void Update() override;
     void OnDestroy() override;
 
     /// Logs "Loading Ad: " and the unit, and asks the client for an advert of the unit.
@@ -45,6 +52,10 @@ protected:
             .field("_androidAdUnitId", &RewardedAdvertButton::_androidAdUnitId)
             .field("_iOSAdUnitId", &RewardedAdvertButton::_iOSAdUnitId)
             .field("_adUnitId", &RewardedAdvertButton::_adUnitId)
+            .field("StatusLabel", &RewardedAdvertButton::StatusLabel)
+            .field("ReadyText", &RewardedAdvertButton::ReadyText)
+            .field("NotReadyText", &RewardedAdvertButton::NotReadyText)
+            .field("adReady", &RewardedAdvertButton::adReady)
             .method("LoadAd", &RewardedAdvertButton::LoadAd)
             .method("ShowAd", &RewardedAdvertButton::ShowAd);
     }
@@ -53,6 +64,10 @@ protected:
     std::string _androidAdUnitId = "Rewarded_Android"; ///< every platform except iPhone
     std::string _iOSAdUnitId = "Rewarded_iOS";         ///< iPhone
     std::string _adUnitId;                             ///< the unit chosen on creation
+    Ref<Text> StatusLabel;                             ///< the button's caption, when it shows readiness
+    std::string ReadyText;                             ///< the caption while an advert is ready
+    std::string NotReadyText = "AD NOT READY YET";     ///< the caption while none is
+    bool adReady = false;                              ///< an advert of the unit is loaded and not shown
 };
 
 } // namespace orbit

@@ -32,6 +32,8 @@ public:
     bool IsGrappling() const { return static_cast<bool>(joint); }
     /// The world point the current joint holds the rocket to.
     Vector3 GetGrapplePoint() const { return grapplePoint; }
+    /// The anchor a press would grab now (the latest closest-anchor search's), or nullptr.
+    Enemy* ClosestAnchor() const { return ClosePlanet.get(); }
 
     static void Describe(TypeBuilder<GrapplingGun>& type);
 

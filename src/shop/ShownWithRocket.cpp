@@ -1,7 +1,9 @@
 #include "shop/ShownWithRocket.h"
 
+#include "platform/PreferenceStore.h"
 #include "platform/scene/Scene.h"
 #include "shop/RocketList.h"
+#include "state/PrefKeys.h"
 
 namespace orbit {
 
@@ -16,14 +18,20 @@ void ShownWithRocket::Update() {
     if (target == nullptr) {
         return;
     }
-    const bool shown = rocketList && rocketList->PlusNummer == RocketIndex;
+    bool shown = rocketList && rocketList->PlusNummer == RocketIndex;
+    const int index = static_cast<int>(RocketIndex);
+    if (shown && HideWhenOwned && index >= 1 && index < static_cast<int>(keys::kRocketNames.size())) {
+        shown = prefs().getFloat(keys::RocketBuyKey(index)) != 2;
+    }
     if (target->activeSelf() != shown) {
         target->setActive(shown);
     }
 }
 
 void ShownWithRocket::Describe(TypeBuilder<ShownWithRocket>& type) {
-    type.field("Target", &ShownWithRocket::Target).field("RocketIndex", &ShownWithRocket::RocketIndex);
+    type.field("Target", &ShownWithRocket::Target)
+        .field("RocketIndex", &ShownWithRocket::RocketIndex)
+        .field("HideWhenOwned", &ShownWithRocket::HideWhenOwned);
 }
 ORBIT_REGISTER_COMPONENT(ShownWithRocket);
 

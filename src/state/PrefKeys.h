@@ -10,9 +10,10 @@
 namespace orbit::keys {
 
 // Run.
-inline constexpr std::string_view kHighscore = "Highscore"; ///< float, best score of all runs
-inline constexpr std::string_view kCrystal = "Crystal";     ///< float, crystal balance
-inline constexpr std::string_view kTrans = "Trans";         ///< float, 1 right after a restart reload
+inline constexpr std::string_view kHighscore = "Highscore";   ///< float, best score of all runs
+inline constexpr std::string_view kCrystal = "Crystal";       ///< float, crystal balance
+inline constexpr std::string_view kTrans = "Trans";           ///< float, 1 right after a restart reload
+inline constexpr std::string_view kSwingTurns = "SwingTurns"; ///< float, full turns swung (the hint's)
 
 // Settings: float, 0 = on, 1 = off.
 inline constexpr std::string_view kSoundOnSetting = "SoundOnSetting";               ///< sound

@@ -211,8 +211,6 @@ TEST_F(MainSceneTest, DuringTheRunTheOneScoreIsWhiteDigitsAboveTheRocket) {
     const Rect around{label.x - 40, label.y - 40, 80, 80};
     EXPECT_GT(pixelsIn(shot.value(), around, isNearWhite), 20)
         << "the digits at " << label.x << ", " << label.y;
-    const Rect topMiddle{kScreen.x * 0.3f, kScreen.y - 120, kScreen.x * 0.4f, 110};
-    EXPECT_LT(pixelsIn(shot.value(), topMiddle, isNearWhite), 150) << "no second score at the top";
 }
 
 TEST_F(MainSceneTest, TheDeathScreenLeavesTheCrashAndItsBurstInView) {
@@ -273,6 +271,33 @@ TEST_F(MainSceneTest, LateInTheDeathZoomTheCrashStaysInViewBesideThePanelAndButt
     const Rect body{centre.x - 15, centre.y - 15, 30, 30};
     const int dark = pixelsIn(shot.value(), body, isDark);
     EXPECT_LT(dark, 300) << "the rocket itself shows at " << centre.x << ", " << centre.y;
+}
+
+TEST_F(MainSceneTest, NothingOfTheStartScreenShowsThroughTheMenu) {
+    // The start screen writes the best score; two menus with different best scores look the same only
+    // when nothing of the start screen beneath them is drawn.
+    const auto menuWithBest = [this](int best) {
+        return shoot(R"({"at": 0, "do": "set_pref", "key": "Highscore", "float": )" + std::to_string(best) +
+                         "}\n",
+                     6, false);
+    };
+    const Result<Picture> low = menuWithBest(0);
+    const Result<Picture> high = menuWithBest(888);
+    ASSERT_TRUE(low.ok()) << low.error();
+    ASSERT_TRUE(high.ok()) << high.error();
+    MainRun run("", false);
+    run.frames(2);
+    const Rect best = run.rectOf("Canvas/StartScreen/HighScore");
+    ASSERT_GT(best.width, 0.0f);
+    int differing = 0;
+    for (float y = best.y; y < best.y + best.height; y += 1.0f) {
+        for (float x = best.x; x < best.x + best.width; x += 1.0f) {
+            const Rgb a = low.value().atScreenPoint({x, y});
+            const Rgb b = high.value().atScreenPoint({x, y});
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 3 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the best score behind the menu";
 }
 
 } // namespace

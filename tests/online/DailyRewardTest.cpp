@@ -70,6 +70,40 @@ TEST_F(DailyRewardTest, TheImageEmptiesWithGameTimeWhileTheLabelStaysThenTheServ
     EXPECT_FALSE(claimButton().interactable);
 }
 
+TEST_F(DailyRewardTest, ThePlayerSeesTheWaitTickEverySecondWhileTheStatusLineKeepsItsText) {
+    loadMain();
+    frames(2);
+    const auto countdown = [this]() -> std::string {
+        GameObject& shown = object(std::string(kDaily) + "/Countdown");
+        return shown.activeInHierarchy() ? shown.getComponent<Text>()->text : "";
+    };
+    const auto statusShown = [this] { return object(std::string(kDaily) + "/Status").activeInHierarchy(); };
+    EXPECT_EQ(countdown(), "") << "nothing to count while the reward can be claimed";
+    EXPECT_TRUE(statusShown());
+    serverSays("2024-05-01/09:00:00");
+    claim();
+    EXPECT_EQ(countdown(), "") << "nor while the server has not answered";
+    EXPECT_TRUE(statusShown());
+    serverSays("2024-05-01/10:00:00");
+    frames(1);
+    EXPECT_EQ(countdown(), "NEXT IN 06:00:00");
+    EXPECT_FALSE(statusShown());
+    play(1.5);
+    EXPECT_EQ(countdown(), "NEXT IN 05:59:59");
+    play(61);
+    EXPECT_EQ(countdown(), "NEXT IN 05:58:58");
+    EXPECT_EQ(label(), "Come back in: 06:00:00") << "the status line keeps the time of the latest check";
+
+    // At the end of the wait the server is asked again and the status line says so.
+    script(R"({"at": )" + std::to_string(nextFrame()) + R"(, "do": "set_field", "object": ")" + kDaily +
+           R"(", "component": "DailyReward", "field": "_value", "value": 0.000001})"
+           "\n");
+    frames(2);
+    EXPECT_EQ(countdown(), "");
+    EXPECT_TRUE(statusShown());
+    EXPECT_EQ(label(), "Loading");
+}
+
 struct Recheck {
     const char* answer;
     bool claimable;

@@ -45,8 +45,8 @@ TEST_F(PlaygroundMenuTest, TheSocialPanelLeadsToThePlaygroundWhoseCloseButtonLea
 TEST_F(PlaygroundSceneTest, TheCarHoversAndTheCameraFollowsItFromBehind) {
     EXPECT_NEAR(car().position().y, 1.45f, 0.1f) << "four springs of 9 hold a 1 kg car about 1.45 m up";
     const Vector3 camera = object("Main Camera").transform().position();
-    EXPECT_NEAR(camera.y - car().position().y, 5.0f, 0.01f);
-    EXPECT_NEAR(car().position().z - camera.z, 10.0f, 0.01f);
+    EXPECT_NEAR(camera.y - car().position().y, 4.0f, 0.01f);
+    EXPECT_NEAR(car().position().z - camera.z, 11.0f, 0.01f);
 }
 
 TEST_F(PlaygroundSceneTest, TheUpArrowPushesTheCarAlongItsHeading) {

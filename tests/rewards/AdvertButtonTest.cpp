@@ -3,6 +3,7 @@
 // rocket shop, and the button left without listeners once its advert component is gone.
 
 #include "AdvertScenes.h"
+#include "platform/ui/Text.h"
 #include "rewards/RewardedAdsButton.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
@@ -59,7 +60,7 @@ TEST_F(AdvertButtonTest, IPhoneUsesItsOwnGameAndUnitAndEveryOtherPlatformTheAndr
         ASSERT_FALSE(ads().requests().empty());
         EXPECT_EQ(ads().requests().front().kind, AdsKind::Initialize);
         EXPECT_EQ(ads().requests().front().id, c.gameId);
-        EXPECT_TRUE(ads().requests().front().testMode) << "test adverts unless the scene says otherwise";
+        EXPECT_FALSE(ads().requests().front().testMode) << "the shipped game asks for real adverts";
         EXPECT_EQ(lastRequestId(AdsKind::Load), c.unit);
         EXPECT_EQ(logCount(std::string("Loading Ad: ") + c.unit), 1u);
     }
@@ -143,7 +144,14 @@ TEST_F(AdvertButtonTest, TheApolloAdvertStandsBesideTheApolloRocketAndMakesItOwn
     frames(1);
     ASSERT_TRUE(object(kApolloAdvert)->activeInHierarchy());
     EXPECT_EQ(requestsOf(AdsKind::Load), 1u);
+    const auto caption = [this] { return object("Canvas/ApolloAdvert/Label")->getComponent<Text>()->text; };
+    const auto pressable = [this] { return object(kApolloAdvert)->getComponent<Button>()->interactable; };
+    EXPECT_EQ(caption(), "AD NOT READY YET: TRY AGAIN SOON") << "no advert loaded yet";
+    EXPECT_FALSE(pressable());
     answer({{"listener", "loaded"}});
+    frames(1);
+    EXPECT_EQ(caption(), "WATCH AD: FREE APOLLO");
+    EXPECT_TRUE(pressable());
     click(kApolloAdvert);
     answer({{"listener", "click"}});
     answer({{"listener", "complete"}, {"state", "COMPLETED"}});
@@ -161,6 +169,25 @@ TEST_F(AdvertButtonTest, TheApolloAdvertStandsBesideTheApolloRocketAndMakesItOwn
     setField("ShopManager", "RocketList", "PlusNummer", 6.0f);
     frames(1);
     EXPECT_FALSE(object(kApolloAdvert)->activeSelf()) << "another rocket on show";
+    setField("ShopManager", "RocketList", "PlusNummer", 5.0f);
+    frames(1);
+    EXPECT_FALSE(object(kApolloAdvert)->activeSelf()) << "no offer of a rocket the player owns";
+}
+
+TEST_F(AdvertButtonTest, TheDeathScreensOfferSaysWhenNoAdvertIsReadyAndCannotBePressedThen) {
+    deathScreenWithOffer();
+    Text& caption = *object("Canvas/DeathScreen/AdOffer/Label")->getComponent<Text>();
+    Button& offer = *object(kOffer)->getComponent<Button>();
+    EXPECT_EQ(caption.text, "AD NOT READY YET");
+    EXPECT_FALSE(offer.interactable);
+    answer({{"listener", "loaded"}});
+    frames(1);
+    EXPECT_EQ(caption.text, "WATCH AD +25");
+    EXPECT_TRUE(offer.interactable);
+    click(kOffer);
+    answer({{"listener", "start"}});
+    frames(1);
+    EXPECT_EQ(caption.text, "AD NOT READY YET") << "the advert is used up once it shows";
 }
 
 TEST(AdvertButtonLifetime, DestroyingTheAdvertComponentLeavesItsButtonWithoutListeners) {

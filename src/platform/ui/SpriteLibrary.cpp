@@ -128,12 +128,30 @@ Sample cross(const Point& p) {
     return {d <= 0.08f, 1.0f};
 }
 
+/// A pointing hand seen from the back, finger up: the finger's tip is the point it shows.
+Sample finger(const Point& p) {
+    const bool fingerCovered = segmentDistance({0.5f, 0.5f}, {0.5f, 0.86f}, p.u, p.v) <= 0.12f;
+    static constexpr std::array<Vertex, 6> palm{
+        {{0.26f, 0.56f}, {0.74f, 0.56f}, {0.8f, 0.36f}, {0.68f, 0.04f}, {0.34f, 0.04f}, {0.2f, 0.36f}}};
+    const bool thumb = segmentDistance({0.26f, 0.32f}, {0.12f, 0.5f}, p.u, p.v) <= 0.08f;
+    const bool covered = fingerCovered || insidePolygon(palm, p.u, p.v) || thumb;
+    // The knuckles' line reads as a hand once tinted.
+    const bool knuckles = !fingerCovered && std::abs(p.v - 0.52f) < 0.015f;
+    return {covered, knuckles ? 0.7f : 1.0f};
+}
+
+/// A thin circle round a dot, for a pulse round a point.
+Sample ring(const Point& p) {
+    const float r = centreDistance(p);
+    return {(r <= 0.5f && r >= 0.42f) || r <= 0.05f, 1.0f};
+}
+
 struct Entry {
     std::string_view name;
     Sample (*shape)(const Point&);
 };
 
-constexpr std::array<Entry, 11> kSprites{{
+constexpr std::array<Entry, 13> kSprites{{
     {"White", white},
     {"UISprite", uiSprite},
     {"Background", background},
@@ -145,6 +163,8 @@ constexpr std::array<Entry, 11> kSprites{{
     {"Arrow", arrow},
     {"Checkmark", checkmark},
     {"Cross", cross},
+    {"Finger", finger},
+    {"Ring", ring},
 }};
 
 const Entry* findEntry(std::string_view name) {

@@ -10,7 +10,8 @@
 ///   "Knob"       disc with a ring               "Coin"      disc with a rim and an inner face
 ///   "Star"       five-pointed star, point up    "Crystal"   cut gem, point down, shaded facets
 ///   "Arrow"      arrow pointing right           "Checkmark" tick
-///   "Cross"      diagonal cross
+///   "Cross"      diagonal cross                "Finger"    pointing hand, finger tip up
+///   "Ring"       thin circle round a dot
 
 #include "platform/Result.h"
 
