@@ -1,7 +1,9 @@
 #include "online/OwnRankLine.h"
 
+#include "online/PlayerManager.h"
 #include "platform/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/CompletionFlag.h"
 #include "platform/services/Services.h"
 
@@ -20,15 +22,28 @@ Routine OwnRankLine::FetchOwnRankRoutine() {
                 log().info("could not fetch own rank" + response.errorText);
                 return;
             }
-            const bool belowTheTop = response.rank > shownAbove;
-            if (Text* name = RankName.get()) {
-                name->text = belowTheTop ? std::to_string(response.rank) + ". YOU\n" : "";
-            }
-            if (Text* score = RankScore.get()) {
-                score->text = belowTheTop ? std::to_string(response.score) + "\n" : "";
-            }
+            answered = true;
+            rank = response.rank;
+            best = response.score;
+            Update();
         });
     co_await done.wait();
+}
+
+void OwnRankLine::Update() {
+    if (!answered) {
+        return;
+    }
+    const bool belowTheTop = rank > shownAbove;
+    const PlayerManager* manager = scene().findObjectOfType<PlayerManager>();
+    const std::string who = manager != nullptr && !manager->ShownName.empty() ? manager->ShownName + " (YOU)"
+                                                                              : std::string("YOU");
+    if (Text* name = RankName.get()) {
+        name->text = belowTheTop ? std::to_string(rank) + ". " + who + "\n" : "";
+    }
+    if (Text* score = RankScore.get()) {
+        score->text = belowTheTop ? std::to_string(best) + "\n" : "";
+    }
 }
 
 void OwnRankLine::Describe(TypeBuilder<OwnRankLine>& type) {

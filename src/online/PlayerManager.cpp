@@ -9,6 +9,7 @@
 #include "run/PointTrigger.h"
 #include "state/PrefKeys.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace orbit {
@@ -41,6 +42,7 @@ Routine PlayerManager::LoginRoutine() {
             if (response.success) {
                 log().info("Player was logged in");
                 prefs().setString(keys::kPlayerID, std::to_string(response.playerId));
+                ShownName = response.name.empty() ? GuestName(response.publicUid) : response.name;
             } else {
                 log().info("Could not start session");
             }
@@ -77,10 +79,22 @@ void PlayerManager::SetPlayerName() {
             if (response.success) {
                 log().info("succesfully set player name");
                 SavedName = sent;
+                ShownName = sent;
             } else {
                 log().info("could not set player name" + response.errorText);
             }
         });
+}
+
+std::string PlayerManager::GuestName(const std::string& publicUid) {
+    if (publicUid.empty()) {
+        return "";
+    }
+    std::string name = "GUEST-" + publicUid.substr(0, 6);
+    for (char& c : name) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
 }
 
 void PlayerManager::DieButton() {
@@ -100,6 +114,7 @@ void PlayerManager::Describe(TypeBuilder<PlayerManager>& type) {
         .field("ScriptHolder", &PlayerManager::ScriptHolder)
         .field("Afloat", &PlayerManager::Afloat)
         .field("SavedName", &PlayerManager::SavedName)
+        .field("ShownName", &PlayerManager::ShownName)
         .method("SetPlayerName", &PlayerManager::SetPlayerName)
         .method("DieButton", &PlayerManager::DieButton);
 }

@@ -22,6 +22,7 @@ public:
     Ref<GameObject> ScriptHolder;     ///< the object that carries the run's PointTrigger
     float Afloat = 0;                 ///< the score exactly as read in the latest frame
     std::string SavedName;            ///< the latest name the backend confirmed in this scene, or empty
+    std::string ShownName; ///< the player's name as the leaderboard lists it; empty before a session
 
     void Start() override;
     void Update() override;
@@ -32,6 +33,10 @@ public:
     void DieButton();
 
     static void Describe(TypeBuilder<PlayerManager>& type);
+
+    /// How the leaderboard lists a guest who chose no name: "GUEST-" and the first six characters of the
+    /// public id in capitals; empty for an empty id.
+    static std::string GuestName(const std::string& publicUid);
 
 private:
     Routine SetupRoutine();

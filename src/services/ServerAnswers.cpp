@@ -79,6 +79,7 @@ Result<SessionAnswer> readSessionAnswer(std::string_view body) {
     session.playerId = *playerId;
     session.token = std::move(*token);
     session.publicUid = textOf(*answer, "public_uid").value_or("");
+    session.name = textOf(*answer, "name").value_or("");
     return session;
 }
 

@@ -23,6 +23,7 @@ struct SessionAnswer {
     std::int32_t playerId = 0; ///< positive
     std::string token;         ///< not empty; a secret, never logged
     std::string publicUid;     ///< empty when the server gave none
+    std::string name;          ///< the name the player holds; empty when none (null) or not given
 };
 
 /// The error object of a refusal (`{"error": {"code": ..., "message": ...}}`); a part that is absent or

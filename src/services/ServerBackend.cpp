@@ -99,6 +99,7 @@ GuestSessionResponse ServerBackend::openSession() {
     response.playerId = answer.value().playerId;
     response.playerIdentifier = options_.deviceId;
     response.publicUid = std::move(answer.value().publicUid);
+    response.name = std::move(answer.value().name);
     return response;
 }
 

@@ -129,7 +129,7 @@ TEST(OnlineEndToEnd, APlayerSignsInNamesThemselvesScoresOnTheBoardAndClaimsOnThe
     const std::string board = text(later, "Canvas/Board/Names");
     EXPECT_EQ(board.rfind("1. Rival9\n", 0), 0u) << board;
     EXPECT_EQ(board.find("Ann"), std::string::npos) << board;
-    EXPECT_EQ(text(later, "Canvas/OwnRank/Name"), "11. YOU\n");
+    EXPECT_EQ(text(later, "Canvas/OwnRank/Name"), "11. Ann (YOU)\n") << "named as the list names the player";
     EXPECT_EQ(text(later, "Canvas/OwnRank/Score"), std::to_string(score) + "\n");
 
     server.signal(SIGTERM);

@@ -54,5 +54,40 @@ TEST(OwnRankLine, ShowsThePlayersPlaceOnlyWhenItIsBelowTheTopTen) {
     }
 }
 
+TEST(OwnRankLine, NamesThePlayerAsTheListDoes) {
+    struct Named {
+        const char* what;
+        const char* heldName;
+        const char* line;
+    };
+    for (const Named& c : {Named{"a guest with no name", "", "57. GUEST-3F1C0A (YOU)\n"},
+                           Named{"a player with a name", "Kasumi", "57. Kasumi (YOU)\n"}}) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        test::addTestSystems(engine);
+        ASSERT_TRUE(engine.scenes().loadNow("Leaderboard"));
+        engine.frame(1.0f / 60);
+        auto& backend = dynamic_cast<FakeGameBackend&>(Services::of(engine).backend());
+        OwnRankResponse rank;
+        rank.success = true;
+        rank.rank = 57;
+        rank.score = 1234;
+        backend.answerOwnRank(rank);
+        engine.frame(1.0f / 60);
+        engine.frame(1.0f / 60);
+        const Text& line = *engine.scene().findObject("Canvas/OwnRank/Name")->getComponent<Text>();
+        EXPECT_EQ(line.text, "57. YOU\n") << "before the session has said who the player is";
+        GuestSessionResponse session;
+        session.success = true;
+        session.playerId = 7;
+        session.publicUid = "3f1c0a9be2d47a10";
+        session.name = c.heldName;
+        backend.answerSession(session);
+        engine.frame(1.0f / 60);
+        engine.frame(1.0f / 60);
+        EXPECT_EQ(line.text, c.line);
+    }
+}
+
 } // namespace
 } // namespace orbit::test

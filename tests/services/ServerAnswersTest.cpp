@@ -24,6 +24,9 @@ TEST(ServerAnswers, WellFormedAnswersReadInFull) {
     EXPECT_EQ(session.value().publicUid, "p7");
     EXPECT_EQ(readSessionAnswer(R"({"player_id": 7, "token": "t"})").value().publicUid, "")
         << "the public id is optional";
+    EXPECT_EQ(readSessionAnswer(R"({"player_id": 7, "token": "t", "name": "Ann"})").value().name, "Ann");
+    EXPECT_EQ(readSessionAnswer(R"({"player_id": 7, "token": "t", "name": null})").value().name, "")
+        << "a guest who chose no name";
 
     EXPECT_EQ(readPlayerNameAnswer(R"({"name": "Ann\nBo"})").value(), "Ann\nBo")
         << "the name arrives as the server holds it; the board cleans it for showing";

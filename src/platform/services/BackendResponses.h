@@ -18,6 +18,7 @@ struct GuestSessionResponse {
     std::string
         playerIdentifier;  ///< the guest identity the client used (kept by the client between launches)
     std::string publicUid; ///< the player's public id, safe to show to others
+    std::string name;      ///< the name the player holds, empty while they have chosen none
 };
 
 /// Answer to setting the player's display name.
