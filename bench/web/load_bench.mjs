@@ -1,0 +1,152 @@
+// What a phone downloads and waits for when it opens the web build, measured in headless Chromium against
+// the game server serving build/web/dist (bench/web/run.sh starts it all).
+//
+// 1. First start, fresh phone: every byte that crossed the network (as sent, compressed), by kind of file;
+//    target at most 3 MB for wasm, script and data together.
+// 2. Repeat start, the service worker in control: the bytes that still crossed the network; target at most
+//    the entry page.
+// 3. Time to the first frame, median of STARTS fresh starts (default 10), and what it went on: the entry
+//    page, the script, the wasm download, its compilation, the data, and the rest of the start up to the
+//    first frame (the runtime, the first scene's load and its first frame).
+
+import { gameReady, launchBrowser, newPhone } from '../../tests/web/lib/game.mjs';
+import { startServer } from '../../tests/web/lib/server.mjs';
+
+const STARTS = Number(process.env.STARTS || 10);
+const MB = 1024 * 1024;
+
+function kindOf(url) {
+  const path = new URL(url).pathname;
+  if (path === '/' || path.endsWith('.html')) return 'page';
+  const match = /\.([a-z0-9]+)$/.exec(path);
+  return match ? match[1] : 'other';
+}
+
+/// Bytes received from the network per kind of file while `during` runs, from the DevTools protocol:
+/// encodedDataLength counts what was sent (headers and compressed body); answers from the service worker
+/// or the memory cache are not counted.
+async function networkBytes(page, during) {
+  const session = await page.context().newCDPSession(page);
+  await session.send('Network.enable');
+  const requests = new Map();
+  session.on('Network.responseReceived', ({ requestId, response }) => {
+    requests.set(requestId, { url: response.url, fromWorker: response.fromServiceWorker,
+      encoding: response.headers['content-encoding'] || response.headers['Content-Encoding'] || 'identity' });
+  });
+  const bytes = {};
+  const files = [];
+  session.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => {
+    const request = requests.get(requestId);
+    if (!request || request.fromWorker || encodedDataLength === 0) return;
+    const kind = kindOf(request.url);
+    bytes[kind] = (bytes[kind] || 0) + encodedDataLength;
+    files.push({ path: new URL(request.url).pathname, encoding: request.encoding, bytes: encodedDataLength });
+  });
+  await during();
+  await session.detach();
+  return { bytes, files };
+}
+
+// Injected before the page's own scripts: times WebAssembly compilation, and the moment the first frame ran.
+function timingProbe() {
+  const marks = (window.__startMarks = {});
+  for (const name of ['instantiateStreaming', 'compileStreaming', 'instantiate', 'compile']) {
+    const original = WebAssembly[name];
+    if (!original) continue;
+    WebAssembly[name] = function timed(...args) {
+      const began = performance.now();
+      return original.apply(this, args).then((result) => {
+        if (marks.compileBegan === undefined) {
+          marks.compileBegan = began;
+          marks.compileEnded = performance.now();
+          marks.compileKind = name;
+        }
+        return result;
+      });
+    };
+  }
+}
+
+async function oneStart(browser, url) {
+  const phone = await newPhone(browser);
+  try {
+    const page = await phone.newPage();
+    await page.addInitScript(timingProbe);
+    await page.goto(url, { waitUntil: 'commit' });
+    await gameReady(page, { timeout: 120_000 });
+    return await page.evaluate(() => {
+      const readyAt = performance.now();
+      const navigation = performance.getEntriesByType('navigation')[0];
+      const resources = performance.getEntriesByType('resource');
+      const last = (ext) => resources.filter((r) => new URL(r.name).pathname.endsWith(ext))
+        .reduce((a, r) => (a && a.responseEnd > r.responseEnd ? a : r), null);
+      const wasm = last('.wasm');
+      const script = last('.js');
+      const data = last('.data');
+      return { readyAt, pageEnd: navigation.responseEnd, scriptEnd: script?.responseEnd, wasmStart: wasm?.startTime,
+        wasmEnd: wasm?.responseEnd, dataStart: data?.startTime, dataEnd: data?.responseEnd, ...window.__startMarks };
+    });
+  } finally {
+    await phone.close();
+  }
+}
+
+const median = (values) => {
+  const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
+  return sorted.length === 0 ? NaN : sorted[Math.floor((sorted.length - 1) / 2)];
+};
+
+async function main() {
+  const { ORBITSLING_SERVER: binary, ORBITSLING_WEB_DIR: webDir } = process.env;
+  const server = await startServer({ binary, webDir });
+  const browser = await launchBrowser();
+  try {
+    const phone = await newPhone(browser);
+    const page = await phone.newPage();
+    const first = await networkBytes(page, async () => {
+      await page.goto(server.url, { waitUntil: 'load' });
+      await gameReady(page, { timeout: 120_000 });
+      await page.evaluate(() => navigator.serviceWorker.ready);
+    });
+    const repeat = await networkBytes(page, async () => {
+      await page.reload({ waitUntil: 'load' });
+      await gameReady(page, { timeout: 120_000 });
+    });
+    await phone.close();
+
+    const sum = (bytes, kinds) => kinds.reduce((total, kind) => total + (bytes[kind] || 0), 0);
+    const game = sum(first.bytes, ['wasm', 'js', 'data']);
+    const total = Object.values(first.bytes).reduce((a, b) => a + b, 0);
+    console.log('first start, bytes from the network (compressed, with headers):');
+    for (const [kind, bytes] of Object.entries(first.bytes).sort()) console.log(`  ${kind.padEnd(12)} ${bytes}`);
+    for (const file of first.files.filter((f) => f.bytes > 50_000)) {
+      console.log(`    ${file.path} ${file.encoding} ${file.bytes}`);
+    }
+    console.log(`  wasm + script + data ${(game / MB).toFixed(2)} MB (target at most 3 MB): ${game <= 3 * MB ? 'met' : 'MISSED'}`);
+    console.log(`  everything ${(total / MB).toFixed(2)} MB`);
+    const repeatTotal = Object.values(repeat.bytes).reduce((a, b) => a + b, 0);
+    const offPage = repeat.files.filter((f) => kindOf(`http://x${f.path}`) !== 'page');
+    console.log(`repeat start, bytes from the network: ${repeatTotal} (${JSON.stringify(repeat.files)})`);
+    console.log(`  at most the entry page: ${offPage.length === 0 ? 'met' : 'MISSED'}`);
+
+    const starts = [];
+    for (let i = 0; i < STARTS; i++) starts.push(await oneStart(browser, server.url));
+    const phases = {
+      'entry page': starts.map((s) => s.pageEnd),
+      'script fetched': starts.map((s) => s.scriptEnd - s.pageEnd),
+      'wasm download': starts.map((s) => s.wasmEnd - s.wasmStart),
+      'wasm compile': starts.map((s) => s.compileEnded - Math.max(s.compileBegan, s.wasmEnd ?? s.compileBegan)),
+      'data download': starts.map((s) => s.dataEnd - s.dataStart),
+      'after the last file to the first frame': starts.map((s) =>
+        s.readyAt - Math.max(s.compileEnded ?? 0, s.dataEnd ?? 0, s.wasmEnd ?? 0)),
+    };
+    console.log(`time to the first frame, median of ${STARTS} fresh starts: ${median(starts.map((s) => s.readyAt)).toFixed(0)} ms` +
+      ` (min ${Math.min(...starts.map((s) => s.readyAt)).toFixed(0)}, max ${Math.max(...starts.map((s) => s.readyAt)).toFixed(0)})`);
+    for (const [phase, values] of Object.entries(phases)) console.log(`  ${phase.padEnd(40)} ${median(values).toFixed(0)} ms`);
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+}
+
+await main();

@@ -1,0 +1,244 @@
+// The web build played in headless Chromium on a touch screen, against a real game server that serves it.
+// Each case is a fresh phone (its own storage and service workers) unless it is about what a phone keeps.
+
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { desktopPicture, runFrameOfRocketZ } from './lib/desktop.mjs';
+import { frames, holdTouch, launchBrowser, newPhone, openGame, pagePointOf, state, tap, waitForState, waitFrames }
+  from './lib/game.mjs';
+import { decodePng, pictureDistance, pictureVariety } from './lib/picture.mjs';
+import { componentOf, fieldsOfOnly, findObject, isShown, objectAt, pref, textOf } from './lib/scene.mjs';
+import { startServer } from './lib/server.mjs';
+
+const SERVER = process.env.ORBITSLING_SERVER;
+const WEB_DIR = process.env.ORBITSLING_WEB_DIR;
+const DESKTOP = process.env.ORBITSLING_DESKTOP;
+const LEADERBOARD = 9904;
+
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(SERVER && WEB_DIR, 'run through tests/web/run.sh, which finds the server and the web build');
+  [server, browser] = await Promise.all([startServer({ binary: SERVER, webDir: WEB_DIR }), launchBrowser()]);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const rocket = (dump) => objectAt(dump, 'Rocket');
+const speed = (dump) => fieldsOfOnly(dump, 'Movement').speed;
+const runStarted = (dump) => dump.scene === 'Main' && speed(dump) === 17;
+
+/// From the main menu to a run under way, by touch.
+async function startRun(page) {
+  await waitForState(page, 'the main menu', (dump) => isShown(dump, 'Canvas/Menu/MainMenu/PlayButton'));
+  await tap(page, 'Canvas/Menu/MainMenu/PlayButton');
+  await waitForState(page, 'the start screen',
+    (dump) => isShown(dump, 'Canvas/StartScreen/StartButton') && !isShown(dump, 'Canvas/Menu/MainMenu'));
+  await tap(page, 'Canvas/StartScreen/StartButton');
+  return waitForState(page, 'the run to start', runStarted);
+}
+
+/// Yaw of the rocket in degrees, in -180..180.
+function yaw(dump) {
+  const y = rocket(dump).rotation[1] % 360;
+  return y > 180 ? y - 360 : y;
+}
+
+describe('the web build on a phone', () => {
+  test('the page loads and runs the main menu with no console error', async () => {
+    const phone = await newPhone(browser);
+    try {
+      const { page, problems } = await openGame(phone, server.url);
+      await waitFrames(page, 30);
+      const dump = await state(page);
+      assert.equal(dump.scene, 'Main');
+      assert.ok(isShown(dump, 'Canvas/Menu/MainMenu/PlayButton'), 'the main menu shows its PLAY button');
+      assert.ok(dump.frame >= 30 && (await frames(page)) >= dump.frame);
+      assert.ok(!dump.log.some((line) => line.level === 'error'), `the game logged no error:\n${JSON.stringify(
+        dump.log.filter((line) => line.level === 'error'))}`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await phone.close();
+    }
+  });
+
+  test('PLAY and START by touch begin a run; holding a touch draws the cable and turns the rocket', async () => {
+    const phone = await newPhone(browser);
+    try {
+      const { page, problems } = await openGame(phone, server.url);
+      const started = await startRun(page);
+      assert.ok(!isShown(started, 'Canvas/StartScreen/StartButton'), 'the start screen is gone');
+      const z0 = rocket(started).position[2];
+      const moving = await waitForState(page, 'the rocket to fly', (dump) => rocket(dump).position[2] > z0 + 2);
+      assert.ok(Math.abs(yaw(moving)) < 0.5, 'with no touch the rocket flies straight on');
+      assert.equal(componentOf(rocket(moving), 'SpringJoint'), undefined, 'no cable before the touch');
+
+      const finger = await holdTouch(page, await pagePointOf(page, 'Canvas/StartScreen/StartButton'));
+      const held = await waitForState(page, 'the cable', (dump) => componentOf(rocket(dump), 'SpringJoint') !== undefined);
+      const cable = componentOf(objectAt(held, 'Rocket/GrappleManager'), 'LineRenderer').fields.positions;
+      assert.equal(cable.length, 2, 'the cable is drawn from the gun tip to the anchor');
+      const joint = componentOf(rocket(held), 'SpringJoint').fields;
+      const anchor = fieldsOfOnly(held, 'GrapplingGun').grapplePoint;
+      assert.deepEqual(joint.connectedAnchor, anchor, 'the spring pulls towards the grappled anchor');
+      const turned = await waitForState(page, 'the rocket to swing round the anchor',
+        (dump) => Math.abs(yaw(dump)) > 5 || fieldsOfOnly(dump, 'WallTouch').shake);
+      assert.ok(Math.abs(yaw(turned)) > 5, `the rocket turned (yaw ${yaw(turned)}) before any wall`);
+      // Towards the anchor: the anchor lies on the side the rocket turns to.
+      const side = Math.sign(anchor[0] - rocket(held).position[0]);
+      assert.equal(Math.sign(yaw(turned)), side, 'the rocket turns towards the anchor it hangs on');
+
+      await finger.release();
+      const released = await waitForState(page, 'the cable to go',
+        (dump) => componentOf(rocket(dump), 'SpringJoint') === undefined);
+      assert.equal(componentOf(objectAt(released, 'Rocket/GrappleManager'), 'LineRenderer').fields.positions.length, 0);
+      assert.deepEqual(problems, []);
+    } finally {
+      await phone.close();
+    }
+  });
+
+  test('a second finger changes nothing while the first holds the cable', async () => {
+    const phone = await newPhone(browser);
+    try {
+      const { page } = await openGame(phone, server.url);
+      await startRun(page);
+      const point = await pagePointOf(page, 'Canvas/StartScreen/StartButton');
+      const finger = await holdTouch(page, point);
+      const held = await waitForState(page, 'the cable', (dump) => componentOf(rocket(dump), 'SpringJoint') !== undefined);
+      const anchor = fieldsOfOnly(held, 'GrapplingGun').grapplePoint;
+      const both = [{ x: point.x, y: point.y, id: 1 }, { x: point.x / 2, y: point.y / 2, id: 2 }];
+      await finger.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: both });
+      await waitFrames(page, 3);
+      await finger.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [both[0]] });
+      await waitFrames(page, 3);
+      const after = await state(page);
+      const joint = componentOf(rocket(after), 'SpringJoint');
+      assert.ok(joint !== undefined || fieldsOfOnly(after, 'WallTouch').shake,
+        'lifting the second finger does not release the cable');
+      if (joint) assert.deepEqual(joint.fields.connectedAnchor, anchor, 'nor does it move the cable');
+      await finger.release();
+    } finally {
+      await phone.close();
+    }
+  });
+
+  test('a death submits the score to the server and the leaderboard shows it', async () => {
+    const phone = await newPhone(browser);
+    try {
+      const { page, problems } = await openGame(phone, server.url);
+      await startRun(page);
+      const dead = await waitForState(page, 'the rocket to hit a wall', (dump) =>
+        fieldsOfOnly(dump, 'WallTouch').shake && isShown(dump, 'Canvas/DeathScreen/RestartButton'), { timeout: 60_000 });
+      const score = Number(textOf(dead, 'Canvas/DeathScreen/Score'));
+      assert.ok(score > 0, 'the straight flight past the first coins scores');
+      assert.equal(pref(dead, 'Highscore'), score);
+
+      const top = async () => (await (await fetch(`${server.url}/v1/leaderboards/${LEADERBOARD}/top`)).json()).entries;
+      const deadline = Date.now() + 20_000;
+      while (!(await top()).some((entry) => entry.score === score) && Date.now() < deadline) {
+        await new Promise((resolve) => setTimeout(resolve, 200));
+      }
+      assert.ok((await top()).some((entry) => entry.score === score), `the server holds the score ${score}`);
+
+      await tap(page, 'Canvas/DeathScreen/RestartButton');
+      await waitForState(page, 'the menu after the restart', (dump) =>
+        dump.scene === 'Main' && !fieldsOfOnly(dump, 'WallTouch').shake && isShown(dump, 'Canvas/Menu/MainMenu/LeaderboardButton'));
+      await tap(page, 'Canvas/Menu/MainMenu/LeaderboardButton');
+      const board = await waitForState(page, 'the leaderboard with the score', (dump) =>
+        dump.scene === 'Leaderboard' && textOf(dump, 'Canvas/Board/Scores').split('\n').includes(String(score)));
+      assert.ok(textOf(board, 'Canvas/Board/Names').split('\n').length >= 1);
+      assert.deepEqual(problems, []);
+    } finally {
+      await phone.close();
+    }
+  });
+
+  test('a rocket bought with the daily reward is still owned after a reload', async () => {
+    const phone = await newPhone(browser);
+    try {
+      const { page, problems } = await openGame(phone, server.url);
+      const claim = 'Canvas/Menu/MainMenu/DailyReward/ClaimButton';
+      await waitForState(page, 'the daily reward to be ready', (dump) =>
+        isShown(dump, claim) && componentOf(objectAt(dump, claim), 'Button').fields.interactable &&
+        textOf(dump, 'Canvas/Menu/MainMenu/DailyReward/Status') !== 'Loading');
+      await tap(page, claim);
+      await waitForState(page, 'the reward paid', (dump) => pref(dump, 'Crystal') === 25);
+
+      await tap(page, 'Canvas/Menu/MainMenu/RocketsButton');
+      await waitForState(page, 'the rocket shop', (dump) => dump.scene === 'RocketShop');
+      await tap(page, 'RightArrow');
+      const atStinger = (dump) => {
+        const button = findObject(dump, 'Buttons/BuyButtonStinger');
+        const spot = findObject(dump, 'Spots/ButtonGround');
+        return button && spot && button.position.every((v, i) => Math.abs(v - spot.position[i]) < 0.05);
+      };
+      await waitForState(page, 'the Stinger and its buy button in front', atStinger);
+      await tap(page, 'Buttons/BuyButtonStinger');
+      const bought = await waitForState(page, 'the Stinger bought', (dump) => pref(dump, 'StingerBuy') === 2);
+      assert.equal(pref(bought, 'Crystal'), 5, 'the Stinger cost 20 of the 25 crystals');
+
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => window.orbitsling !== undefined, null, { polling: 100, timeout: 60_000 });
+      await page.evaluate(() => window.orbitsling.ready);
+      const reloaded = await state(page);
+      assert.equal(pref(reloaded, 'StingerBuy'), 2, 'the Stinger is still owned');
+      assert.equal(pref(reloaded, 'Crystal'), 5, 'and the crystals left are still there');
+      assert.deepEqual(problems, []);
+    } finally {
+      await phone.close();
+    }
+  });
+
+  test('a second start with the network off plays from the service worker', async () => {
+    const phone = await newPhone(browser);
+    try {
+      const { page } = await openGame(phone, server.url);
+      // The worker is active once it has kept the whole build.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await phone.setOffline(true);
+      const problems = [];
+      page.on('pageerror', (error) => problems.push(error.message));
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => window.orbitsling !== undefined, null, { polling: 100, timeout: 60_000 });
+      await page.evaluate(() => window.orbitsling.ready);
+      assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker serves the page');
+      const started = await startRun(page);
+      const z0 = rocket(started).position[2];
+      await waitForState(page, 'the offline run to fly on', (dump) => rocket(dump).position[2] > z0 + 2);
+      assert.deepEqual(problems, [], 'no uncaught exception while offline');
+    } finally {
+      await phone.close();
+    }
+  });
+
+  test('a picture of the run is the desktop game\'s picture of the same frame', { skip: !DESKTOP && 'no desktop game built' },
+    async () => {
+      const phone = await newPhone(browser);
+      try {
+        const { page } = await openGame(phone, server.url);
+        await startRun(page);
+        // While the rocket is still on the first tile, nothing random has been laid ahead of it.
+        await waitForState(page, 'the rocket past the start', (dump) => rocket(dump).position[2] > 11);
+        const canvas = page.locator('canvas');
+        const before = await state(page);
+        const shot = decodePng(await canvas.screenshot());
+        const afterShot = await state(page);
+        const z = (rocket(before).position[2] + rocket(afterShot).position[2]) / 2;
+        const frame = runFrameOfRocketZ(z);
+        const reference = await desktopPicture({ binary: DESKTOP, width: shot.width, height: shot.height, frames: frame });
+        const variety = pictureVariety(shot);
+        assert.ok(variety.spread > 20 && variety.colours > 1000, `the picture is not blank (${JSON.stringify(variety)})`);
+        const distance = pictureDistance(shot, reference);
+        assert.ok(distance.mean < 14 && distance.farShare < 0.08,
+          `the browser's picture at rocket z ${z.toFixed(2)} is the desktop's of frame ${frame} ` +
+          `(${JSON.stringify(distance)})`);
+      } finally {
+        await phone.close();
+      }
+    });
+});
