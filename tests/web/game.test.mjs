@@ -145,13 +145,20 @@ describe('the web build on a phone', () => {
       }
       assert.ok((await top()).some((entry) => entry.score === score), `the server holds the score ${score}`);
 
-      await tap(page, 'Canvas/DeathScreen/RestartButton');
-      await waitForState(page, 'the menu after the restart', (dump) =>
-        dump.scene === 'Main' && !fieldsOfOnly(dump, 'WallTouch').shake && isShown(dump, 'Canvas/Menu/MainMenu/LeaderboardButton'));
-      await tap(page, 'Canvas/Menu/MainMenu/LeaderboardButton');
-      const board = await waitForState(page, 'the leaderboard with the score', (dump) =>
-        dump.scene === 'Leaderboard' && textOf(dump, 'Canvas/Board/Scores').split('\n').includes(String(score)));
-      assert.ok(textOf(board, 'Canvas/Board/Names').split('\n').length >= 1);
+      // The restart goes straight to the start screen; a player opening the game (here on another phone)
+      // finds the top 10 from the main menu.
+      const other = await newPhone(browser);
+      try {
+        const { page: viewer, problems: viewerProblems } = await openGame(other, server.url);
+        await waitForState(viewer, 'the main menu', (dump) => isShown(dump, 'Canvas/Menu/MainMenu/LeaderboardButton'));
+        await tap(viewer, 'Canvas/Menu/MainMenu/LeaderboardButton');
+        const board = await waitForState(viewer, 'the leaderboard with the score', (dump) =>
+          dump.scene === 'Leaderboard' && textOf(dump, 'Canvas/Board/Scores').split('\n').includes(String(score)));
+        assert.ok(textOf(board, 'Canvas/Board/Names').startsWith('1. '), 'on a ranked line');
+        assert.deepEqual(viewerProblems, []);
+      } finally {
+        await other.close();
+      }
       assert.deepEqual(problems, []);
     } finally {
       await phone.close();
@@ -172,9 +179,10 @@ describe('the web build on a phone', () => {
       await tap(page, 'Canvas/Menu/MainMenu/RocketsButton');
       await waitForState(page, 'the rocket shop', (dump) => dump.scene === 'RocketShop');
       await tap(page, 'RightArrow');
+      // The shop's buy button rests at the spot "ButtonAir" while its rocket is in front.
       const atStinger = (dump) => {
         const button = findObject(dump, 'Buttons/BuyButtonStinger');
-        const spot = findObject(dump, 'Spots/ButtonGround');
+        const spot = findObject(dump, 'Spots/ButtonAir');
         return button && spot && button.position.every((v, i) => Math.abs(v - spot.position[i]) < 0.05);
       };
       await waitForState(page, 'the Stinger and its buy button in front', atStinger);
