@@ -22,28 +22,32 @@ function kindOf(url) {
   return match ? match[1] : 'other';
 }
 
-/// Bytes received from the network per kind of file while `during` runs, from the DevTools protocol:
-/// encodedDataLength counts what was sent (headers and compressed body); answers from the service worker
-/// or the memory cache are not counted.
-async function networkBytes(page, during) {
-  const session = await page.context().newCDPSession(page);
-  await session.send('Network.enable');
-  const requests = new Map();
-  session.on('Network.responseReceived', ({ requestId, response }) => {
-    requests.set(requestId, { url: response.url, fromWorker: response.fromServiceWorker,
-      encoding: response.headers['content-encoding'] || response.headers['Content-Encoding'] || 'identity' });
-  });
+/// Files are the build's; the API and the clock are the game talking to its server, not loading.
+const isGameServerCall = (path) => path.startsWith('/v1/') || path === '/Time.php' || path === '/health';
+
+/// Bytes received from the network per kind of build file while `during` runs, the page's and its service
+/// worker's requests alike (the worker fetches the build when it installs): each request's headers and
+/// body as sent, compressed. Answers the worker gives from its cache never reach the network and count 0.
+async function networkBytes(context, during) {
   const bytes = {};
   const files = [];
-  session.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => {
-    const request = requests.get(requestId);
-    if (!request || request.fromWorker || encodedDataLength === 0) return;
-    const kind = kindOf(request.url);
-    bytes[kind] = (bytes[kind] || 0) + encodedDataLength;
-    files.push({ path: new URL(request.url).pathname, encoding: request.encoding, bytes: encodedDataLength });
-  });
+  const pending = [];
+  const onFinished = (request) => pending.push((async () => {
+    const response = await request.response();
+    if (!response || response.fromServiceWorker()) return;
+    const path = new URL(request.url()).pathname;
+    if (isGameServerCall(path)) return;
+    const sizes = await request.sizes();
+    const sent = sizes.responseHeadersSize + sizes.responseBodySize;
+    const kind = kindOf(request.url());
+    bytes[kind] = (bytes[kind] || 0) + sent;
+    files.push({ path, by: request.serviceWorker() ? 'worker' : 'page', status: response.status(),
+      encoding: (await response.allHeaders())['content-encoding'] || 'identity', bytes: sent });
+  })());
+  context.on('requestfinished', onFinished);
   await during();
-  await session.detach();
+  context.off('requestfinished', onFinished);
+  await Promise.all(pending);
   return { bytes, files };
 }
 
@@ -103,12 +107,12 @@ async function main() {
   try {
     const phone = await newPhone(browser);
     const page = await phone.newPage();
-    const first = await networkBytes(page, async () => {
+    const first = await networkBytes(phone, async () => {
       await page.goto(server.url, { waitUntil: 'load' });
       await gameReady(page, { timeout: 120_000 });
       await page.evaluate(() => navigator.serviceWorker.ready);
     });
-    const repeat = await networkBytes(page, async () => {
+    const repeat = await networkBytes(phone, async () => {
       await page.reload({ waitUntil: 'load' });
       await gameReady(page, { timeout: 120_000 });
     });
@@ -119,14 +123,15 @@ async function main() {
     const total = Object.values(first.bytes).reduce((a, b) => a + b, 0);
     console.log('first start, bytes from the network (compressed, with headers):');
     for (const [kind, bytes] of Object.entries(first.bytes).sort()) console.log(`  ${kind.padEnd(12)} ${bytes}`);
-    for (const file of first.files.filter((f) => f.bytes > 50_000)) {
-      console.log(`    ${file.path} ${file.encoding} ${file.bytes}`);
+    for (const file of first.files.filter((f) => f.bytes > 20_000)) {
+      console.log(`    ${file.path} by the ${file.by}, ${file.encoding}: ${file.bytes}`);
     }
     console.log(`  wasm + script + data ${(game / MB).toFixed(2)} MB (target at most 3 MB): ${game <= 3 * MB ? 'met' : 'MISSED'}`);
     console.log(`  everything ${(total / MB).toFixed(2)} MB`);
     const repeatTotal = Object.values(repeat.bytes).reduce((a, b) => a + b, 0);
     const offPage = repeat.files.filter((f) => kindOf(`http://x${f.path}`) !== 'page');
-    console.log(`repeat start, bytes from the network: ${repeatTotal} (${JSON.stringify(repeat.files)})`);
+    console.log(`repeat start, bytes of build files from the network: ${repeatTotal}`);
+    for (const file of repeat.files) console.log(`    ${file.path} by the ${file.by}, ${file.status}: ${file.bytes}`);
     console.log(`  at most the entry page: ${offPage.length === 0 ? 'met' : 'MISSED'}`);
 
     const starts = [];

@@ -2,11 +2,15 @@
 // Each case is a fresh phone (its own storage and service workers) unless it is about what a phone keeps.
 
 import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { desktopPicture, runFrameOfRocketZ } from './lib/desktop.mjs';
-import { frames, holdTouch, launchBrowser, newPhone, openGame, pagePointOf, state, tap, waitForState, waitFrames }
+import { desktopPicture } from './lib/desktop.mjs';
+import { captureFrame, frames, holdTouch, launchBrowser, newPhone, openGame, pagePointAtFraction, state, tap, waitForState,
+  waitFrames }
   from './lib/game.mjs';
+import { PNG } from 'pngjs';
 import { decodePng, pictureDistance, pictureVariety } from './lib/picture.mjs';
 import { componentOf, fieldsOfOnly, findObject, isShown, objectAt, pref, textOf } from './lib/scene.mjs';
 import { startServer } from './lib/server.mjs';
@@ -14,7 +18,17 @@ import { startServer } from './lib/server.mjs';
 const SERVER = process.env.ORBITSLING_SERVER;
 const WEB_DIR = process.env.ORBITSLING_WEB_DIR;
 const DESKTOP = process.env.ORBITSLING_DESKTOP;
+/// Where the pictures compared go, to be looked at.
+const OUTPUT = process.env.ORBITSLING_TEST_OUTPUT;
 const LEADERBOARD = 9904;
+/// The desktop picture run's frame of the start screen: PLAY at frame 1, a second on.
+const START_SCREEN_FRAME = 61;
+// How far the browser's start screen may be from the desktop's, in mean block colour (0..255) and share of
+// blocks off by more than 48. Measured: 0.7 and none, from the coins' spin, the flames' particles and the
+// two rasterisers' edges. Faults are far above: a run frame with the bloom pass off is 26 from one with it,
+// the run in flight 60 from the start screen, the main menu 100.
+const PICTURE_MEAN_LIMIT = 3;
+const PICTURE_FAR_SHARE_LIMIT = 0.01;
 
 let server;
 let browser;
@@ -42,6 +56,9 @@ async function startRun(page) {
   await tap(page, 'Canvas/StartScreen/StartButton');
   return waitForState(page, 'the run to start', runStarted);
 }
+
+/// The uncaught exceptions among what a page reported (the first case looks at every console error).
+const exceptions = (problems) => problems.filter((problem) => problem.startsWith('exception:'));
 
 /// Yaw of the rocket in degrees, in -180..180.
 function yaw(dump) {
@@ -78,7 +95,7 @@ describe('the web build on a phone', () => {
       assert.ok(Math.abs(yaw(moving)) < 0.5, 'with no touch the rocket flies straight on');
       assert.equal(componentOf(rocket(moving), 'SpringJoint'), undefined, 'no cable before the touch');
 
-      const finger = await holdTouch(page, await pagePointOf(page, 'Canvas/StartScreen/StartButton'));
+      const finger = await holdTouch(page, await pagePointAtFraction(page, 0.5, 0.7));
       const held = await waitForState(page, 'the cable', (dump) => componentOf(rocket(dump), 'SpringJoint') !== undefined);
       const cable = componentOf(objectAt(held, 'Rocket/GrappleManager'), 'LineRenderer').fields.positions;
       assert.equal(cable.length, 2, 'the cable is drawn from the gun tip to the anchor');
@@ -96,7 +113,7 @@ describe('the web build on a phone', () => {
       const released = await waitForState(page, 'the cable to go',
         (dump) => componentOf(rocket(dump), 'SpringJoint') === undefined);
       assert.equal(componentOf(objectAt(released, 'Rocket/GrappleManager'), 'LineRenderer').fields.positions.length, 0);
-      assert.deepEqual(problems, []);
+      assert.deepEqual(exceptions(problems), []);
     } finally {
       await phone.close();
     }
@@ -107,20 +124,21 @@ describe('the web build on a phone', () => {
     try {
       const { page } = await openGame(phone, server.url);
       await startRun(page);
-      const point = await pagePointOf(page, 'Canvas/StartScreen/StartButton');
+      const point = await pagePointAtFraction(page, 0.5, 0.7);
       const finger = await holdTouch(page, point);
       const held = await waitForState(page, 'the cable', (dump) => componentOf(rocket(dump), 'SpringJoint') !== undefined);
       const anchor = fieldsOfOnly(held, 'GrapplingGun').grapplePoint;
-      const both = [{ x: point.x, y: point.y, id: 1 }, { x: point.x / 2, y: point.y / 2, id: 2 }];
-      await finger.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: both });
-      await waitFrames(page, 3);
-      await finger.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [both[0]] });
+      // The second finger lands and wanders over the screen while the first stays down.
+      const second = { x: point.x / 2, y: point.y / 3, id: 2 };
+      await finger.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...point, id: 1 }, second] });
+      await waitFrames(page, 2);
+      await finger.session.send('Input.dispatchTouchEvent',
+        { type: 'touchMove', touchPoints: [{ ...point, id: 1 }, { ...second, x: second.x + 60, y: second.y + 40 }] });
       await waitFrames(page, 3);
       const after = await state(page);
       const joint = componentOf(rocket(after), 'SpringJoint');
-      assert.ok(joint !== undefined || fieldsOfOnly(after, 'WallTouch').shake,
-        'lifting the second finger does not release the cable');
-      if (joint) assert.deepEqual(joint.fields.connectedAnchor, anchor, 'nor does it move the cable');
+      assert.ok(joint !== undefined || fieldsOfOnly(after, 'WallTouch').shake, 'the cable still holds');
+      if (joint) assert.deepEqual(joint.fields.connectedAnchor, anchor, 'on the same anchor');
       await finger.release();
     } finally {
       await phone.close();
@@ -155,11 +173,11 @@ describe('the web build on a phone', () => {
         const board = await waitForState(viewer, 'the leaderboard with the score', (dump) =>
           dump.scene === 'Leaderboard' && textOf(dump, 'Canvas/Board/Scores').split('\n').includes(String(score)));
         assert.ok(textOf(board, 'Canvas/Board/Names').startsWith('1. '), 'on a ranked line');
-        assert.deepEqual(viewerProblems, []);
+        assert.deepEqual(exceptions(viewerProblems), []);
       } finally {
         await other.close();
       }
-      assert.deepEqual(problems, []);
+      assert.deepEqual(exceptions(problems), []);
     } finally {
       await phone.close();
     }
@@ -196,7 +214,7 @@ describe('the web build on a phone', () => {
       const reloaded = await state(page);
       assert.equal(pref(reloaded, 'StingerBuy'), 2, 'the Stinger is still owned');
       assert.equal(pref(reloaded, 'Crystal'), 5, 'and the crystals left are still there');
-      assert.deepEqual(problems, []);
+      assert.deepEqual(exceptions(problems), []);
     } finally {
       await phone.close();
     }
@@ -224,27 +242,40 @@ describe('the web build on a phone', () => {
     }
   });
 
-  test('a picture of the run is the desktop game\'s picture of the same frame', { skip: !DESKTOP && 'no desktop game built' },
-    async () => {
+  test('the run\'s start screen is the desktop game\'s picture of it, and the run in flight is drawn',
+    { skip: !DESKTOP && 'no desktop game built' }, async () => {
       const phone = await newPhone(browser);
       try {
         const { page } = await openGame(phone, server.url);
-        await startRun(page);
-        // While the rocket is still on the first tile, nothing random has been laid ahead of it.
-        await waitForState(page, 'the rocket past the start', (dump) => rocket(dump).position[2] > 11);
-        const canvas = page.locator('canvas');
-        const before = await state(page);
-        const shot = decodePng(await canvas.screenshot());
-        const afterShot = await state(page);
-        const z = (rocket(before).position[2] + rocket(afterShot).position[2]) / 2;
-        const frame = runFrameOfRocketZ(z);
-        const reference = await desktopPicture({ binary: DESKTOP, width: shot.width, height: shot.height, frames: frame });
-        const variety = pictureVariety(shot);
-        assert.ok(variety.spread > 20 && variety.colours > 1000, `the picture is not blank (${JSON.stringify(variety)})`);
+        await waitForState(page, 'the main menu', (dump) => isShown(dump, 'Canvas/Menu/MainMenu/PlayButton'));
+        await tap(page, 'Canvas/Menu/MainMenu/PlayButton');
+        await waitForState(page, 'the start screen', (dump) => isShown(dump, 'Canvas/StartScreen/StartButton') &&
+          !isShown(dump, 'Canvas/Menu/MainMenu') && dump.time > 1);
+        // On the start screen nothing moves but the coins' spin and the flames, so the picture does not
+        // depend on how long the browser's frames took. In flight it does: the camera closes a fixed share
+        // of its distance to the rocket each frame, so it hangs further behind at the browser's frame rate
+        // than at the desktop picture run's 60 frames a second, and no frame of the two runs is the same.
+        const startScreen = await captureFrame(page);
+        const shot = decodePng(startScreen.png);
+        const reference = await desktopPicture({ binary: DESKTOP, width: shot.width, height: shot.height,
+          frames: START_SCREEN_FRAME, start: false });
+        if (OUTPUT) {
+          mkdirSync(OUTPUT, { recursive: true });
+          writeFileSync(join(OUTPUT, 'start-screen-browser.png'), PNG.sync.write(shot));
+          writeFileSync(join(OUTPUT, 'start-screen-desktop.png'), PNG.sync.write(reference));
+        }
         const distance = pictureDistance(shot, reference);
-        assert.ok(distance.mean < 14 && distance.farShare < 0.08,
-          `the browser's picture at rocket z ${z.toFixed(2)} is the desktop's of frame ${frame} ` +
-          `(${JSON.stringify(distance)})`);
+        assert.ok(distance.mean < PICTURE_MEAN_LIMIT && distance.farShare < PICTURE_FAR_SHARE_LIMIT,
+          `the browser's start screen is the desktop's (${JSON.stringify(distance)})`);
+
+        await tap(page, 'Canvas/StartScreen/StartButton');
+        await waitForState(page, 'the rocket under way', (dump) => runStarted(dump) && rocket(dump).position[2] > 12);
+        const flight = await captureFrame(page);
+        const flying = decodePng(flight.png);
+        if (OUTPUT) writeFileSync(join(OUTPUT, 'run-browser.png'), PNG.sync.write(flying));
+        const variety = pictureVariety(flying);
+        assert.ok(variety.spread > 20 && variety.colours > 1000, `the run is drawn, not blank (${JSON.stringify(variety)})`);
+        assert.ok(pictureDistance(flying, shot).mean > 4, 'and the picture moved on from the start screen');
       } finally {
         await phone.close();
       }

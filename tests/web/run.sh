@@ -13,5 +13,7 @@ if [[ -z "$ORBITSLING_DESKTOP" ]]; then
     echo "tests/web/run.sh: no desktop game built: the picture comparison is skipped" >&2
 fi
 ensure_node_packages
+# The pictures the picture case compares are kept here.
+export ORBITSLING_TEST_OUTPUT="${ORBITSLING_TEST_OUTPUT:-$web_root/build/web-tests}"
 cd "$web_root/tests/web"
 exec node --test --test-concurrency=1 --test-timeout=240000 "$@" game.test.mjs

@@ -28,7 +28,7 @@ export async function openGame(context, url, { timeout = 60_000 } = {}) {
   const page = await context.newPage();
   const problems = [];
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+    if (message.type() === 'error') problems.push(`console: ${message.text()} (${message.location().url})`);
   });
   page.on('pageerror', (error) => problems.push(`exception: ${error.message}`));
   await page.goto(url, { waitUntil: 'load', timeout });
@@ -67,6 +67,18 @@ export async function waitForState(page, what, predicate, { timeout = 30_000, in
   }
 }
 
+/// The picture of one frame and the state of that same frame. Taken in an animation-frame callback asked
+/// for now, which runs after the game's own callback of the next frame (asked for earlier) has drawn it, and
+/// before the browser shows and clears the canvas; a page screenshot would catch some later frame.
+export async function captureFrame(page) {
+  const { picture, dump } = await page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => {
+      resolve({ picture: document.querySelector('canvas').toDataURL('image/png'), dump: window.orbitsling.state() });
+    });
+  }));
+  return { png: Buffer.from(picture.slice(picture.indexOf(',') + 1), 'base64'), state: JSON.parse(dump) };
+}
+
 /// Waits until the game has run `count` more frames than it had.
 export async function waitFrames(page, count, { timeout = 30_000 } = {}) {
   const target = (await frames(page)) + count;
@@ -97,6 +109,12 @@ export async function pagePointOf(page, path) {
   const screen = { width: box.width, height: box.height };
   const isUi = object.components.some((component) => component.type === 'UiRect');
   return toPage(box, isUi ? screenPointOfUi(dump, path, screen) : screenPointOfObject(dump, path, screen));
+}
+
+/// A point on the game's canvas, given as fractions of its width and height from the top-left corner.
+export async function pagePointAtFraction(page, across, down) {
+  const box = await canvasBox(page);
+  return { x: box.left + across * box.cssWidth, y: box.top + down * box.cssHeight };
 }
 
 /// A finger's tap on the control or object at `path`.
