@@ -150,8 +150,11 @@ describe('the web build on a phone', () => {
     try {
       const { page, problems } = await openGame(phone, server.url);
       await startRun(page);
-      const dead = await waitForState(page, 'the rocket to hit a wall', (dump) =>
-        fieldsOfOnly(dump, 'WallTouch').shake && isShown(dump, 'Canvas/DeathScreen/RestartButton'), { timeout: 60_000 });
+      // The death screen comes up with the wall contact and shows the run's score a moment later.
+      const dead = await waitForState(page, 'the death screen with the run\'s score', (dump) =>
+        fieldsOfOnly(dump, 'WallTouch').shake && isShown(dump, 'Canvas/DeathScreen/RestartButton') &&
+        textOf(dump, 'Canvas/DeathScreen/Score') === String(fieldsOfOnly(dump, 'PointTrigger').PointScore),
+      { timeout: 60_000 });
       const score = Number(textOf(dead, 'Canvas/DeathScreen/Score'));
       assert.ok(score > 0, 'the straight flight past the first coins scores');
       assert.equal(pref(dead, 'Highscore'), score);
