@@ -49,12 +49,19 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     native, web = (json.load(open(path)) for path in sys.argv[1:])
-    for a, b in zip(states_along(native), states_along(web)):
+    pairs = list(zip(states_along(native), states_along(web)))
+    for index, (a, b) in enumerate(pairs):
         diff = differences(a, b)
         if diff:
-            print(f"the two part by frame {a.get('frame')} (time {a.get('time')}): {len(diff)} values differ, first:")
+            since = pairs[index - 1][0].get("frame") if index > 0 else 0
+            print(f"the two part after frame {since}, by frame {a.get('frame')}: {len(diff)} values differ, first:")
             fa, fb = keyed(a), keyed(b)
             for key in diff[:12]:
+                print(f"  {key}: native {fa.get(key)!r}, web {fb.get(key)!r}")
+            end = differences(*pairs[-1])
+            fa, fb = keyed(pairs[-1][0]), keyed(pairs[-1][1])
+            print(f"at the end (frame {pairs[-1][0].get('frame')}) {len(end)} values differ, first:")
+            for key in end[:12]:
                 print(f"  {key}: native {fa.get(key)!r}, web {fb.get(key)!r}")
             return 1
     print(f"same state at the end (frame {native.get('frame')}) and at every dump along the way")

@@ -45,7 +45,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("native")
     parser.add_argument("wasm")
-    parser.add_argument("--frames", type=int, default=18000, help="frames timed (default 18000, 5 minutes)")
+    # Long by default: node first runs the wasm compiled quickly and only some seconds in the optimised
+    # code, so a short run charges that start to every frame.
+    parser.add_argument("--frames", type=int, default=72000, help="frames timed (default 72000, 20 minutes)")
     parser.add_argument("--seed", type=int, default=7)
     args = parser.parse_args()
     native = [args.native]
