@@ -54,6 +54,15 @@ async function networkBytes(context, during) {
 // Injected before the page's own scripts: times WebAssembly compilation, and the moment the first frame ran.
 function timingProbe() {
   const marks = (window.__startMarks = {});
+  // The game's first log line says its main() is running: before it the runtime starts, after it the first
+  // scene loads and its first frame runs.
+  for (const level of ['log', 'info', 'warn']) {
+    const original = console[level];
+    console[level] = function noted(...args) {
+      if (marks.firstLogLine === undefined) marks.firstLogLine = performance.now();
+      return original.apply(this, args);
+    };
+  }
   for (const name of ['instantiateStreaming', 'compileStreaming', 'instantiate', 'compile']) {
     const original = WebAssembly[name];
     if (!original) continue;
@@ -142,12 +151,13 @@ async function main() {
       'wasm download': starts.map((s) => s.wasmEnd - s.wasmStart),
       'wasm compile': starts.map((s) => s.compileEnded - Math.max(s.compileBegan, s.wasmEnd ?? s.compileBegan)),
       'data download': starts.map((s) => s.dataEnd - s.dataStart),
-      'after the last file to the first frame': starts.map((s) =>
-        s.readyAt - Math.max(s.compileEnded ?? 0, s.dataEnd ?? 0, s.wasmEnd ?? 0)),
+      'after the last file to the game\'s main()': starts.map((s) =>
+        s.firstLogLine - Math.max(s.compileEnded ?? 0, s.dataEnd ?? 0, s.wasmEnd ?? 0)),
+      'main() to the first frame (scene, first draw)': starts.map((s) => s.readyAt - s.firstLogLine),
     };
     console.log(`time to the first frame, median of ${STARTS} fresh starts: ${median(starts.map((s) => s.readyAt)).toFixed(0)} ms` +
       ` (min ${Math.min(...starts.map((s) => s.readyAt)).toFixed(0)}, max ${Math.max(...starts.map((s) => s.readyAt)).toFixed(0)})`);
-    for (const [phase, values] of Object.entries(phases)) console.log(`  ${phase.padEnd(40)} ${median(values).toFixed(0)} ms`);
+    for (const [phase, values] of Object.entries(phases)) console.log(`  ${phase.padEnd(48)} ${median(values).toFixed(0)} ms`);
   } finally {
     await browser.close();
     await server.stop();
