@@ -7,10 +7,10 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { desktopPicture } from './lib/desktop.mjs';
-import { captureFrame, frames, holdTouch, launchBrowser, newPhone, openGame, pagePointAtFraction, state, tap, waitForState,
-  waitFrames }
-  from './lib/game.mjs';
 import { PNG } from 'pngjs';
+
+import { captureFrame, frames, holdTouch, launchBrowser, newPhone, openGame, pagePointAtFraction, state, tap,
+  waitForState, waitFrames } from './lib/game.mjs';
 import { decodePng, pictureDistance, pictureVariety } from './lib/picture.mjs';
 import { componentOf, fieldsOfOnly, findObject, isShown, objectAt, pref, textOf } from './lib/scene.mjs';
 import { startServer } from './lib/server.mjs';
@@ -56,6 +56,9 @@ async function startRun(page) {
   await tap(page, 'Canvas/StartScreen/StartButton');
   return waitForState(page, 'the run to start', runStarted);
 }
+
+/// Guest sessions the server has answered so far, from its request log.
+const sessionsOpened = () => server.log().split('\n').filter((line) => /POST \/v1\/session 200/.test(line)).length;
 
 /// The uncaught exceptions among what a page reported (the first case looks at every console error).
 const exceptions = (problems) => problems.filter((problem) => problem.startsWith('exception:'));
@@ -210,13 +213,20 @@ describe('the web build on a phone', () => {
       await tap(page, 'Buttons/BuyButtonStinger');
       const bought = await waitForState(page, 'the Stinger bought', (dump) => pref(dump, 'StingerBuy') === 2);
       assert.equal(pref(bought, 'Crystal'), 5, 'the Stinger cost 20 of the 25 crystals');
+      const player = pref(bought, 'PlayerID');
+      assert.ok(player, 'the guest has its player id from the server');
 
+      const sessionsBefore = sessionsOpened();
       await page.reload({ waitUntil: 'load' });
       await page.waitForFunction(() => window.orbitsling !== undefined, null, { polling: 100, timeout: 60_000 });
       await page.evaluate(() => window.orbitsling.ready);
       const reloaded = await state(page);
       assert.equal(pref(reloaded, 'StingerBuy'), 2, 'the Stinger is still owned');
       assert.equal(pref(reloaded, 'Crystal'), 5, 'and the crystals left are still there');
+      // The guest identity is kept too: the session the reloaded game opens is the same player's.
+      await waitForState(page, 'the session after the reload', () => sessionsOpened() > sessionsBefore);
+      await waitFrames(page, 5);
+      assert.equal(pref(await state(page), 'PlayerID'), player, 'the same player comes back');
       assert.deepEqual(exceptions(problems), []);
     } finally {
       await phone.close();
@@ -236,6 +246,7 @@ describe('the web build on a phone', () => {
       await page.waitForFunction(() => window.orbitsling !== undefined, null, { polling: 100, timeout: 60_000 });
       await page.evaluate(() => window.orbitsling.ready);
       assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker serves the page');
+      await assert.rejects(page.evaluate(() => fetch('/health')), 'the network is off');
       const started = await startRun(page);
       const z0 = rocket(started).position[2];
       await waitForState(page, 'the offline run to fly on', (dump) => rocket(dump).position[2] > z0 + 2);
