@@ -87,6 +87,39 @@ describe('the web build on a phone', () => {
     }
   });
 
+  test('the page can be installed: its manifest names the game and lists the icons the game drew', async () => {
+    const phone = await newPhone(browser);
+    try {
+      const { page } = await openGame(phone, server.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const session = await phone.newCDPSession(page);
+      const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+      // A test browser's contexts are private windows, which never install; nothing else may stand in the way.
+      assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), []);
+      const { url, errors, data } = await session.send('Page.getAppManifest');
+      assert.deepEqual(errors, [], 'the manifest reads without a problem');
+      const manifest = JSON.parse(data);
+      assert.equal(manifest.name, 'Orbitsling');
+      const wanted = [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']];
+      for (const [sizes, purpose] of wanted) {
+        const icon = manifest.icons.find((entry) => entry.sizes === sizes && (entry.purpose || 'any').split(' ').includes(purpose));
+        assert.ok(icon, `an icon of ${sizes} for ${purpose}`);
+        const response = await fetch(new URL(icon.src, url));
+        assert.equal(response.status, 200);
+        assert.equal(response.headers.get('content-type'), 'image/png');
+        const png = decodePng(Buffer.from(await response.arrayBuffer()));
+        assert.equal(`${png.width}x${png.height}`, sizes, `${icon.src} is the size the manifest says`);
+        // Launchers crop maskable icons to their own shape: the background must reach every edge.
+        let transparent = 0;
+        for (let i = 3; i < png.data.length; i += 4) if (png.data[i] < 255) transparent++;
+        assert.equal(transparent, 0, `${icon.src} is opaque to its edges`);
+        assert.ok(pictureVariety(png).colours > 1000, `${icon.src} is a picture, not a flat square`);
+      }
+    } finally {
+      await phone.close();
+    }
+  });
+
   test('PLAY and START by touch begin a run; holding a touch draws the cable and turns the rocket', async () => {
     const phone = await newPhone(browser);
     try {
