@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 import { desktopPicture } from './lib/desktop.mjs';
 import { PNG } from 'pngjs';
 
-import { captureFrame, frames, holdTouch, launchBrowser, newPhone, openGame, pagePointAtFraction, state, tap,
+import { captureFrame, frames, holdTouch, launchBrowser, newPhone, openGame, pagePointAtFraction, PHONE, state, tap,
   waitForState, waitFrames } from './lib/game.mjs';
 import { decodePng, pictureDistance, pictureVariety } from './lib/picture.mjs';
 import { componentOf, fieldsOfOnly, findObject, isShown, objectAt, pref, textOf } from './lib/scene.mjs';
@@ -115,6 +115,52 @@ describe('the web build on a phone', () => {
         assert.equal(transparent, 0, `${icon.src} is opaque to its edges`);
         assert.ok(pictureVariety(png).colours > 1000, `${icon.src} is a picture, not a flat square`);
       }
+    } finally {
+      await phone.close();
+    }
+  });
+
+  test('the page stays put under a finger and the game follows a turn of the phone', async () => {
+    // A phone of 3 device pixels per CSS pixel: the canvas is capped at 2, which keeps frames quick.
+    const phone = await newPhone(browser, { deviceScaleFactor: 3 });
+    try {
+      const { page, problems } = await openGame(phone, server.url);
+      const drawn = () => page.evaluate(() => {
+        const canvas = document.querySelector('canvas');
+        return { width: canvas.width, height: canvas.height, cssWidth: innerWidth, cssHeight: innerHeight,
+          scrollX, scrollY, zoom: visualViewport.scale, selected: String(getSelection()) };
+      });
+      const portrait = await drawn();
+      assert.deepEqual([portrait.width, portrait.height], [portrait.cssWidth * 2, portrait.cssHeight * 2]);
+
+      await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+      await page.waitForFunction(() => document.querySelector('canvas').width > document.querySelector('canvas').height,
+        null, { polling: 'raf' });
+      await waitFrames(page, 5);
+      const landscape = await drawn();
+      assert.deepEqual([landscape.width, landscape.height], [landscape.cssWidth * 2, landscape.cssHeight * 2]);
+      await page.setViewportSize(PHONE);
+      await page.waitForFunction(() => document.querySelector('canvas').height > document.querySelector('canvas').width,
+        null, { polling: 'raf' });
+      // The game lays its screen out for the new size: PLAY is still where a finger finds it.
+      await startRun(page);
+      // A swipe, a long press and a pinch, as a player's fingers wander during a run.
+      const session = await phone.newCDPSession(page);
+      const touch = (type, touchPoints) => session.send('Input.dispatchTouchEvent', { type, touchPoints });
+      await touch('touchStart', [{ x: 130, y: 400, id: 1 }]);
+      for (let y = 380; y >= 60; y -= 40) await touch('touchMove', [{ x: 130, y, id: 1 }]);
+      await touch('touchEnd', []);
+      await touch('touchStart', [{ x: 135, y: 240, id: 1 }]);
+      await waitFrames(page, 12);
+      await touch('touchEnd', []);
+      await touch('touchStart', [{ x: 120, y: 240, id: 1 }, { x: 150, y: 240, id: 2 }]);
+      await touch('touchMove', [{ x: 30, y: 240, id: 1 }, { x: 240, y: 240, id: 2 }]);
+      await touch('touchEnd', []);
+      await waitFrames(page, 3);
+      const after = await drawn();
+      assert.deepEqual([after.scrollX, after.scrollY, after.zoom, after.selected], [0, 0, 1, ''],
+        'no scroll, no zoom, nothing selected');
+      assert.deepEqual(exceptions(problems), []);
     } finally {
       await phone.close();
     }
