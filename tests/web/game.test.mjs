@@ -35,7 +35,9 @@ let browser;
 
 before(async () => {
   assert.ok(SERVER && WEB_DIR, 'run through tests/web/run.sh, which finds the server and the web build');
-  [server, browser] = await Promise.all([startServer({ binary: SERVER, webDir: WEB_DIR }), launchBrowser()]);
+  // One after the other, so that when one fails to start the other is already there for after() to end.
+  server = await startServer({ binary: SERVER, webDir: WEB_DIR });
+  browser = await launchBrowser();
 });
 
 after(async () => {

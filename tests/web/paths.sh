@@ -15,6 +15,12 @@ first_built() {
 export ORBITSLING_WEB_DIR="${ORBITSLING_WEB_DIR:-$web_root/build/web/dist}"
 export ORBITSLING_SERVER="${ORBITSLING_SERVER:-$(first_built build/release/server/orbitsling-server build/debug/server/orbitsling-server)}"
 export ORBITSLING_DESKTOP="${ORBITSLING_DESKTOP:-$(first_built build/release/src/app/orbitsling build/debug/src/app/orbitsling)}"
+# The tests run from their own folder: paths given relative to where the script was started are made whole.
+for variable in ORBITSLING_WEB_DIR ORBITSLING_SERVER ORBITSLING_DESKTOP; do
+    if [[ -n "${!variable}" ]]; then
+        export "$variable=$(realpath -m "${!variable}")"
+    fi
+done
 
 # Installs the npm packages of the lockfile when they are missing or older than it.
 ensure_node_packages() {
