@@ -20,6 +20,9 @@ packages=(
 # The game server's HTTP front (Beast and Asio, header-only; TLS through OpenSSL) and its TLS check.
 server_front_packages=(libboost-dev libssl-dev testssl.sh)
 packages+=("${server_front_packages[@]}")
+# The game server checks players' names with ICU (normalisation, character classes, look-alike skeletons).
+name_packages=(libicu-dev)
+packages+=("${name_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -261,11 +261,12 @@ ApiResponse GameApi::setName(const ApiRequest& request) {
         throw ApiFailure{400, "invalid_field", "the field \"name\" must be text"};
     }
     const auto& text = name.get_ref<const std::string&>();
-    if (const auto refusal = checkName(text)) {
-        throw ApiFailure{422, refusal->code, refusal->message};
+    const CheckedName checked = checkName(text);
+    if (checked.refusal) {
+        throw ApiFailure{422, checked.refusal->code, checked.refusal->message};
     }
-    storage_.setPlayerName(caller.playerId, text);
-    return jsonAnswer({{"name", text}});
+    storage_.setPlayerName(caller.playerId, checked.held);
+    return jsonAnswer({{"name", checked.held}});
 }
 
 ApiResponse GameApi::submitScore(const ApiRequest& request, std::int32_t leaderboardId) {
