@@ -4,7 +4,11 @@
 #include "server/Secrets.h"
 #include "server/TimeText.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
+#include <bitset>
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,16 +18,22 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t kMinDeviceIdBytes = 10;
-constexpr std::size_t kMaxDeviceIdBytes = 128;
+// The game makes a device id of 32 lowercase hex digits from 128 random bits; a shorter or readable id
+// would be guessed, and whoever guesses it plays as that player.
+constexpr std::size_t kMinDeviceIdDigits = 32;
+constexpr std::size_t kMaxDeviceIdDigits = 128;
+// 32 random hex digits show fewer than six different digits about once in 10^12 ids; "0000...",
+// "abab..." and the like do so always.
+constexpr std::size_t kMinDistinctDeviceIdDigits = 6;
 constexpr std::int64_t kMaxScore = 1'000'000'000;
 constexpr int kMaxTopCount = 100;
 constexpr int kTokenBytes = 32;
 constexpr int kPublicUidBytes = 8;
-// Expired sessions are kept a while, so a late client hears "session_expired" and starts anew rather
-// than "invalid_session"; every so many new sessions the older ones are dropped.
-constexpr std::int64_t kExpiredSessionGraceSeconds = 30 * 24 * 60 * 60;
-constexpr std::uint64_t kSessionsBetweenCleanups = 1000;
+// Abuse-limit buckets unused this long are full again under any rule worth having.
+constexpr double kBucketMemorySeconds = 24 * 60 * 60;
+// Removals go in batches, so no request that runs them waits long; a few batches a round.
+constexpr int kRemovalBatchesPerRound = 10;
+constexpr std::int64_t kRemovalBatch = 1000;
 
 /// A refused request; handle() turns it into the error answer.
 struct ApiFailure {
@@ -76,6 +86,39 @@ std::optional<std::string> bearerToken(const std::string& authorization) {
     return authorization.substr(kScheme.size());
 }
 
+bool wellMadeDeviceId(const std::string& id) {
+    if (id.size() < kMinDeviceIdDigits || id.size() > kMaxDeviceIdDigits) {
+        return false;
+    }
+    std::bitset<16> seen;
+    for (const char c : id) {
+        if (c >= '0' && c <= '9') {
+            seen.set(static_cast<std::size_t>(c - '0'));
+        } else if (c >= 'a' && c <= 'f') {
+            seen.set(static_cast<std::size_t>(c - 'a' + 10));
+        } else {
+            return false;
+        }
+    }
+    return seen.count() >= kMinDistinctDeviceIdDigits;
+}
+
+/// The part of a client address one subscriber holds: the address for IPv4, the /64 network for IPv6
+/// (a single home or phone is given a whole /64 and picks addresses in it at will).
+std::string addressGroup(const std::string& address) {
+    in6_addr ip6{};
+    if (inet_pton(AF_INET6, address.c_str(), &ip6) != 1) {
+        return address;
+    }
+    if (IN6_IS_ADDR_V4MAPPED(&ip6)) {
+        return address.substr(address.rfind(':') + 1);
+    }
+    std::fill(std::begin(ip6.s6_addr) + 8, std::end(ip6.s6_addr), 0);
+    char text[INET6_ADDRSTRLEN];
+    inet_ntop(AF_INET6, &ip6, text, sizeof text);
+    return std::string(text) + "/64";
+}
+
 json nameValue(const std::optional<std::string>& name) {
     return name ? json(*name) : json(nullptr);
 }
@@ -99,14 +142,21 @@ struct GameApi::Route {
 };
 
 GameApi::GameApi(Storage& storage, ServerClock& clock, ApiSettings settings, LogLine log)
-    : storage_(storage), clock_(clock), settings_(settings), log_(std::move(log)),
-      submitLimiter_(settings.submitsPerSecond, settings.submitBurst) {}
+    : storage_(storage), clock_(clock), settings_(settings), log_(std::move(log)) {}
 
 ApiResponse GameApi::handle(const ApiRequest& request) {
     try {
+        // /Time.php never touches storage, not even for upkeep.
+        if (request.path != "/Time.php") {
+            maintainIfDue();
+        }
         return dispatch(request);
     } catch (const ApiFailure& failure) {
         return errorAnswer(failure.status, failure.code, failure.message);
+    } catch (const StorageUnavailable& error) {
+        log_(std::string("storage unavailable: ") + error.what());
+        return errorAnswer(503, "storage_unavailable",
+                           "the server's storage did not answer in time; try again later");
     } catch (const StorageError& error) {
         log_(std::string("storage error: ") + error.what());
         return errorAnswer(500, "storage_error", "the server could not use its storage; try again later");
@@ -232,20 +282,23 @@ ApiResponse GameApi::startSession(const ApiRequest& request) {
         throw ApiFailure{400, "invalid_field", "the field \"device_id\" must be text"};
     }
     const auto& device = deviceId.get_ref<const std::string&>();
-    if (device.size() < kMinDeviceIdBytes || device.size() > kMaxDeviceIdBytes) {
-        throw ApiFailure{400, "invalid_field",
-                         "the field \"device_id\" must be 10 to 128 bytes long, not " +
-                             std::to_string(device.size())};
+    if (!wellMadeDeviceId(device)) {
+        throw ApiFailure{
+            400, "invalid_field",
+            "the field \"device_id\" must be 32 to 128 lowercase hex digits from a random source "
+            "(128 bits or more), as the game makes it"};
     }
-    const PlayerRecord player = storage_.playerForDevice(digestHex(device), randomHex(kPublicUidBytes));
+    takeFromBucket("session-address:" + addressGroup(request.clientAddress), settings_.sessionsPerAddress,
+                   "new sessions from this address");
+    const std::string deviceDigest = digestHex(device);
+    takeFromBucket("session-device:" + deviceDigest, settings_.sessionsPerDevice,
+                   "new sessions for this device");
+    const PlayerRecord player = storage_.playerForDevice(deviceDigest, randomHex(kPublicUidBytes));
     const std::string token = randomHex(kTokenBytes);
     const std::int64_t now = clock_.now();
     const std::int64_t expiresAt = now + settings_.sessionSeconds;
     storage_.addSession(digestHex(token), {player.playerId, expiresAt});
 
-    if (++sessionsStarted_ % kSessionsBetweenCleanups == 0) {
-        storage_.dropSessionsExpiredBefore(now - kExpiredSessionGraceSeconds);
-    }
     return jsonAnswer({{"player_id", player.playerId},
                        {"public_uid", player.publicUid},
                        {"token", token},
@@ -265,15 +318,15 @@ ApiResponse GameApi::setName(const ApiRequest& request) {
     if (checked.refusal) {
         throw ApiFailure{422, checked.refusal->code, checked.refusal->message};
     }
+    // Only names that would be held count: a player trying names the gate refuses is not held back.
+    takeFromBucket("name:" + std::to_string(caller.playerId), settings_.nameChanges, "name changes");
     storage_.setPlayerName(caller.playerId, checked.held);
     return jsonAnswer({{"name", checked.held}});
 }
 
 ApiResponse GameApi::submitScore(const ApiRequest& request, std::int32_t leaderboardId) {
     const Caller caller = authenticate(storage_, clock_, request);
-    if (!submitLimiter_.allow(caller.tokenDigest)) {
-        throw ApiFailure{429, "rate_limited", "too many score submissions from this session; wait a moment"};
-    }
+    takeFromBucket("submit:" + std::to_string(caller.playerId), settings_.submissions, "score submissions");
     const json body = parseObject(request.body);
     const json& score = requiredField(body, "score");
     if (!score.is_number_integer()) {
@@ -325,6 +378,7 @@ ApiResponse GameApi::topScores(const ApiRequest& request, std::int32_t leaderboa
 
 ApiResponse GameApi::ownRank(const ApiRequest& request, std::int32_t leaderboardId) {
     const Caller caller = authenticate(storage_, clock_, request);
+    takeFromBucket("rank:" + std::to_string(caller.playerId), settings_.rankReads, "own-rank reads");
     requireLeaderboard(storage_, leaderboardId);
     const RankedScore held = storage_.rankOf(leaderboardId, caller.playerId);
     return jsonAnswer({{"rank", held.rank}, {"score", held.score}});
@@ -342,7 +396,59 @@ ApiResponse GameApi::health() {
         return errorAnswer(503, "storage_unavailable",
                            "the server's " + storage_.kind() + " storage does not answer");
     }
+    // A storage that answers but cannot write (a full disk) loses every player's score: a load balancer
+    // must send them elsewhere.
+    try {
+        storage_.checkWritable();
+    } catch (const StorageError& error) {
+        log_(std::string("health check: ") + error.what());
+        return errorAnswer(503, "storage_unavailable",
+                           "the server's " + storage_.kind() + " storage cannot be written");
+    }
     return jsonAnswer({{"status", "ok"}, {"storage", storage_.kind()}});
+}
+
+void GameApi::maintainIfDue() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    auto due = nextMaintenance_.load();
+    if (now < due || !nextMaintenance_.compare_exchange_strong(
+                         due, now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(settings_.maintenanceSeconds))
+                                        .count())) {
+        return;
+    }
+    try {
+        const std::int64_t serverNow = clock_.now();
+        const auto sessions = storage_.dropSessionsExpiredBefore(
+            serverNow - static_cast<std::int64_t>(settings_.expiredSessionGraceSeconds));
+        std::int64_t guests = 0;
+        for (int batch = 0; batch < kRemovalBatchesPerRound; ++batch) {
+            const std::int64_t removed = storage_.removeIdleGuests(
+                serverNow - static_cast<std::int64_t>(settings_.guestRetentionSeconds));
+            guests += removed;
+            if (removed < kRemovalBatch) {
+                break;
+            }
+        }
+        const double realNow =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        storage_.forgetBucketsUnusedSince(realNow - kBucketMemorySeconds);
+        if (sessions > 0 || guests > 0) {
+            log_("removed " + std::to_string(sessions) + " expired sessions and " + std::to_string(guests) +
+                 " guest players who never named themselves nor scored");
+        }
+    } catch (const StorageError& error) {
+        log_(std::string("storage maintenance: ") + error.what());
+    }
+}
+
+void GameApi::takeFromBucket(const std::string& key, const BucketRule& rule, std::string_view what) {
+    // Real time, not the test clock: a fixed clock would never refill a bucket.
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (!storage_.takeFromBucket(key, rule, now)) {
+        throw ApiFailure{429, "rate_limited", "too many " + std::string(what) + "; wait a moment"};
+    }
 }
 
 ApiResponse GameApi::setTestClock(const ApiRequest& request) {

@@ -3,7 +3,6 @@
 /// refused request gets a status and a JSON body {"error": {"code": ..., "message": ...}}.
 /// docs/server-api.md describes the routes.
 
-#include "server/RateLimiter.h"
 #include "server/ServerClock.h"
 #include "server/Storage.h"
 
@@ -35,8 +34,22 @@ struct ApiResponse {
 struct ApiSettings {
     std::int64_t sessionSeconds = 24 * 60 * 60; ///< how long a session token lasts
     bool allowTestClock = false;                ///< serve POST /test/clock
-    double submitsPerSecond = 1.0;              ///< refill of each session's submission bucket
-    double submitBurst = 10.0;                  ///< submissions a session may make at once
+    // Abuse limits. Each is a bucket per client address, device or player (never per token, which a
+    // client can renew at will), kept where the storage keeps them: shared by every process on one
+    // PostgreSQL database.
+    BucketRule sessionsPerAddress{1.0, 60.0};     ///< new sessions from one address (IPv6: its /64)
+    BucketRule sessionsPerDevice{1.0 / 10, 10.0}; ///< new sessions for one device id
+    BucketRule submissions{1.0, 10.0};            ///< score submissions of one player
+    BucketRule nameChanges{1.0 / 60, 5.0};        ///< name changes of one player
+    BucketRule rankReads{2.0, 30.0};              ///< reads of one player's own rank
+
+    /// Expired sessions are kept this long, so a late client hears session_expired and starts anew
+    /// rather than invalid_session, then removed.
+    double expiredSessionGraceSeconds = 7 * 24 * 60 * 60;
+    /// Players who never named themselves nor scored are removed this long after their last session
+    /// ended: nothing of theirs is lost, a returning device is simply a new player.
+    double guestRetentionSeconds = 30 * 24 * 60 * 60;
+    double maintenanceSeconds = 60; ///< how often the removals run
 };
 
 /// The error body for a status and code, also for errors the transport answers by itself.
@@ -70,13 +83,17 @@ private:
     ApiResponse serverTime();
     ApiResponse health();
     ApiResponse setTestClock(const ApiRequest& request);
+    /// Removes expired sessions, idle guests and stale buckets, when it is time to.
+    void maintainIfDue();
+    /// Throws the 429 answer when the bucket is empty.
+    void takeFromBucket(const std::string& key, const BucketRule& rule, std::string_view what);
 
     Storage& storage_;
     ServerClock& clock_;
     ApiSettings settings_;
     LogLine log_;
-    RateLimiter submitLimiter_;
-    std::atomic<std::uint64_t> sessionsStarted_{0};
+    /// Steady-clock ticks after which the next request removes what has expired.
+    std::atomic<std::int64_t> nextMaintenance_{0};
 };
 
 } // namespace orbit::server

@@ -4,10 +4,14 @@
 #include "server/RankBuckets.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <libpq-fe.h>
 #include <limits>
 #include <mutex>
+#include <poll.h>
+#include <string_view>
 #include <utility>
 
 namespace orbit::server {
@@ -46,6 +50,17 @@ CREATE TABLE IF NOT EXISTS rank_counts (
     PRIMARY KEY (leaderboard_id, level, bucket)
 );
 CREATE SEQUENCE IF NOT EXISTS score_reached;
+CREATE TABLE IF NOT EXISTS limit_buckets (
+    key TEXT PRIMARY KEY,
+    tokens DOUBLE PRECISION NOT NULL,
+    updated DOUBLE PRECISION NOT NULL
+);
+CREATE INDEX IF NOT EXISTS limit_buckets_by_age ON limit_buckets(updated);
+ALTER TABLE players ADD COLUMN IF NOT EXISTS created BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions(player_id, expires_at);
+CREATE INDEX IF NOT EXISTS scores_by_player ON scores(player_id);
+CREATE TABLE IF NOT EXISTS health (id INTEGER PRIMARY KEY, checks BIGINT NOT NULL);
+INSERT INTO health(id, checks) VALUES (1, 0) ON CONFLICT DO NOTHING;
 )sql";
 
 struct Prepared {
@@ -55,11 +70,25 @@ struct Prepared {
 
 constexpr Prepared kStatements[] = {
     {"find_player", "SELECT id, public_uid, name FROM players WHERE device_digest = $1"},
-    {"insert_player", "INSERT INTO players(device_digest, public_uid) VALUES ($1, $2)"
+    {"insert_player", "INSERT INTO players(device_digest, public_uid, created)"
+                      " VALUES ($1, $2, extract(epoch FROM now())::bigint)"
                       " ON CONFLICT (device_digest) DO NOTHING"},
     {"add_session", "INSERT INTO sessions(token_digest, player_id, expires_at) VALUES ($1, $2, $3)"},
     {"find_session", "SELECT player_id, expires_at FROM sessions WHERE token_digest = $1"},
     {"drop_sessions", "DELETE FROM sessions WHERE expires_at < $1"},
+    // Players who never named themselves nor scored, made before $1 and with no session expiring after it.
+    {"idle_guest_sessions",
+     "DELETE FROM sessions WHERE player_id IN (SELECT id FROM players p WHERE name IS NULL AND created < $1"
+     " AND NOT EXISTS (SELECT 1 FROM scores s WHERE s.player_id = p.id)"
+     " AND NOT EXISTS (SELECT 1 FROM sessions t WHERE t.player_id = p.id AND t.expires_at >= $1) LIMIT "
+     "1000)"},
+    {"idle_guests",
+     "DELETE FROM players WHERE id IN (SELECT id FROM players p WHERE name IS NULL AND created < $1"
+     " AND NOT EXISTS (SELECT 1 FROM scores s WHERE s.player_id = p.id)"
+     " AND NOT EXISTS (SELECT 1 FROM sessions t WHERE t.player_id = p.id AND t.expires_at >= $1) LIMIT "
+     "1000)"},
+    {"forget_buckets", "DELETE FROM limit_buckets WHERE updated < $1"},
+    {"health", "UPDATE health SET checks = checks + 1 WHERE id = 1"},
     {"set_name", "UPDATE players SET name = $2 WHERE id = $1"},
     {"board_exists", "SELECT 1 FROM leaderboards WHERE id = $1"},
     {"lock_player", "SELECT 1 FROM players WHERE id = $1 FOR UPDATE"},
@@ -75,6 +104,16 @@ constexpr Prepared kStatements[] = {
              " AND (reached < $3 OR (reached = $3 AND player_id < $4))"},
     {"above", "SELECT COALESCE(SUM(players), 0) FROM rank_counts"
               " WHERE leaderboard_id = $1 AND level = $2 AND bucket > $3 AND bucket < $4"},
+    // One statement takes a use or refuses, under the row's lock, so processes never both take the last.
+    // A refusal leaves the row as it was: its refill still counts from the last use taken.
+    {"take_token", "INSERT INTO limit_buckets(key, tokens, updated) VALUES ($1, $3::float8 - 1, $4)"
+                   " ON CONFLICT (key) DO UPDATE SET"
+                   " tokens = LEAST($3::float8, limit_buckets.tokens"
+                   "   + GREATEST(0, $4::float8 - limit_buckets.updated) * $2::float8) - 1,"
+                   " updated = GREATEST(limit_buckets.updated, $4::float8)"
+                   " WHERE LEAST($3::float8, limit_buckets.tokens"
+                   "   + GREATEST(0, $4::float8 - limit_buckets.updated) * $2::float8) >= 1"
+                   " RETURNING tokens"},
     {"top",
      "SELECT s.player_id, " GUEST_NAME_SQL ", s.score FROM scores s JOIN players p ON p.id = s.player_id"
      " WHERE s.leaderboard_id = $1 ORDER BY s.score DESC, s.reached, s.player_id LIMIT $2"},
@@ -83,39 +122,61 @@ constexpr Prepared kStatements[] = {
 using ResultHandle = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 std::string describe(PGconn* connection) {
-    std::string message = PQerrorMessage(connection);
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+    std::string message = connection ? PQerrorMessage(connection) : "the connection was given up";
+    // One log line per request: libpq's messages may run over several lines.
+    for (char& c : message) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            c = ' ';
+        }
+    }
+    while (!message.empty() && message.back() == ' ') {
         message.pop_back();
     }
     return "postgres: " + message;
 }
 
+/// Errors that say the database did not answer in time or cannot take the work now, rather than that
+/// the request was wrong: statement and lock timeouts, lost connections, a server shutting down or out
+/// of disk or memory.
+bool meansUnavailable(std::string_view state) {
+    return state == "57014" || state == "55P03" || state == "57P01" || state == "57P02" || state == "57P03" ||
+           state.starts_with("08") || state.starts_with("53");
+}
+
 /// Parameters go to the server apart from the statement text, as text values.
 using Params = std::vector<std::string>;
 
+std::string milliseconds(double seconds) {
+    return std::to_string(static_cast<long long>(seconds * 1000));
+}
+
 class Connection {
 public:
-    explicit Connection(const std::string& info) : handle_(PQconnectdb(info.c_str()), &PQfinish) {
+    Connection(const std::string& info, const StorageSettings& settings) : info_(info), settings_(settings) {
+        connect();
         if (!handle_ || PQstatus(handle_.get()) != CONNECTION_OK) {
-            throw StorageError(handle_ ? describe(handle_.get()) : "postgres: out of memory");
+            throw StorageUnavailable(describe(handle_.get()));
         }
+        limitStatements();
     }
 
     void prepareAll() {
         for (const Prepared& statement : kStatements) {
-            ResultHandle result(PQprepare(handle_.get(), statement.name, statement.sql, 0, nullptr),
-                                &PQclear);
-            expect(result, PGRES_COMMAND_OK);
+            requireHandle();
+            if (PQsendPrepare(handle_.get(), statement.name, statement.sql, 0, nullptr) != 1) {
+                failSending();
+            }
+            awaitResults();
         }
     }
 
     /// Fixed commands only (schema, transaction control): nothing from outside is part of this text.
     void command(const char* sql) {
-        ResultHandle result(PQexec(handle_.get(), sql), &PQclear);
-        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            throw StorageError(describe(handle_.get()));
+        requireHandle();
+        if (PQsendQuery(handle_.get(), sql) != 1) {
+            failSending();
         }
+        awaitResults();
     }
 
     ResultHandle run(const char* name, const Params& params) {
@@ -124,27 +185,33 @@ public:
         for (const std::string& value : params) {
             values.push_back(value.c_str());
         }
-        ResultHandle result(PQexecPrepared(handle_.get(), name, static_cast<int>(values.size()),
-                                           values.data(), nullptr, nullptr, 0),
-                            &PQclear);
-        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            throw StorageError(describe(handle_.get()));
+        requireHandle();
+        if (PQsendQueryPrepared(handle_.get(), name, static_cast<int>(values.size()), values.data(), nullptr,
+                                nullptr, 0) != 1) {
+            failSending();
         }
-        return result;
+        return awaitResults();
     }
 
-    /// After a lost connection the next caller gets a fresh one with its statements prepared again.
+    /// After a lost or abandoned connection the next caller gets a fresh one with its statements prepared
+    /// again; a transaction left open by a failed call is rolled back.
     void recoverIfBroken() {
-        if (PQstatus(handle_.get()) == CONNECTION_OK) {
+        if (handle_ && PQstatus(handle_.get()) == CONNECTION_OK) {
             if (PQtransactionStatus(handle_.get()) != PQTRANS_IDLE) {
-                ResultHandle result(PQexec(handle_.get(), "ROLLBACK"), &PQclear);
+                try {
+                    command("ROLLBACK");
+                } catch (const StorageError&) {
+                    // Given up or broken now: mended below on the next return.
+                }
             }
-            return;
+            if (handle_ && PQstatus(handle_.get()) == CONNECTION_OK) {
+                return;
+            }
         }
-        PQreset(handle_.get());
-        if (PQstatus(handle_.get()) == CONNECTION_OK) {
+        connect();
+        if (handle_ && PQstatus(handle_.get()) == CONNECTION_OK) {
             try {
+                limitStatements();
                 prepareAll();
             } catch (const StorageError&) {
                 // Still unusable: the next call reports the error and tries again.
@@ -152,13 +219,95 @@ public:
         }
     }
 
+    /// The server process serving this connection, for tests that freeze it.
+    int backendProcess() const { return handle_ ? PQbackendPID(handle_.get()) : 0; }
+
 private:
-    void expect(const ResultHandle& result, ExecStatusType wanted) {
-        if (!result || PQresultStatus(result.get()) != wanted) {
-            throw StorageError(describe(handle_.get()));
+    void connect() {
+        // connect_timeout from the options wins over one in the connection string.
+        const std::string timeout = std::to_string(std::max(1, static_cast<int>(settings_.connectSeconds)));
+        const char* keywords[] = {"dbname", "connect_timeout", nullptr};
+        const char* values[] = {info_.c_str(), timeout.c_str(), nullptr};
+        handle_.reset(PQconnectdbParams(keywords, values, 1));
+    }
+
+    void limitStatements() {
+        const std::string limit = "SET statement_timeout = " + milliseconds(settings_.statementSeconds);
+        command(limit.c_str());
+    }
+
+    void requireHandle() const {
+        if (!handle_ || PQstatus(handle_.get()) != CONNECTION_OK) {
+            throw StorageUnavailable(describe(handle_.get()));
         }
     }
-    std::unique_ptr<PGconn, decltype(&PQfinish)> handle_;
+
+    [[noreturn]] void failSending() {
+        const std::string message = describe(handle_.get());
+        if (PQstatus(handle_.get()) != CONNECTION_OK) {
+            throw StorageUnavailable(message);
+        }
+        throw StorageError(message);
+    }
+
+    /// Waits for every result of what was sent, at most the statement timeout and a second (the server
+    /// cancels a slow statement itself; a server that is frozen or cut off does not answer at all, and
+    /// then the connection is given up, so no worker waits on it longer). Answers the last result.
+    ResultHandle awaitResults() {
+        PGconn* connection = handle_.get();
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration<double>(settings_.statementSeconds + 1.0);
+        ResultHandle last(nullptr, &PQclear);
+        std::string failure;
+        std::string failureState;
+        while (true) {
+            int flushed = 0;
+            while ((flushed = PQflush(connection)) == 1 || PQisBusy(connection)) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                if (flushed < 0 || left.count() <= 0) {
+                    const bool late = left.count() <= 0;
+                    handle_.reset();
+                    throw StorageUnavailable(late ? "postgres: no answer within " +
+                                                        milliseconds(settings_.statementSeconds + 1.0) + " ms"
+                                                  : "postgres: the connection failed while sending");
+                }
+                pollfd wait{PQsocket(connection), static_cast<short>(POLLIN | (flushed == 1 ? POLLOUT : 0)),
+                            0};
+                poll(&wait, 1, static_cast<int>(left.count()));
+                if (PQconsumeInput(connection) != 1) {
+                    const std::string message = describe(connection);
+                    handle_.reset();
+                    throw StorageUnavailable(message);
+                }
+            }
+            PGresult* result = PQgetResult(connection);
+            if (result == nullptr) {
+                break;
+            }
+            last.reset(result);
+            const ExecStatusType status = PQresultStatus(result);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && failure.empty()) {
+                failure = describe(connection);
+                const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+                failureState = state ? state : "";
+            }
+        }
+        if (!failure.empty()) {
+            if (meansUnavailable(failureState) || PQstatus(connection) != CONNECTION_OK) {
+                throw StorageUnavailable(failure);
+            }
+            throw StorageError(failure);
+        }
+        if (!last) {
+            throw StorageError(describe(connection));
+        }
+        return last;
+    }
+
+    std::string info_;
+    StorageSettings settings_;
+    std::unique_ptr<PGconn, decltype(&PQfinish)> handle_{nullptr, &PQfinish};
 };
 
 class Transaction {
@@ -242,9 +391,10 @@ struct PostgresStorage::Impl {
     using Lease = ConnectionPool<Connection>::Lease;
 };
 
-PostgresStorage::PostgresStorage(const std::string& connectionInfo, int connections)
+PostgresStorage::PostgresStorage(const std::string& connectionInfo, int connections,
+                                 const StorageSettings& settings)
     : impl_(std::make_unique<Impl>()) {
-    auto first = std::make_unique<Connection>(connectionInfo);
+    auto first = std::make_unique<Connection>(connectionInfo, settings);
     {
         Transaction schema(*first);
         first->command(kSchema);
@@ -253,7 +403,7 @@ PostgresStorage::PostgresStorage(const std::string& connectionInfo, int connecti
     first->prepareAll();
     impl_->pool.add(std::move(first));
     for (int i = 1; i < std::max(1, connections); ++i) {
-        auto connection = std::make_unique<Connection>(connectionInfo);
+        auto connection = std::make_unique<Connection>(connectionInfo, settings);
         connection->prepareAll();
         impl_->pool.add(std::move(connection));
     }
@@ -295,9 +445,34 @@ std::optional<SessionRecord> PostgresStorage::findSession(const std::string& tok
     return SessionRecord{playerIdAt(result, 0, 0), integerAt(result, 0, 1)};
 }
 
-void PostgresStorage::dropSessionsExpiredBefore(std::int64_t unixSeconds) {
+std::int64_t PostgresStorage::dropSessionsExpiredBefore(std::int64_t unixSeconds) {
     Impl::Lease db(impl_->pool);
-    (*db).run("drop_sessions", {text(unixSeconds)});
+    return std::stoll(PQcmdTuples((*db).run("drop_sessions", {text(unixSeconds)}).get()));
+}
+
+std::int64_t PostgresStorage::removeIdleGuests(std::int64_t unixSeconds) {
+    Impl::Lease lease(impl_->pool);
+    Connection& db = *lease;
+    Transaction transaction(db);
+    db.run("idle_guest_sessions", {text(unixSeconds)});
+    const std::int64_t removed = std::stoll(PQcmdTuples(db.run("idle_guests", {text(unixSeconds)}).get()));
+    transaction.commit();
+    return removed;
+}
+
+void PostgresStorage::forgetBucketsUnusedSince(double unixSeconds) {
+    Impl::Lease db(impl_->pool);
+    (*db).run("forget_buckets", {std::to_string(unixSeconds)});
+}
+
+void PostgresStorage::checkWritable() {
+    Impl::Lease db(impl_->pool);
+    (*db).run("health", {});
+}
+
+int PostgresStorage::backendProcessForTests() {
+    Impl::Lease db(impl_->pool);
+    return (*db).backendProcess();
 }
 
 void PostgresStorage::setPlayerName(std::int32_t playerId, const std::string& name) {
@@ -353,6 +528,18 @@ RankedScore PostgresStorage::rankOf(std::int32_t leaderboardId, std::int32_t pla
     const RankedScore ranked = rankWithin(*lease, leaderboardId, playerId);
     snapshot.commit();
     return ranked;
+}
+
+bool PostgresStorage::takeFromBucket(const std::string& key, const BucketRule& rule, double now) {
+    Impl::Lease db(impl_->pool);
+    const auto number = [](double value) {
+        char digits[64];
+        std::snprintf(digits, sizeof digits, "%.17g", value);
+        return std::string(digits);
+    };
+    const ResultHandle result =
+        (*db).run("take_token", {key, number(rule.perSecond), number(rule.burst), number(now)});
+    return PQntuples(result.get()) > 0;
 }
 
 } // namespace orbit::server

@@ -60,6 +60,52 @@ bool setFrontOption(const FrontOption& option, const std::string& text, HttpSett
     return true;
 }
 
+/// An option of the storage, its timeouts, abuse limits and retention: a number within bounds.
+struct NumberOption {
+    std::string_view name;
+    double least;
+    double most;
+    double& (*field)(ServerOptions&);
+    double scale = 1; ///< the option's unit in the field's
+};
+
+constexpr double kDay = 24 * 60 * 60;
+constexpr double kMegabyte = 1024 * 1024;
+
+constexpr NumberOption kNumberOptions[] = {
+    {"--submit-rate", 1e-6, 1e6, [](ServerOptions& o) -> double& { return o.api.submissions.perSecond; }},
+    {"--submit-burst", 1, 1e6, [](ServerOptions& o) -> double& { return o.api.submissions.burst; }},
+    {"--name-rate", 1e-6, 1e6, [](ServerOptions& o) -> double& { return o.api.nameChanges.perSecond; }},
+    {"--name-burst", 1, 1e6, [](ServerOptions& o) -> double& { return o.api.nameChanges.burst; }},
+    {"--rank-rate", 1e-6, 1e6, [](ServerOptions& o) -> double& { return o.api.rankReads.perSecond; }},
+    {"--rank-burst", 1, 1e6, [](ServerOptions& o) -> double& { return o.api.rankReads.burst; }},
+    {"--address-session-rate", 1e-6, 1e6,
+     [](ServerOptions& o) -> double& { return o.api.sessionsPerAddress.perSecond; }},
+    {"--address-session-burst", 1, 1e6,
+     [](ServerOptions& o) -> double& { return o.api.sessionsPerAddress.burst; }},
+    {"--device-session-rate", 1e-6, 1e6,
+     [](ServerOptions& o) -> double& { return o.api.sessionsPerDevice.perSecond; }},
+    {"--device-session-burst", 1, 1e6,
+     [](ServerOptions& o) -> double& { return o.api.sessionsPerDevice.burst; }},
+    {"--session-grace-days", 0, 3650,
+     [](ServerOptions& o) -> double& { return o.api.expiredSessionGraceSeconds; }, kDay},
+    {"--guest-days", 1, 36500, [](ServerOptions& o) -> double& { return o.api.guestRetentionSeconds; }, kDay},
+    {"--pg-connect-timeout", 1, 3600, [](ServerOptions& o) -> double& { return o.storage.connectSeconds; }},
+    {"--pg-statement-timeout", 0.001, 3600,
+     [](ServerOptions& o) -> double& { return o.storage.statementSeconds; }},
+    {"--sqlite-busy-timeout", 0.001, 3600, [](ServerOptions& o) -> double& { return o.storage.busySeconds; }},
+    {"--min-free-mb", 0, 1e7, [](ServerOptions& o) -> double& { return o.storage.minFreeBytes; }, kMegabyte},
+};
+
+const NumberOption* findNumberOption(std::string_view name) {
+    for (const NumberOption& option : kNumberOptions) {
+        if (option.name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 const FrontOption* findFrontOption(std::string_view name) {
     for (const FrontOption& option : kFrontOptions) {
         if (option.name == name) {
@@ -92,8 +138,6 @@ std::string serverUsage() {
            "                       web/dist two folders above this program's folder, when it exists)\n"
            "  --threads N          requests that use storage handled at once (default 32)\n"
            "  --session-hours N    how long a session token lasts (default 24)\n"
-           "  --submit-rate R      score submissions per second a session regains (default 1)\n"
-           "  --submit-burst N     score submissions a session may make at once (default 10)\n"
            "  --allow-test-clock   serve POST /test/clock, which fixes the server's clock; for tests only\n"
            "  --help               show this text\n"
            "\n"
@@ -117,7 +161,29 @@ std::string serverUsage() {
            "  --max-connections N                open at once; new ones beyond are closed (default 10000)\n"
            "  --max-connections-per-address N    open at once from one client address (default 256)\n"
            "  --backlog N                        connections waiting to be accepted (default 4096)\n"
-           "  --drain-timeout S                  after SIGTERM, for the requests in flight (default 10)\n";
+           "  --drain-timeout S                  after SIGTERM, for the requests in flight (default 10)\n"
+           "\n"
+           "Abuse limits: each a bucket of BURST uses that regains RATE per second, kept in the storage (so\n"
+           "shared by every server on one PostgreSQL database); beyond, 429 rate_limited:\n"
+           "  --address-session-rate R, --address-session-burst N\n"
+           "                                     new sessions per client address, IPv6 per /64 (1, 60)\n"
+           "  --device-session-rate R, --device-session-burst N\n"
+           "                                     new sessions per device id (0.1, 10)\n"
+           "  --submit-rate R, --submit-burst N  score submissions per player (1, 10)\n"
+           "  --name-rate R, --name-burst N      name changes per player (0.0167, 5)\n"
+           "  --rank-rate R, --rank-burst N      own-rank reads per player (2, 30)\n"
+           "\n"
+           "Storage:\n"
+           "  --pg-connect-timeout S             PostgreSQL connect_timeout (default 3)\n"
+           "  --pg-statement-timeout S           PostgreSQL statement_timeout, also the longest wait for an\n"
+           "                                     answer; then 503 storage_unavailable (default 4)\n"
+           "  --sqlite-busy-timeout S            SQLite: a write waits this long for the file (default 4)\n"
+           "  --min-free-mb N                    SQLite: /health is 503 below this much free disk (default "
+           "64)\n"
+           "  --session-grace-days D             expired sessions are kept D days, so a late client hears\n"
+           "                                     session_expired, then removed (default 7)\n"
+           "  --guest-days D                     players who never named themselves nor scored are removed\n"
+           "                                     D days after their last session ended (default 30)\n";
 }
 
 std::string defaultDatabasePath() {
@@ -145,10 +211,11 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
             continue;
         }
         static constexpr std::string_view kTakingValues[] = {
-            "--host",    "--port",          "--db",          "--postgres",     "--cert", "--key",
-            "--threads", "--session-hours", "--submit-rate", "--submit-burst", "--sync", "--web"};
+            "--host",    "--port",          "--db",   "--postgres", "--cert", "--key",
+            "--threads", "--session-hours", "--sync", "--web"};
         const FrontOption* front = findFrontOption(name);
-        if (front == nullptr &&
+        const NumberOption* number = findNumberOption(name);
+        if (front == nullptr && number == nullptr &&
             std::find(std::begin(kTakingValues), std::end(kTakingValues), name) == std::end(kTakingValues)) {
             return {std::nullopt, "unknown option " + name};
         }
@@ -159,6 +226,10 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
         bool good = true;
         if (front != nullptr) {
             good = setFrontOption(*front, value, options.front);
+        } else if (number != nullptr) {
+            double read = 0;
+            good = readNumber(value, read) && read >= number->least && read <= number->most;
+            number->field(options) = read * number->scale;
         } else if (name == "--host") {
             options.host = value;
         } else if (name == "--port") {
@@ -181,10 +252,6 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
             good = readNumber(value, options.threads) && options.threads >= 1 && options.threads <= 1024;
         } else if (name == "--session-hours") {
             good = readNumber(value, options.sessionHours) && options.sessionHours >= 1;
-        } else if (name == "--submit-rate") {
-            good = readNumber(value, options.submitsPerSecond) && options.submitsPerSecond > 0;
-        } else if (name == "--submit-burst") {
-            good = readNumber(value, options.submitBurst) && options.submitBurst >= 1;
         } else {
             return {std::nullopt, "unknown option " + name};
         }

@@ -1,7 +1,9 @@
 #pragma once
 /// The command line of orbitsling-server.
 
+#include "server/GameApi.h"
 #include "server/HttpFrontend.h"
+#include "server/Storage.h"
 
 #include <optional>
 #include <string>
@@ -19,8 +21,8 @@ struct ServerOptions {
     std::string keyFile;
     std::string webFolder; ///< the web build served beside the API; empty: the build's own, when there is one
     bool allowTestClock = false;
-    double submitsPerSecond = 1.0;
-    double submitBurst = 10.0;
+    ApiSettings api;         ///< limits and retention; the session length comes from sessionHours
+    StorageSettings storage; ///< database timeouts and the free-space floor
     int sessionHours = 24;
     int threads = 32;
     HttpSettings front; ///< the connection limits and deadlines; host, port and TLS files are above

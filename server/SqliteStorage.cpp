@@ -2,8 +2,10 @@
 
 #include "server/ConnectionPool.h"
 #include "server/RankBuckets.h"
+#include "server/TokenBuckets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -49,10 +51,32 @@ CREATE TABLE IF NOT EXISTS rank_counts (
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
 INSERT OR IGNORE INTO counters(name, value) VALUES ('reached', 0);
+INSERT OR IGNORE INTO counters(name, value) VALUES ('health', 0);
+CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions(player_id, expires_at);
+CREATE INDEX IF NOT EXISTS scores_by_player ON scores(player_id);
 )sql";
 
+// Files made before players had a creation time get one; those players count as made long ago.
+constexpr const char* kAddCreated = "ALTER TABLE players ADD COLUMN created INTEGER NOT NULL DEFAULT 0";
+
+constexpr const char* kIdleGuests =
+    "SELECT id FROM players p WHERE name IS NULL AND created < ?1"
+    " AND NOT EXISTS (SELECT 1 FROM scores s WHERE s.player_id = p.id)"
+    " AND NOT EXISTS (SELECT 1 FROM sessions t WHERE t.player_id = p.id AND t.expires_at >= ?1) LIMIT 1000";
+
+// The write-ahead log is copied back into the database and truncated once it holds this much, and a log
+// left behind is cut to it: under any write rate the log stays within a few times this size.
+constexpr std::int64_t kWalLimitBytes = 4 * 1024 * 1024;
+constexpr std::int64_t kPageBytes = 4096; // SQLite's default page size, which these files keep
+
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
-    throw StorageError("sqlite: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    const std::string message = "sqlite: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    const int code = db ? (sqlite3_extended_errcode(db) & 0xff) : SQLITE_NOMEM;
+    // A lock held past the busy timeout, or a full disk: the file may take the write later.
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_FULL) {
+        throw StorageUnavailable(message);
+    }
+    throw StorageError(message);
 }
 
 class Statement {
@@ -121,7 +145,7 @@ private:
 
 class Connection {
 public:
-    Connection(const std::filesystem::path& file, SqliteSync sync) {
+    Connection(const std::filesystem::path& file, SqliteSync sync, double busySeconds) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string message = "cannot open " + file.string();
@@ -129,10 +153,12 @@ public:
             db_ = nullptr;
             throw StorageError("sqlite: " + message);
         }
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, static_cast<int>(busySeconds * 1000));
         execute(sync == SqliteSync::Full
                     ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
                     : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kWalLimitBytes);
+        execute(limit.c_str());
     }
     ~Connection() {
         statements_.clear();
@@ -145,11 +171,22 @@ public:
     void execute(const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string message = error ? error : "unknown error";
             sqlite3_free(error);
-            throw StorageError("sqlite: " + message);
+            fail(db_, "execute");
         }
     }
+
+    /// The write-ahead log's frames and those copied back, after a checkpoint of this kind.
+    std::pair<int, int> checkpoint(int mode) {
+        int logged = 0;
+        int copied = 0;
+        if (sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logged, &copied) != SQLITE_OK) {
+            fail(db_, "checkpoint");
+        }
+        return {logged, copied};
+    }
+
+    sqlite3* handle() const { return db_; }
 
     Statement& statement(const std::string& sql) {
         auto found = statements_.find(sql);
@@ -322,18 +359,38 @@ struct SqliteStorage::Impl {
     std::thread committer;
 
     // The log is copied back into the database file by a thread of its own, so that no submission waits
-    // for a checkpoint inside its commit. PASSIVE never blocks the writer or the readers.
+    // for a checkpoint inside its commit. PASSIVE never blocks the writer or the readers; but under a
+    // steady stream of writes it never catches up either, and the log would grow without end. Once the
+    // log passes its limit, a TRUNCATE checkpoint waits (within the busy timeout) for the readers to move
+    // on, copies everything back and empties the log file; writers wait for it that long.
+    std::filesystem::path walFile;
     std::unique_ptr<Connection> checkpointConnection;
     std::thread checkpointer;
     std::condition_variable checkpointWake;
+    std::atomic<std::int64_t> largestWal{0};
+
+    /// After each commit of the writer: a log past its limit wakes the checkpointer at once rather than
+    /// at its next round, so the log does not grow for long before it is truncated.
+    static int afterCommit(void* self, sqlite3*, const char*, int frames) {
+        if (static_cast<std::int64_t>(frames) * kPageBytes > kWalLimitBytes) {
+            static_cast<Impl*>(self)->checkpointWake.notify_one();
+        }
+        return SQLITE_OK;
+    }
 
     void checkpointLoop() {
         std::unique_lock lock(queueMutex);
         while (!stopping) {
-            checkpointWake.wait_for(lock, std::chrono::milliseconds(500));
+            checkpointWake.wait_for(lock, std::chrono::milliseconds(100));
             lock.unlock();
+            std::error_code error;
+            const auto size = static_cast<std::int64_t>(std::filesystem::file_size(walFile, error));
+            if (!error) {
+                largestWal = std::max(largestWal.load(), size);
+            }
             try {
-                checkpointConnection->execute("PRAGMA wal_checkpoint(PASSIVE)");
+                checkpointConnection->checkpoint(!error && size > kWalLimitBytes ? SQLITE_CHECKPOINT_TRUNCATE
+                                                                                 : SQLITE_CHECKPOINT_PASSIVE);
             } catch (const StorageError&) {
                 // Busy or failed this time; the next round copies what is left.
             }
@@ -391,31 +448,46 @@ struct SqliteStorage::Impl {
         }
     }
 
+    TokenBuckets buckets;
+    std::filesystem::path file;
+    StorageSettings settings;
+
     /// Read connections, one for the length of one call.
     ConnectionPool<Connection> readers;
     using ReadLease = ConnectionPool<Connection>::Lease;
 };
 
-SqliteStorage::SqliteStorage(const std::filesystem::path& file, int readers, SqliteSync sync)
+SqliteStorage::SqliteStorage(const std::filesystem::path& file, int readers, SqliteSync sync,
+                             const StorageSettings& settings)
     : impl_(std::make_unique<Impl>()) {
+    impl_->file = file;
+    impl_->settings = settings;
+    impl_->walFile = file.string() + "-wal";
+    const double busy = settings.busySeconds;
     std::error_code ignored;
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    impl_->writer = std::make_unique<Connection>(file, sync);
+    impl_->writer = std::make_unique<Connection>(file, sync, busy);
     impl_->writer->execute("BEGIN IMMEDIATE");
     try {
         impl_->writer->execute(kSchema);
+        try {
+            impl_->writer->execute(kAddCreated);
+        } catch (const StorageError&) {
+            // The column is there already.
+        }
         impl_->writer->execute("COMMIT");
     } catch (const StorageError&) {
         impl_->writer->execute("ROLLBACK");
         throw;
     }
     for (int i = 0; i < std::max(1, readers); ++i) {
-        impl_->readers.add(std::make_unique<Connection>(file, sync));
+        impl_->readers.add(std::make_unique<Connection>(file, sync, busy));
     }
     impl_->writer->execute("PRAGMA wal_autocheckpoint=0");
-    impl_->checkpointConnection = std::make_unique<Connection>(file, sync);
+    sqlite3_wal_hook(impl_->writer->handle(), &Impl::afterCommit, impl_.get());
+    impl_->checkpointConnection = std::make_unique<Connection>(file, sync, busy);
     impl_->committer = std::thread([impl = impl_.get()] { impl->commitLoop(); });
     impl_->checkpointer = std::thread([impl = impl_.get()] { impl->checkpointLoop(); });
 }
@@ -452,7 +524,8 @@ PlayerRecord SqliteStorage::playerForDevice(const std::string& deviceDigest,
         return *player;
     }
     {
-        Query q(db.statement("INSERT INTO players(device_digest, public_uid) VALUES (?1, ?2) RETURNING id"));
+        Query q(db.statement("INSERT INTO players(device_digest, public_uid, created)"
+                             " VALUES (?1, ?2, CAST(strftime('%s', 'now') AS INTEGER)) RETURNING id"));
         q->bind(1, deviceDigest);
         q->bind(2, newPublicUid);
         q->step();
@@ -483,11 +556,53 @@ std::optional<SessionRecord> SqliteStorage::findSession(const std::string& token
     return SessionRecord{checkedPlayerId(q->integer(0)), q->integer(1)};
 }
 
-void SqliteStorage::dropSessionsExpiredBefore(std::int64_t unixSeconds) {
+std::int64_t SqliteStorage::dropSessionsExpiredBefore(std::int64_t unixSeconds) {
     std::lock_guard lock(impl_->writeMutex);
     Query q(impl_->writer->statement("DELETE FROM sessions WHERE expires_at < ?1"));
     q->bind(1, unixSeconds);
     q->step();
+    return sqlite3_changes64(impl_->writer->handle());
+}
+
+std::int64_t SqliteStorage::removeIdleGuests(std::int64_t unixSeconds) {
+    std::lock_guard lock(impl_->writeMutex);
+    Connection& db = *impl_->writer;
+    Transaction transaction(db);
+    {
+        Query sessions(
+            db.statement(std::string("DELETE FROM sessions WHERE player_id IN (") + kIdleGuests + ")"));
+        sessions->bind(1, unixSeconds);
+        sessions->step();
+    }
+    Query players(db.statement(std::string("DELETE FROM players WHERE id IN (") + kIdleGuests + ")"));
+    players->bind(1, unixSeconds);
+    players->step();
+    const std::int64_t removed = sqlite3_changes64(db.handle());
+    transaction.commit();
+    return removed;
+}
+
+void SqliteStorage::forgetBucketsUnusedSince(double) {
+    // The buckets in memory forget themselves once full.
+}
+
+void SqliteStorage::checkWritable() {
+    std::error_code error;
+    const auto space =
+        std::filesystem::space(impl_->file.has_parent_path() ? impl_->file.parent_path() : ".", error);
+    if (!error && static_cast<double>(space.available) < impl_->settings.minFreeBytes) {
+        throw StorageUnavailable(
+            "sqlite: the disk holding the database has " + std::to_string(space.available / (1024 * 1024)) +
+            " MB free, less than " +
+            std::to_string(static_cast<std::int64_t>(impl_->settings.minFreeBytes / (1024 * 1024))) + " MB");
+    }
+    std::lock_guard lock(impl_->writeMutex);
+    Query q(impl_->writer->statement("UPDATE counters SET value = value + 1 WHERE name = 'health'"));
+    q->step();
+}
+
+std::int64_t SqliteStorage::largestWalBytes() const {
+    return impl_->largestWal;
 }
 
 void SqliteStorage::setPlayerName(std::int32_t playerId, const std::string& name) {
@@ -538,6 +653,10 @@ RankedScore SqliteStorage::rankOf(std::int32_t leaderboardId, std::int32_t playe
     const RankedScore ranked = rankWithin(*db, leaderboardId, playerId);
     snapshot.commit();
     return ranked;
+}
+
+bool SqliteStorage::takeFromBucket(const std::string& key, const BucketRule& rule, double now) {
+    return impl_->buckets.take(key, rule, now);
 }
 
 std::vector<std::int32_t> SqliteStorage::seed(std::int32_t leaderboardId,

@@ -31,7 +31,7 @@ public:
     /// Opens or creates the file (and its folder) and its tables. Throws StorageError.
     /// `readers` is the number of read connections.
     explicit SqliteStorage(const std::filesystem::path& file, int readers = 4,
-                           SqliteSync sync = SqliteSync::Normal);
+                           SqliteSync sync = SqliteSync::Normal, const StorageSettings& settings = {});
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
@@ -41,15 +41,23 @@ public:
     PlayerRecord playerForDevice(const std::string& deviceDigest, const std::string& newPublicUid) override;
     void addSession(const std::string& tokenDigest, const SessionRecord& session) override;
     std::optional<SessionRecord> findSession(const std::string& tokenDigest) override;
-    void dropSessionsExpiredBefore(std::int64_t unixSeconds) override;
+    std::int64_t dropSessionsExpiredBefore(std::int64_t unixSeconds) override;
+    std::int64_t removeIdleGuests(std::int64_t unixSeconds) override;
+    void forgetBucketsUnusedSince(double unixSeconds) override;
+    void checkWritable() override;
     void setPlayerName(std::int32_t playerId, const std::string& name) override;
     bool leaderboardExists(std::int32_t leaderboardId) override;
     RankedScore submitScore(std::int32_t leaderboardId, std::int32_t playerId, std::int32_t score) override;
     std::vector<LeaderboardEntry> top(std::int32_t leaderboardId, int count) override;
     RankedScore rankOf(std::int32_t leaderboardId, std::int32_t playerId) override;
+    /// The buckets live in this process: one server process owns a SQLite file.
+    bool takeFromBucket(const std::string& key, const BucketRule& rule, double now) override;
 
     /// Adds many players with one score (and maybe a session) each in a single transaction, for
     /// benchmarks; answers their ids in the order given.
+    /// The largest size the write-ahead log was seen at by the checkpoints, in bytes.
+    std::int64_t largestWalBytes() const;
+
     std::vector<std::int32_t> seed(std::int32_t leaderboardId, const std::vector<SeedPlayer>& players);
 
 private:

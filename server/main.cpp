@@ -25,13 +25,15 @@ namespace {
 std::unique_ptr<Storage> openStorage(const ServerOptions& options, std::string& description) {
     if (!options.postgres.empty()) {
         description = "postgres";
-        return std::make_unique<PostgresStorage>(options.postgres, std::max(2, options.threads / 4));
+        return std::make_unique<PostgresStorage>(options.postgres, std::max(2, options.threads / 4),
+                                                 options.storage);
     }
     const std::string file = options.database.empty() ? defaultDatabasePath() : options.database;
     description = "sqlite " + file;
     description += options.syncFull ? " (sync full)" : " (sync normal)";
     return std::make_unique<SqliteStorage>(file, std::max(2, options.threads / 4),
-                                           options.syncFull ? SqliteSync::Full : SqliteSync::Normal);
+                                           options.syncFull ? SqliteSync::Full : SqliteSync::Normal,
+                                           options.storage);
 }
 
 std::unique_ptr<WebFiles> openWebFiles(const ServerOptions& options) {
@@ -92,11 +94,9 @@ int main(int argc, char** argv) {
         std::string storageDescription;
         const std::unique_ptr<Storage> storage = openStorage(options, storageDescription);
         ServerClock clock;
-        ApiSettings apiSettings;
+        ApiSettings apiSettings = options.api;
         apiSettings.sessionSeconds = static_cast<std::int64_t>(options.sessionHours) * 3600;
         apiSettings.allowTestClock = options.allowTestClock;
-        apiSettings.submitsPerSecond = options.submitsPerSecond;
-        apiSettings.submitBurst = options.submitBurst;
         GameApi api(*storage, clock, apiSettings, logLine);
 
         HttpSettings httpSettings = options.front;

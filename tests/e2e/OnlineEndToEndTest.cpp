@@ -9,12 +9,20 @@
 #include "support/ShippedSim.h"
 
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 namespace orbit::test {
 namespace {
+
+/// A device id of the form the game makes (32 lowercase hex digits) for the n-th other player.
+std::string otherDeviceId(int n) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016x", n);
+    return "0123456789abcdef" + std::string(digits);
+}
 
 using json = nlohmann::json;
 
@@ -113,8 +121,7 @@ TEST(OnlineEndToEnd, APlayerSignsInNamesThemselvesScoresOnTheBoardAndClaimsOnThe
 
     // Ten better players push Ann out of the top 10; six hours after the claim the reward is there again.
     for (int other = 0; other < 10; ++other) {
-        driver.otherPlayerScores("other-device-" + std::to_string(other), "Rival" + std::to_string(other),
-                                 score + 100 + other);
+        driver.otherPlayerScores(otherDeviceId(other), "Rival" + std::to_string(other), score + 100 + other);
     }
     driver.fixClock("2026-05-01/16:00:00");
     const SimRun later = runShippedSim(folder, options + "--scene Main --frames 300",

@@ -60,8 +60,7 @@ protected:
         server::ApiSettings settings;
         settings.sessionSeconds = 3600;
         settings.allowTestClock = true;
-        settings.submitsPerSecond = 0.001;
-        settings.submitBurst = 50;
+        settings.submissions = {0.001, 50};
         server_ = std::make_unique<LiveServer>(subject_->storage(), settings);
     }
 
@@ -85,8 +84,24 @@ TEST_P(ApiTest, RequestsGetTheirAnswers) {
          "invalid_field"},
         {"device id too long", "POST", "/v1/session", Who::Nobody,
          json{{"device_id", std::string(129, 'd')}}.dump(), 400, "invalid_field"},
-        {"device id of 10 bytes", "POST", "/v1/session", Who::Nobody, R"({"device_id":"1234567890"})", 200,
-         R"({"name":null})"},
+        {"device id of 10 bytes", "POST", "/v1/session", Who::Nobody, R"({"device_id":"1234567890"})", 400,
+         "invalid_field"},
+        {"31 hex digits", "POST", "/v1/session", Who::Nobody,
+         R"({"device_id":"0123456789abcdef0123456789abcde"})", 400, "invalid_field"},
+        {"capital hex digits", "POST", "/v1/session", Who::Nobody,
+         R"({"device_id":"0123456789ABCDEF0123456789ABCDEF"})", 400, "invalid_field"},
+        {"not hex", "POST", "/v1/session", Who::Nobody, R"({"device_id":"0123456789abcdefghij0123456789ab"})",
+         400, "invalid_field"},
+        {"guessable: one digit", "POST", "/v1/session", Who::Nobody,
+         R"({"device_id":"00000000000000000000000000000000"})", 400, "invalid_field"},
+        {"guessable: a short pattern", "POST", "/v1/session", Who::Nobody,
+         R"({"device_id":"abcdeabcdeabcdeabcdeabcdeabcdeab"})", 400, "invalid_field"},
+        {"129 hex digits", "POST", "/v1/session", Who::Nobody,
+         json{{"device_id", "0123456789abcdef" + std::string(113, 'a')}}.dump(), 400, "invalid_field"},
+        {"the game's form: 32 lowercase hex digits", "POST", "/v1/session", Who::Nobody,
+         R"({"device_id":"3fa2c91b0d7e4a5f8c6b1e2d9a0f4c7b"})", 200, R"({"name":null})"},
+        {"128 hex digits", "POST", "/v1/session", Who::Nobody,
+         json{{"device_id", "0123456789abcdef" + std::string(112, 'a')}}.dump(), 200, R"({"name":null})"},
         {"same device, same player", "POST", "/v1/session", Who::Nobody, R"({"device_id":"device-of-ann"})",
          200, R"({"player_id":$ann})"},
         {"device id not text", "POST", "/v1/session", Who::Nobody, R"({"device_id":1234567890})", 400,
@@ -196,7 +211,14 @@ TEST_P(ApiTest, RequestsGetTheirAnswers) {
         std::string out = replaceAll(text, "$ann", std::to_string(ann));
         out = replaceAll(out, "$bob", std::to_string(bob));
         out = replaceAll(out, "$carl", std::to_string(carl));
-        return replaceAll(out, "$storage", subject_->storage().kind());
+        out = replaceAll(out, "$storage", subject_->storage().kind());
+        // Readable device names stand for well-made ids.
+        std::smatch device;
+        static const std::regex readable(R"re("(device-[a-z-]+)")re");
+        while (std::regex_search(out, device, readable)) {
+            out = device.prefix().str() + '"' + deviceId(device[1].str()) + '"' + device.suffix().str();
+        }
+        return out;
     };
     const auto tokenOf = [&, ann = annToken, bob = bobToken, carl = carlToken](Who who) -> std::string {
         switch (who) {
@@ -233,7 +255,7 @@ TEST_P(ApiTest, RequestsGetTheirAnswers) {
 
 TEST_P(ApiTest, ASessionAnswersItsTokenAndExpiry) {
     server_->clock().fix(2'000'000'000);
-    const HttpAnswer answer = server_->request("POST", "/v1/session", R"({"device_id":"device-of-dora"})");
+    const HttpAnswer answer = server_->request("POST", "/v1/session", sessionBody("device-of-dora"));
     ASSERT_EQ(answer.status, 200);
     const json body = answer.json();
     EXPECT_GT(body["player_id"].get<std::int32_t>(), 0);
@@ -253,14 +275,13 @@ class ApiLimitsTest : public ::testing::Test {
 protected:
     server::ApiSettings settings() const {
         server::ApiSettings api;
-        api.submitsPerSecond = 0.001;
-        api.submitBurst = 3;
+        api.submissions = {0.001, 3};
         return api;
     }
     StorageUnderTest subject_{StorageKind::Sqlite};
 };
 
-TEST_F(ApiLimitsTest, SubmissionsAreLimitedPerSession) {
+TEST_F(ApiLimitsTest, SubmissionsAreLimitedPerPlayerWhateverTheToken) {
     LiveServer server(subject_.storage(), settings());
     const auto [annId, annToken] = server.session("device-of-ann");
     const auto [bobId, bobToken] = server.session("device-of-bob");
@@ -271,21 +292,54 @@ TEST_F(ApiLimitsTest, SubmissionsAreLimitedPerSession) {
     const HttpAnswer limited = server.request("POST", "/v1/leaderboards/9904/scores", submission, annToken);
     EXPECT_EQ(limited.status, 429);
     EXPECT_EQ(limited.errorCode(), "rate_limited");
+    // A fresh session is the same player with the same empty bucket.
+    const auto [sameAnn, freshToken] = server.session("device-of-ann");
+    EXPECT_EQ(sameAnn, annId);
+    EXPECT_EQ(server.request("POST", "/v1/leaderboards/9904/scores", submission, freshToken).status, 429);
     EXPECT_EQ(server.request("POST", "/v1/leaderboards/9904/scores", submission, bobToken).status, 200);
-    // Reading is never limited.
-    EXPECT_EQ(server.request("GET", "/v1/leaderboards/9904/me", "", annToken).status, 200);
+}
+
+TEST_F(ApiLimitsTest, SessionsNamesAndRankReadsHaveTheirOwnLimits) {
+    server::ApiSettings api = settings();
+    api.sessionsPerAddress = {1e-6, 4};
+    api.sessionsPerDevice = {1e-6, 2};
+    api.nameChanges = {1e-6, 2};
+    api.rankReads = {1e-6, 3};
+    LiveServer server(subject_.storage(), api);
+    const auto [annId, annToken] = server.session("device-of-ann");
+    server.session("device-of-ann");
+    const HttpAnswer thirdForTheDevice = server.request("POST", "/v1/session", sessionBody("device-of-ann"));
+    EXPECT_EQ(thirdForTheDevice.status, 429);
+    EXPECT_EQ(thirdForTheDevice.errorCode(), "rate_limited");
+    // The refused session still counted for the address: one more device gets in, then none.
+    server.session("device-of-bob");
+    EXPECT_EQ(server.request("POST", "/v1/session", sessionBody("device-of-carl")).status, 429);
+
+    // Refused names do not count; names that would be held do.
+    EXPECT_EQ(server.request("POST", "/v1/player/name", R"({"name":"hitler"})", annToken).status, 422);
+    EXPECT_EQ(server.request("POST", "/v1/player/name", R"({"name":"Ann"})", annToken).status, 200);
+    EXPECT_EQ(server.request("POST", "/v1/player/name", R"({"name":"Anna"})", annToken).status, 200);
+    EXPECT_EQ(server.request("POST", "/v1/player/name", R"({"name":"Annie"})", annToken).errorCode(),
+              "rate_limited");
+
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(server.request("GET", "/v1/leaderboards/9904/me", "", annToken).status, 200);
+    }
+    EXPECT_EQ(server.request("GET", "/v1/leaderboards/9904/me", "", annToken).errorCode(), "rate_limited");
+    // Top lists name no player and stay open.
+    EXPECT_EQ(server.request("GET", "/v1/leaderboards/9904/top", "", annToken).status, 200);
 }
 
 TEST_F(ApiLimitsTest, LargeBodiesAreRefusedBeforeTheyAreRead) {
     server::HttpSettings http;
     http.maxBodyBytes = 1024;
     LiveServer server(subject_.storage(), settings(), http);
-    const std::string padded =
-        R"({"device_id":"device-of-ann","padding":")" + std::string(2000, 'p') + R"("})";
+    const std::string padded = R"({"device_id":")" + deviceId("device-of-ann") + R"(","padding":")" +
+                               std::string(2000, 'p') + R"("})";
     const HttpAnswer refused = server.request("POST", "/v1/session", padded);
     EXPECT_EQ(refused.status, 413);
     EXPECT_EQ(refused.errorCode(), "body_too_large");
-    EXPECT_EQ(server.request("POST", "/v1/session", R"({"device_id":"device-of-ann"})").status, 200);
+    EXPECT_EQ(server.request("POST", "/v1/session", sessionBody("device-of-ann")).status, 200);
 }
 
 TEST_F(ApiLimitsTest, TheTestClockIsOnlyThereWhenAllowed) {

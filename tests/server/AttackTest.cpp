@@ -2,6 +2,7 @@
 // may cost and what must still hold for the players. Under the release preset these run against the
 // release server.
 
+#include "LiveServer.h"
 #include "RawConnection.h"
 #include "ServerProcess.h"
 #include "StorageKinds.h"
@@ -60,7 +61,7 @@ TEST(ServerUnderAttack, ThousandsOfIdleSocketsDoNotDelayAPlayer) {
     EXPECT_EQ(healthStatus, 200);
     EXPECT_LT(healthSeconds, 1.0);
     const auto [sessionStatus, sessionSeconds] =
-        timedRequest(server.port(), "POST", "/v1/session", R"({"device_id":"device-among-the-idle"})");
+        timedRequest(server.port(), "POST", "/v1/session", sessionBody("device-among-the-idle"));
     EXPECT_EQ(sessionStatus, 200);
     EXPECT_LT(sessionSeconds, 1.0);
     // The idle sockets are held, not dropped to make room.
@@ -238,14 +239,13 @@ TEST_P(FrozenStorageTest, APlayerGets503WithinTheDeadlineAndTheClockStillAnswers
     arguments.insert(arguments.end(), {"--storage-deadline", "0.5"});
     ServerProcess server(arguments, dir.path());
     ASSERT_EQ(
-        timedRequest(server.port(), "POST", "/v1/session", R"({"device_id":"device-before-the-freeze"})")
-            .first,
+        timedRequest(server.port(), "POST", "/v1/session", sessionBody("device-before-the-freeze")).first,
         200);
 
     FrozenStorage freeze(GetParam(), subject.serverArguments());
     ASSERT_TRUE(freeze.frozen());
     const auto [heldStatus, heldSeconds] =
-        timedRequest(server.port(), "POST", "/v1/session", R"({"device_id":"device-during-the-freeze"})");
+        timedRequest(server.port(), "POST", "/v1/session", sessionBody("device-during-the-freeze"));
     EXPECT_EQ(heldStatus, 503);
     EXPECT_LT(heldSeconds, 1.5);
     const auto [timeStatus, timeSeconds] = timedRequest(server.port(), "GET", "/Time.php");
@@ -256,8 +256,7 @@ TEST_P(FrozenStorageTest, APlayerGets503WithinTheDeadlineAndTheClockStillAnswers
     int status = 0;
     for (const auto until = Clock::now() + std::chrono::seconds(10); status != 200 && Clock::now() < until;) {
         status =
-            timedRequest(server.port(), "POST", "/v1/session", R"({"device_id":"device-after-the-freeze"})")
-                .first;
+            timedRequest(server.port(), "POST", "/v1/session", sessionBody("device-after-the-freeze")).first;
         if (status != 200) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

@@ -47,7 +47,7 @@ std::string manyHeaders(std::size_t count) {
 
 /// The device id's JSON padded to exactly `bytes`.
 std::string sessionBodyOf(std::size_t bytes) {
-    std::string body = R"({"device_id":"device-of-padding","pad":")";
+    std::string body = R"({"device_id":")" + deviceId("device-of-padding") + R"(","pad":")";
     const std::string end = R"("})";
     body += std::string(bytes - body.size() - end.size(), 'p');
     return body + end;
@@ -98,8 +98,9 @@ TEST_F(FrontTest, BrokenFramingAndOversizedRequestsAreRefusedAndTheConnectionClo
         {"64 headers", manyHeaders(64), 200, ""},
         {"a body of exactly 16 KiB", withBody(post, sessionBodyOf(16 * 1024)), 200, ""},
         {"a chunked body within the limit",
-         post + "Transfer-Encoding: chunked\r\n\r\n1d\r\n{\"device_id\":\"device-chunky\"}\r\n0\r\n\r\n", 200,
-         ""},
+         post + "Transfer-Encoding: "
+                "chunked\r\n\r\n30\r\n{\"device_id\":\"0123456789abcdef0123456789abcdef\"}\r\n0\r\n\r\n",
+         200, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -239,21 +240,19 @@ TEST_F(FrontTest, AStorageThatDoesNotAnswerGets503WithinTheDeadlineWhileTheClock
     http.storageThreads = 1;
     http.storageQueue = 1;
     LiveServer server(subject_.storage(), api_, http);
-    ASSERT_EQ(server.request("POST", "/v1/session", R"({"device_id":"device-before-the-lock"})").status, 200);
+    ASSERT_EQ(server.request("POST", "/v1/session", sessionBody("device-before-the-lock")).status, 200);
 
     SqliteWriteLock lock(subject_.serverArguments().at(1));
     ASSERT_TRUE(lock.locked());
     const auto started = Clock::now();
-    const HttpAnswer held =
-        server.request("POST", "/v1/session", R"({"device_id":"device-during-the-lock"})");
+    const HttpAnswer held = server.request("POST", "/v1/session", sessionBody("device-during-the-lock"));
     EXPECT_EQ(held.status, 503);
     EXPECT_EQ(held.errorCode(), "storage_unavailable");
     EXPECT_LT(secondsSince(started), 1.5);
 
     // The one storage thread still waits on the lock; one request may queue behind it, the next is
     // refused at once.
-    std::thread queued(
-        [&] { server.request("POST", "/v1/session", R"({"device_id":"device-in-the-queue"})"); });
+    std::thread queued([&] { server.request("POST", "/v1/session", sessionBody("device-in-the-queue")); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto refusedAt = Clock::now();
     EXPECT_EQ(server.request("GET", "/v1/leaderboards/9904/top").errorCode(), "storage_unavailable");
@@ -269,7 +268,7 @@ TEST_F(FrontTest, AStorageThatDoesNotAnswerGets503WithinTheDeadlineWhileTheClock
     lock.release();
     int status = 0;
     for (const auto until = Clock::now() + std::chrono::seconds(10); status != 200 && Clock::now() < until;) {
-        status = server.request("POST", "/v1/session", R"({"device_id":"device-after-the-lock"})").status;
+        status = server.request("POST", "/v1/session", sessionBody("device-after-the-lock")).status;
         if (status != 200) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -281,7 +280,7 @@ TEST_F(FrontTest, EachLogLineNamesTheClientAndTheRealDurationOnOneLine) {
     LiveServer server(subject_.storage(), api_, quickSettings());
     {
         RawConnection slow(server.port());
-        const std::string body = R"({"device_id":"device-of-a-slow-sender"})";
+        const std::string body = sessionBody("device-of-a-slow-sender");
         slow.send("POST /v1/session HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
                   "\r\n\r\n" + body.substr(0, 4));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

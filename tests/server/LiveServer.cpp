@@ -1,5 +1,7 @@
 #include "LiveServer.h"
 
+#include "server/Secrets.h"
+
 #include <chrono>
 #include <httplib.h>
 #include <stdexcept>
@@ -17,6 +19,14 @@ std::string HttpAnswer::errorCode() const {
         return parsed["error"]["code"].get<std::string>();
     }
     return {};
+}
+
+std::string deviceId(std::string_view name) {
+    return server::digestHex(name);
+}
+
+std::string sessionBody(std::string_view name) {
+    return nlohmann::json{{"device_id", deviceId(name)}}.dump();
 }
 
 LiveServer::LiveServer(server::Storage& storage, server::ApiSettings api, server::HttpSettings http) {
@@ -67,7 +77,7 @@ HttpAnswer LiveServer::request(const std::string& method, const std::string& pat
 }
 
 std::pair<std::int32_t, std::string> LiveServer::session(const std::string& deviceId) const {
-    const HttpAnswer answer = request("POST", "/v1/session", nlohmann::json{{"device_id", deviceId}}.dump());
+    const HttpAnswer answer = request("POST", "/v1/session", sessionBody(deviceId));
     const nlohmann::json parsed = answer.json();
     if (answer.status != 200 || !parsed.is_object()) {
         throw std::runtime_error("no session for " + deviceId + ": " + answer.body);

@@ -22,6 +22,11 @@ struct HttpAnswer {
     std::string errorCode() const; ///< error.code of a JSON error body, empty otherwise
 };
 
+/// A well-made device id named for reading: 64 lowercase hex digits, the digest of the name.
+std::string deviceId(std::string_view name);
+/// The body of POST /v1/session for that device.
+std::string sessionBody(std::string_view name);
+
 class LiveServer {
 public:
     LiveServer(server::Storage& storage, server::ApiSettings api, server::HttpSettings http = {});

@@ -1,12 +1,15 @@
 // The built server as players' devices meet it: its command line, a clean stop on SIGTERM with a
 // request in flight, HTTPS, and no acknowledged score lost when the process is killed outright.
 
+#include "LiveServer.h"
 #include "ServerProcess.h"
 #include "StorageKinds.h"
 
 #include <arpa/inet.h>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -171,7 +174,7 @@ TEST(ServerStop, SigtermFinishesTheRequestInFlightAndExitsCleanly) {
     ServerProcess server({"--db", (dir.path() / "server.db").string()}, dir.path());
     const int socket = connectTo(server.port());
     ASSERT_GE(socket, 0);
-    const std::string body = R"({"device_id":"device-in-flight"})";
+    const std::string body = sessionBody("device-in-flight");
     sendAll(socket, "POST /v1/session HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
                     "Content-Type: application/json\r\nContent-Length: " +
                         std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 5));
@@ -211,7 +214,7 @@ TEST(ServerTls, ServesHttpsWithTheGivenCertificate) {
     EXPECT_EQ(health->get_header_value("Strict-Transport-Security"), "max-age=63072000");
     // An answer that carries a token is never compressed, whatever the client would take.
     const auto session = verified.Post("/v1/session", {{"Accept-Encoding", "gzip, deflate, br"}},
-                                       R"({"device_id":"device-over-tls"})", "application/json");
+                                       sessionBody("device-over-tls"), "application/json");
     ASSERT_TRUE(session);
     EXPECT_EQ(session->status, 200);
     EXPECT_FALSE(session->has_header("Content-Encoding"));
@@ -268,7 +271,9 @@ TEST_P(ServerCrashTest, NoAcknowledgedScoreIsLostWhenTheServerIsKilled) {
     }
     TempDir dir;
     std::vector<std::string> arguments = subject.serverArguments();
-    arguments.insert(arguments.end(), {"--submit-rate", "100000", "--submit-burst", "100000"});
+    arguments.insert(arguments.end(),
+                     {"--submit-rate", "100000", "--submit-burst", "100000", "--device-session-burst",
+                      "100000", "--address-session-burst", "100000"});
     constexpr int kPlayers = 4;
     std::vector<std::int32_t> acknowledged(kPlayers, -1);
     std::atomic<int> acknowledgements{0};
@@ -281,8 +286,7 @@ TEST_P(ServerCrashTest, NoAcknowledgedScoreIsLostWhenTheServerIsKilled) {
                 httplib::Client client("127.0.0.1", server.port());
                 client.set_read_timeout(5, 0);
                 const auto session = client.Post(
-                    "/v1/session", json{{"device_id", "crash-device-" + std::to_string(p)}}.dump(),
-                    "application/json");
+                    "/v1/session", sessionBody("crash-device-" + std::to_string(p)), "application/json");
                 if (!session || session->status != 200) {
                     return;
                 }
@@ -320,8 +324,7 @@ TEST_P(ServerCrashTest, NoAcknowledgedScoreIsLostWhenTheServerIsKilled) {
     httplib::Client client("127.0.0.1", restarted.port());
     for (int p = 0; p < kPlayers; ++p) {
         const auto session =
-            client.Post("/v1/session", json{{"device_id", "crash-device-" + std::to_string(p)}}.dump(),
-                        "application/json");
+            client.Post("/v1/session", sessionBody("crash-device-" + std::to_string(p)), "application/json");
         ASSERT_TRUE(session && session->status == 200);
         const httplib::Headers auth = {
             {"Authorization", "Bearer " + json::parse(session->body)["token"].get<std::string>()}};
@@ -335,6 +338,114 @@ TEST_P(ServerCrashTest, NoAcknowledgedScoreIsLostWhenTheServerIsKilled) {
 
 INSTANTIATE_TEST_SUITE_P(BothStorages, ServerCrashTest,
                          ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres), storageName);
+
+TEST(ServerLimits, ThreeServersOnOnePostgresGiveAPlayerTheAllowanceOfOne) {
+    StorageUnderTest database(StorageKind::Postgres);
+    if (!database.available()) {
+        GTEST_SKIP() << kNoPostgresMessage;
+    }
+    TempDir dir;
+    std::vector<std::string> arguments = database.serverArguments();
+    arguments.insert(arguments.end(), {"--submit-burst", "6", "--submit-rate", "0.000001",
+                                       "--address-session-burst", "5", "--address-session-rate", "0.000001"});
+    std::vector<std::unique_ptr<ServerProcess>> servers;
+    for (int i = 0; i < 3; ++i) {
+        servers.push_back(std::make_unique<ServerProcess>(arguments, dir.path()));
+    }
+    int accepted = 0;
+    int limited = 0;
+    for (const auto& server : servers) {
+        httplib::Client client("127.0.0.1", server->port());
+        const auto session = client.Post("/v1/session", sessionBody("device-of-ann"), "application/json");
+        ASSERT_TRUE(session);
+        ASSERT_EQ(session->status, 200) << session->body;
+        const httplib::Headers auth = {
+            {"Authorization", "Bearer " + json::parse(session->body)["token"].get<std::string>()}};
+        for (int i = 0; i < 4; ++i) {
+            const auto answer = client.Post("/v1/leaderboards/9904/scores", auth,
+                                            R"({"score":5,"member_id":""})", "application/json");
+            ASSERT_TRUE(answer);
+            accepted += answer->status == 200 ? 1 : 0;
+            limited += answer->status == 429 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(accepted, 6);
+    EXPECT_EQ(limited, 6);
+    // Three sessions are taken from the address's five: two more on any server, then none.
+    httplib::Client second("127.0.0.1", servers[1]->port());
+    httplib::Client third("127.0.0.1", servers[2]->port());
+    EXPECT_EQ(second.Post("/v1/session", sessionBody("device-of-bob"), "application/json")->status, 200);
+    EXPECT_EQ(third.Post("/v1/session", sessionBody("device-of-carl"), "application/json")->status, 200);
+    EXPECT_EQ(second.Post("/v1/session", sessionBody("device-of-dora"), "application/json")->status, 429);
+}
+
+/// A small filesystem of its own (tmpfs), for filling; needs the right to mount.
+class SmallDisk {
+public:
+    SmallDisk(const std::filesystem::path& folder, int megabytes) : folder_(folder) {
+        std::filesystem::create_directories(folder_);
+        const std::string command = "mount -t tmpfs -o size=" + std::to_string(megabytes) + "m tmpfs '" +
+                                    folder_.string() + "' 2>/dev/null";
+        mounted_ = std::system(command.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            const std::string command = "umount -l '" + folder_.string() + "'";
+            [[maybe_unused]] const int ignored = std::system(command.c_str());
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+
+    /// Writes a file until the disk is full.
+    void fill() const {
+        std::FILE* out = std::fopen((folder_ / "filler").c_str(), "wb");
+        const std::string block(64 * 1024, 'f');
+        while (out != nullptr && std::fwrite(block.data(), 1, block.size(), out) == block.size()) {
+        }
+        if (out != nullptr) {
+            std::fclose(out);
+        }
+    }
+    void empty() const { std::filesystem::remove(folder_ / "filler"); }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
+
+TEST(ServerHealth, AFullDiskMakesHealthUnavailableUntilSpaceReturns) {
+    TempDir dir;
+    const SmallDisk disk(dir.path() / "disk", 8);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root); the full-disk case did not run";
+    }
+    ServerProcess server({"--db", (dir.path() / "disk" / "server.db").string(), "--min-free-mb", "1"},
+                         dir.path());
+    httplib::Client client("127.0.0.1", server.port());
+    const auto healthStatus = [&] {
+        const auto answer = client.Get("/health");
+        return answer ? answer->status : 0;
+    };
+    EXPECT_EQ(healthStatus(), 200);
+
+    disk.fill();
+    const auto full = client.Get("/health");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->status, 503);
+    EXPECT_NE(full->body.find("storage_unavailable"), std::string::npos) << full->body;
+    EXPECT_NE(full->body.find("cannot be written"), std::string::npos) << full->body;
+    const auto refused = client.Post("/v1/session", sessionBody("device-of-a-full-disk"), "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->status, 200);
+
+    disk.empty();
+    EXPECT_EQ(healthStatus(), 200);
+    const auto session = client.Post("/v1/session", sessionBody("device-of-a-full-disk"), "application/json");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->status, 200) << session->body;
+}
 
 } // namespace
 } // namespace orbit::test
