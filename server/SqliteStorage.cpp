@@ -361,8 +361,8 @@ struct SqliteStorage::Impl {
     // The log is copied back into the database file by a thread of its own, so that no submission waits
     // for a checkpoint inside its commit. PASSIVE never blocks the writer or the readers; but under a
     // steady stream of writes it never catches up either, and the log would grow without end. Once the
-    // log passes its limit, a TRUNCATE checkpoint waits (within the busy timeout) for the readers to move
-    // on, copies everything back and empties the log file; writers wait for it that long.
+    // log passes its limit, a TRUNCATE checkpoint holds the writers back, waits (within the busy timeout)
+    // for the readers of older snapshots to finish, copies everything back and empties the log file.
     std::filesystem::path walFile;
     std::unique_ptr<Connection> checkpointConnection;
     std::thread checkpointer;
@@ -370,9 +370,13 @@ struct SqliteStorage::Impl {
     std::atomic<std::int64_t> largestWal{0};
 
     /// After each commit of the writer: a log past its limit wakes the checkpointer at once rather than
-    /// at its next round, so the log does not grow for long before it is truncated.
-    static int afterCommit(void* self, sqlite3*, const char*, int frames) {
-        if (static_cast<std::int64_t>(frames) * kPageBytes > kWalLimitBytes) {
+    /// at its next round. A log four times past it (the checkpointer starved of time on a busy machine)
+    /// is truncated by the writer itself, which holds the write lock already, before it writes more.
+    static int afterCommit(void* self, sqlite3* db, const char*, int frames) {
+        const std::int64_t bytes = static_cast<std::int64_t>(frames) * kPageBytes;
+        if (bytes > 4 * kWalLimitBytes) {
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        } else if (bytes > kWalLimitBytes) {
             static_cast<Impl*>(self)->checkpointWake.notify_one();
         }
         return SQLITE_OK;
@@ -389,8 +393,14 @@ struct SqliteStorage::Impl {
                 largestWal = std::max(largestWal.load(), size);
             }
             try {
-                checkpointConnection->checkpoint(!error && size > kWalLimitBytes ? SQLITE_CHECKPOINT_TRUNCATE
-                                                                                 : SQLITE_CHECKPOINT_PASSIVE);
+                if (!error && size > kWalLimitBytes) {
+                    // Holding the write lock of this process keeps the writers from taking the file's
+                    // write lock back between the checkpoint's tries, which they would win every time.
+                    std::lock_guard writing(writeMutex);
+                    checkpointConnection->checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+                } else {
+                    checkpointConnection->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+                }
             } catch (const StorageError&) {
                 // Busy or failed this time; the next round copies what is left.
             }
