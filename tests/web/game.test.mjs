@@ -270,12 +270,9 @@ describe('the web build on a phone', () => {
     }
   });
 
-  // Known fault, reported while it lasts: a reload up to about half a second after the purchase finds
-  // neither the rocket nor the crystals, one 0.7 s after it finds both, so what is saved when the page is
-  // hidden does not reach the browser's storage before the page goes. The case runs and says so; without
-  // the mark it fails the suite.
-  test('a rocket bought with the daily reward is still owned after a reload',
-    { todo: 'the browser build loses a change made in the last half second before a reload' }, async () => {
+  // The reload comes at once after the purchase, before the game's own half-second save and before any
+  // IndexedDB write could end: what the page saves as it goes must still be there.
+  test('a rocket bought with the daily reward is still owned after a reload', async () => {
     const phone = await newPhone(browser);
     try {
       const { page, problems } = await openGame(phone, server.url);
