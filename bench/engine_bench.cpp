@@ -108,23 +108,33 @@ void BM_VirtualUpdateBaseline(benchmark::State& state) {
 BENCHMARK(BM_VirtualUpdateBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 /// An engine whose one object runs `count` routines that each wait a frame, forever, past their first frame.
-void startSpinningRoutines(Engine& engine, std::int64_t count) {
+/// Returns the host, whose tick count is the number of resumes made.
+Ticker& startSpinningRoutines(Engine& engine, std::int64_t count) {
     bench::addBenchSystems(engine);
     auto& host = engine.scene().createObject("Host").addComponent<Ticker>();
     for (std::int64_t i = 0; i < count; ++i) {
         host.startRoutine(host.spin());
     }
     engine.frame(kFrameSeconds);
+    return host;
+}
+
+/// Seconds per resume, from the resumes the routines counted themselves (its Update ticks too, once a
+/// frame, and is taken off).
+benchmark::Counter perResume(std::uint64_t resumes) {
+    return benchmark::Counter(static_cast<double>(resumes),
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameResumingRoutines(benchmark::State& state) {
     const auto count = state.range(0);
     Engine engine;
-    startSpinningRoutines(engine, count);
+    Ticker& host = startSpinningRoutines(engine, count);
+    const std::uint64_t before = host.ticks;
     for (auto _ : state) {
         engine.frame(kFrameSeconds);
     }
-    state.counters["per_resume"] = perUnit(state, static_cast<double>(count));
+    state.counters["per_resume"] = perResume(host.ticks - before - state.iterations());
 }
 BENCHMARK(BM_FrameResumingRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -133,12 +143,13 @@ BENCHMARK(BM_FrameResumingRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMic
 void BM_RoutinePhaseResumingRoutines(benchmark::State& state) {
     const auto count = state.range(0);
     Engine engine;
-    startSpinningRoutines(engine, count);
+    Ticker& host = startSpinningRoutines(engine, count);
     RoutineScheduler& routines = engine.routines();
+    const std::uint64_t before = host.ticks;
     for (auto _ : state) {
         routines.tick();
     }
-    state.counters["per_resume"] = perUnit(state, static_cast<double>(count));
+    state.counters["per_resume"] = perResume(host.ticks - before);
 }
 BENCHMARK(BM_RoutinePhaseResumingRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
