@@ -249,6 +249,7 @@ struct PhysicsWorld::Impl {
             slot.position = transform.position();
             slot.rotation = transform.rotation();
             slot.object = std::make_unique<btCollisionObject>();
+            slot.boundsPushed = false;
             slot.object->setCollisionShape(slot.shape.get());
             slot.object->setUserPointer(&slot);
             slot.object->setUserIndex(kColliderObject);
@@ -546,8 +547,17 @@ struct PhysicsWorld::Impl {
             if (position != slot.position || rotation != slot.rotation) {
                 slot.position = position;
                 slot.rotation = rotation;
-                slot.object->setWorldTransform(ownWorldTransform(slot, position, rotation));
-                world->updateSingleAabb(slot.object.get());
+                const btTransform pose = ownWorldTransform(slot, position, rotation);
+                slot.object->setWorldTransform(pose);
+                btVector3 low;
+                btVector3 high;
+                slot.shape->getAabb(pose, low, high);
+                if (!slot.boundsPushed || low != slot.boundsLow || high != slot.boundsHigh) {
+                    slot.boundsLow = low;
+                    slot.boundsHigh = high;
+                    slot.boundsPushed = true;
+                    world->updateSingleAabb(slot.object.get());
+                }
             }
         } else if (!slot.object) {
             const Vector3 position = slot.position;

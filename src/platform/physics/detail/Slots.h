@@ -43,6 +43,12 @@ struct ColliderSlot {
     Quaternion rotation;     ///< world rotation pushed last, or rotation in the body
     ColliderShape shapeDesc; ///< geometry before scale, as built
     std::unique_ptr<btCollisionObject> object; ///< own Bullet object: static colliders and every trigger
+    /// The shape's bounds at the pose last pushed to the broadphase (own-object slots on no body), valid
+    /// once boundsPushed is set: a move that leaves them as they were (a sphere turning about its centre)
+    /// needs no broadphase update.
+    btVector3 boundsLow{0, 0, 0};
+    btVector3 boundsHigh{0, 0, 0};
+    bool boundsPushed = false;
 
     std::uint64_t serial = 0;                ///< stable identity for pair keys
     std::size_t index = 0;                   ///< position in the world's list
