@@ -4,12 +4,28 @@
 
 namespace orbit {
 
-void Log::write(LogLevel level, std::string text) {
+void Log::write(LogLevel level, std::string_view text) {
     // Dropping a quarter at once keeps the cost of each line constant on average.
-    if (lines_.size() >= kKeptLines + kKeptLines / 4) {
-        lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(kKeptLines / 4));
+    constexpr std::size_t kDropped = kKeptLines / 4;
+    if (lines_.size() >= kKeptLines + kDropped) {
+        spare_.reserve(kDropped);
+        for (std::size_t i = 0; i < kDropped && spare_.size() < kDropped; ++i) {
+            spare_.push_back(std::move(lines_[i].text));
+        }
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(kDropped));
     }
-    lines_.push_back(LogLine{level, std::move(text)});
+    std::string stored;
+    if (!spare_.empty()) {
+        stored = std::move(spare_.back());
+        spare_.pop_back();
+    } else {
+        // A new line's text gets room for most lines a game writes, so that once it is recycled any of
+        // them fits without a new allocation, however the short and long lines are shuffled.
+        constexpr std::size_t kLineRoom = 48;
+        stored.reserve(std::max(kLineRoom, text.size()));
+    }
+    stored.assign(text);
+    lines_.push_back(LogLine{level, std::move(stored)});
     if (sink_) {
         sink_(lines_.back());
     }

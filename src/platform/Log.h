@@ -2,7 +2,8 @@
 /// The engine log: single lines that components write to report progress and
 /// failures. At least the latest kKeptLines lines are kept in memory (tests and the state
 /// dump read them), so hours of play never grow it without end; when a sink is
-/// set, every line is also written out as it arrives.
+/// set, every line is also written out as it arrives. The text of a dropped line is kept
+/// as room for a later one, so that once the log is full a line costs no allocation.
 
 #include <cstddef>
 #include <functional>
@@ -27,12 +28,12 @@ public:
     static constexpr std::size_t kKeptLines = 20000;
 
     /// Appends an informational line (components' own progress and outcome lines).
-    void info(std::string text) { write(LogLevel::Info, std::move(text)); }
+    void info(std::string_view text) { write(LogLevel::Info, text); }
     /// Appends a warning (recoverable engine problems).
-    void warning(std::string text) { write(LogLevel::Warning, std::move(text)); }
+    void warning(std::string_view text) { write(LogLevel::Warning, text); }
     /// Appends an error (bad data, failed loads).
-    void error(std::string text) { write(LogLevel::Error, std::move(text)); }
-    void write(LogLevel level, std::string text);
+    void error(std::string_view text) { write(LogLevel::Error, text); }
+    void write(LogLevel level, std::string_view text);
 
     /// All lines written so far, oldest first.
     const std::vector<LogLine>& lines() const { return lines_; }
@@ -49,6 +50,8 @@ public:
 
 private:
     std::vector<LogLine> lines_;
+    /// Texts of dropped lines, their storage kept for the lines to come.
+    std::vector<std::string> spare_;
     Sink sink_;
 };
 

@@ -20,7 +20,7 @@ void RewardRandomizer::Update() {
     WaitReward = prefs().getFloat(keys::kWaitReward25);
     Watchable = prefs().getFloat(keys::kWatchableFloat);
     if (WaitReward == kCoolDownRunning) {
-        log().info(std::string(kCannotWatchLine));
+        log().info(kCannotWatchLine);
         if (GameObject* offer = RewardButton.get()) {
             scene().destroy(*offer);
         }

@@ -24,5 +24,25 @@ TEST(LogTest, MemoryHoldsTheLatestLinesWhileTheSinkSeesEveryOne) {
     EXPECT_EQ(log.lines().front().text, "line " + std::to_string(firstKept)) << "kept lines stay in order";
 }
 
+TEST(LogTest, LinesWrittenIntoTheRoomOfDroppedOnesReadAsWritten) {
+    // Long and short lines by turns, past several drops: a recycled text of another length must hold
+    // exactly the new line, with its level.
+    Log log;
+    const std::string longTail(100, 'x');
+    auto textOf = [&](std::size_t i) {
+        return i % 3 == 0 ? "long " + std::to_string(i) + longTail : "s" + std::to_string(i);
+    };
+    const std::size_t written = Log::kKeptLines * 3 + 11;
+    for (std::size_t i = 0; i < written; ++i) {
+        log.write(i % 2 == 0 ? LogLevel::Info : LogLevel::Warning, textOf(i));
+    }
+    const std::size_t firstKept = written - log.lines().size();
+    for (std::size_t k = 0; k < log.lines().size(); ++k) {
+        const std::size_t i = firstKept + k;
+        ASSERT_EQ(log.lines()[k].text, textOf(i)) << "line " << i;
+        ASSERT_EQ(log.lines()[k].level, i % 2 == 0 ? LogLevel::Info : LogLevel::Warning) << "line " << i;
+    }
+}
+
 } // namespace
 } // namespace orbit
