@@ -10,8 +10,10 @@
 //   frame over the first 18,000 frames (five minutes), over 180,000 and over the whole million, and the
 //   ratio of the whole run's mean to the first five minutes' (`long_over_first`; flat is 1). The CPU clock
 //   is read at those marks only, so reading it costs the frames nothing.
-// - BM_AutoplayAllocations: heap allocations (calls of operator new) per frame once the run is under way,
-//   counted over five minutes after the first minute; a steady-state frame should make none.
+// - BM_AutoplayAllocations: heap allocations (operator new and Bullet's allocations) once the run is under
+//   way, counted over the five minutes after the first five (by then the log has filled and reuses the
+//   room of the lines it drops): in all, per frame, and how many frames made any. A steady-state frame
+//   should make none; a frame that lays a new track tile makes some.
 
 #include "BenchEngine.h"
 #include "app/sim/Autoplay.h"
@@ -236,21 +238,26 @@ BENCHMARK(BM_AutoplayMillionFrames)->Iterations(1)->Unit(benchmark::kMillisecond
 void BM_AutoplayAllocations(benchmark::State& state) {
     constexpr std::uint64_t kCounted = kFirstFiveMinutes;
     std::uint64_t counted = 0;
+    std::uint64_t framesAllocating = 0;
     for (auto _ : state) {
         AutoplayRun run(1);
-        while (run.frames() < kFramesPerMinute) {
+        while (run.frames() < kFirstFiveMinutes) {
             run.frame();
         }
         allocations = 0;
+        framesAllocating = 0;
         countingAllocations = true;
         for (std::uint64_t i = 0; i < kCounted; ++i) {
+            const std::uint64_t before = allocations;
             run.frame();
+            framesAllocating += allocations != before ? 1 : 0;
         }
         countingAllocations = false;
         counted = allocations;
     }
     state.counters["allocations"] = static_cast<double>(counted);
     state.counters["allocations_per_frame"] = static_cast<double>(counted) / static_cast<double>(kCounted);
+    state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
 }
 BENCHMARK(BM_AutoplayAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
