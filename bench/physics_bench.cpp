@@ -316,8 +316,10 @@ public:
             addStatic(std::move(shape), spec.position, false);
         }
         for (const btVector3& position : layout.triggers) {
-            pickups_.push_back(
-                addStatic(std::make_unique<btSphereShape>(Layout::kTriggerRadius), position, true));
+            Pickup pickup;
+            pickup.object =
+                addStatic(std::make_unique<btSphereShape>(Layout::kTriggerRadius), position, true);
+            pickups_.push_back(pickup);
         }
         for (int gate = 0; gate < kGates; ++gate) {
             gates_.push_back(addBody(std::make_unique<btBoxShape>(btVector3(1, 1, 1) * kGateHalfSize),
@@ -342,12 +344,21 @@ public:
 
     void step() {
         ++steps_;
-        // A moved collider on no body: a new pose and its bounds refreshed, one object at a time.
-        for (btCollisionObject* pickup : pickups_) {
-            btTransform pose = pickup->getWorldTransform();
+        // A moved collider on no body: a new pose, and its bounds refreshed in the broadphase when they
+        // changed (a sphere turning about its centre keeps them).
+        for (Pickup& pickup : pickups_) {
+            btTransform pose = pickup.object->getWorldTransform();
             pose.setRotation(kSpin * pose.getRotation());
-            pickup->setWorldTransform(pose);
-            world_.updateSingleAabb(pickup);
+            pickup.object->setWorldTransform(pose);
+            btVector3 low;
+            btVector3 high;
+            pickup.object->getCollisionShape()->getAabb(pose, low, high);
+            if (!pickup.boundsPushed || low != pickup.low || high != pickup.high) {
+                pickup.low = low;
+                pickup.high = high;
+                pickup.boundsPushed = true;
+                world_.updateSingleAabb(pickup.object);
+            }
         }
         // A moved body: its centre of mass put at the new pose.
         for (int gate = 0; gate < kGates; ++gate) {
@@ -417,7 +428,14 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
-    std::vector<btCollisionObject*> pickups_;
+    /// A pickup's object and the bounds last pushed to the broadphase.
+    struct Pickup {
+        btCollisionObject* object = nullptr;
+        btVector3 low{0, 0, 0};
+        btVector3 high{0, 0, 0};
+        bool boundsPushed = false;
+    };
+    std::vector<Pickup> pickups_;
     std::vector<btRigidBody*> gates_;
     btRigidBody* ball_ = nullptr;
     std::uint64_t steps_ = 0;
