@@ -28,6 +28,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"
 #include "platform/systems/StandardSystems.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/UiState.h"
 #include "services/HouseAdsClient.h"
 #include "services/ServerServices.h"
@@ -47,6 +48,8 @@ int orbit_audio_running();
 void orbit_storage_write();
 void orbit_storage_on_hidden();
 char* orbit_fetch_origin();
+void orbit_keyboard_show(const char* text, double x, double y, double width, double height);
+void orbit_keyboard_hide();
 }
 
 namespace orbit::web {
@@ -105,6 +108,7 @@ struct WebApp::Parts {
     EffectsGovernor governor;
     bool effectsReduced = false;
     bool soundRunning = false;
+    bool keyboardShown = false;
     std::size_t savesPersisted = 0; ///< the store's save count last handed to the browser's storage
     std::uint64_t framesRun = 0;
     double lastFrameAt = 0; ///< seconds, emscripten_get_now
@@ -251,6 +255,7 @@ void WebApp::frame() {
     p.houseAds->update();
     engine.frame(dt);
     ++p.framesRun;
+    updateKeyboard();
     if (p.audio) {
         p.audio->pump(Audio::of(engine), dt);
         if (!p.soundRunning && orbit_audio_running() != 0) {
@@ -284,6 +289,35 @@ void WebApp::frame() {
     if (p.framesRun == 1) {
         orbit_page_first_frame();
     }
+}
+
+void WebApp::updateKeyboard() {
+    Parts& p = *parts_;
+    const InputField* field = UiState::of(*p.engine)->focusedField();
+    if (field != nullptr) {
+        const Rect rect = field->screenRect();
+        orbit_keyboard_show(field->text.c_str(), rect.x, rect.y, rect.width, rect.height);
+        p.keyboardShown = true;
+    } else if (p.keyboardShown) {
+        orbit_keyboard_hide();
+        p.keyboardShown = false;
+    }
+}
+
+void WebApp::keyboardText(std::string_view utf8) {
+    Input::of(*parts_->engine)->textEntered(utf8);
+}
+
+void WebApp::keyboardKey(std::string_view name) {
+    Input& input = *Input::of(*parts_->engine);
+    input.keyDown(name);
+    input.keyUp(name);
+}
+
+void WebApp::keyboardClosed() {
+    Parts& p = *parts_;
+    p.keyboardShown = false;
+    UiState::of(*p.engine)->setFocusedField(nullptr);
 }
 
 std::string WebApp::state() const {

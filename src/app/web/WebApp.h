@@ -7,12 +7,17 @@
 /// Touch: the first finger is the player's pointer, as the mouse is on desktop; further fingers change
 /// nothing. The drawing surface follows the canvas's size on the page at the device's pixel ratio, capped
 /// at kMaxPixelRatio; a resize or rotation reaches the game's screen size at the next frame.
+///
+/// Typing: while the game edits a text field the page holds the focus in an input of its own, so a phone
+/// shows its keyboard; what the player types there reaches the field as desktop typing does, and the
+/// keyboard goes away when the edit ends.
 
 #include "platform/Result.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace orbit::web {
 
@@ -41,6 +46,12 @@ public:
     std::uint64_t frames() const;
     /// The page is being hidden (another app, the screen off): saves now, as the page may be ended.
     void pageHidden();
+    /// Text the player typed on the page's keyboard input, UTF-8.
+    void keyboardText(std::string_view utf8);
+    /// A key pressed and released on the page's keyboard input ("backspace", "return").
+    void keyboardKey(std::string_view name);
+    /// The page's keyboard input lost the focus (the player put the keyboard away): the edit ends.
+    void keyboardClosed();
 
 private:
     struct Parts;
@@ -49,6 +60,8 @@ private:
     void updateScreenSize();
     /// Hands the store's latest saves to the browser's storage.
     void persistSaves();
+    /// Shows the page's keyboard input over the field being edited, or puts it away.
+    void updateKeyboard();
 
     std::unique_ptr<Parts> parts_;
 };

@@ -73,6 +73,29 @@ EMSCRIPTEN_KEEPALIVE void orbitsling_page_hidden() {
 }
 }
 
+extern "C" {
+/// Text the player typed on the page's keyboard input, UTF-8.
+EMSCRIPTEN_KEEPALIVE void orbitsling_keyboard_text(const char* utf8) {
+    if (game && utf8 != nullptr) {
+        game->keyboardText(utf8);
+    }
+}
+
+/// A key of the page's keyboard input: 1 backspace, 2 return.
+EMSCRIPTEN_KEEPALIVE void orbitsling_keyboard_key(int key) {
+    if (game && (key == 1 || key == 2)) {
+        game->keyboardKey(key == 1 ? "backspace" : "return");
+    }
+}
+
+/// The page's keyboard input lost the focus.
+EMSCRIPTEN_KEEPALIVE void orbitsling_keyboard_closed() {
+    if (game) {
+        game->keyboardClosed();
+    }
+}
+}
+
 int main() {
     orbit_storage_open(orbit::web::kSaveFolder, &storageState);
     emscripten_set_main_loop(waitForStorage, 0, 0);
