@@ -42,8 +42,8 @@ struct Server {
           storage(std::make_unique<SqliteStorage>(file)),
           api(std::make_unique<GameApi>(*storage, clock, ApiSettings{.allowTestClock = true},
                                         [](const std::string&) {})) {
-        const ApiResponse session =
-            api->handle({"POST", "/v1/session", {}, "", R"({"device_id":"fuzzing-device"})"});
+        const ApiResponse session = api->handle(
+            {"POST", "/v1/session", {}, "", R"({"device_id":"5f0c3a9e27d14b86a3c9e0f1d2b47a68"})"});
         token = nlohmann::json::parse(session.body).at("token").get<std::string>();
     }
     ~Server() {

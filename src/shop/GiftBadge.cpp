@@ -30,11 +30,18 @@ float GiftBadge::shownIndex() {
     return -1;
 }
 
+const std::string* GiftBadge::giftAt(float index) const {
+    // Checked as a float before the cast: -1 (nothing on show), NaN or a huge index has no item.
+    if (!(index >= 0 && index < static_cast<float>(ItemNames.size())) ||
+        std::find(Gifts.begin(), Gifts.end(), index) == Gifts.end()) {
+        return nullptr;
+    }
+    return &ItemNames[static_cast<std::size_t>(index)];
+}
+
 void GiftBadge::markSeen(float index) {
-    const bool gift = std::find(Gifts.begin(), Gifts.end(), index) != Gifts.end();
-    const auto at = static_cast<std::size_t>(index);
-    if (gift && index >= 0 && at < ItemNames.size()) {
-        prefs().setFloat(seenKey(ItemNames[at]), 1);
+    if (const std::string* item = giftAt(index)) {
+        prefs().setFloat(seenKey(*item), 1);
     }
 }
 
@@ -44,10 +51,8 @@ void GiftBadge::Update() {
         markSeen(lastShown);
         lastShown = shown;
     }
-    const auto at = static_cast<std::size_t>(shown);
-    const bool unseen = shown >= 0 && at < ItemNames.size() &&
-                        std::find(Gifts.begin(), Gifts.end(), shown) != Gifts.end() &&
-                        !Seen(prefs(), ItemNames[at]);
+    const std::string* item = giftAt(shown);
+    const bool unseen = item != nullptr && !Seen(prefs(), *item);
     if (GameObject* badge = Badge.get()) {
         badge->setActive(unseen);
     }

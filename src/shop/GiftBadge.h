@@ -31,6 +31,8 @@ public:
 private:
     /// The carousel's index on show, from the shop's RocketList or BiomeList; -1 with neither.
     float shownIndex();
+    /// The key name of the gift at carousel index `index`; null when that index is no gift.
+    const std::string* giftAt(float index) const;
     void markSeen(float index);
 
     float lastShown = -1; ///< the index on show in the latest frame

@@ -1,6 +1,7 @@
 #include "shop/ShownWithRocket.h"
 
 #include "platform/PreferenceStore.h"
+#include "platform/SaturatingCast.h"
 #include "platform/scene/Scene.h"
 #include "shop/RocketList.h"
 #include "state/PrefKeys.h"
@@ -19,7 +20,7 @@ void ShownWithRocket::Update() {
         return;
     }
     bool shown = rocketList && rocketList->PlusNummer == RocketIndex;
-    const int index = static_cast<int>(RocketIndex);
+    const int index = SaturatingCast<int>(RocketIndex);
     if (shown && HideWhenOwned && index >= 1 && index < static_cast<int>(keys::kRocketNames.size())) {
         shown = prefs().getFloat(keys::RocketBuyKey(index)) != 2;
     }
