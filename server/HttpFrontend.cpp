@@ -1,6 +1,7 @@
 #include "server/HttpFrontend.h"
 
 #include "server/AddressCounter.h"
+#include "server/HexDigit.h"
 #include "server/TlsProfile.h"
 #include "server/WorkerPool.h"
 
@@ -62,27 +63,14 @@ std::string printable(std::string_view text) {
     return out;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 /// %XX decoded; in a query '+' also stands for a space. A broken escape is kept as written.
 std::string decodeUrl(std::string_view text, bool query) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
+            const int high = hexDigitValue(text[i + 1]);
+            const int low = hexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0) {
                 out.push_back(static_cast<char>(high * 16 + low));
                 i += 2;

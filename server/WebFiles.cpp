@@ -1,6 +1,7 @@
 #include "server/WebFiles.h"
 
 #include "server/GameApi.h"
+#include "server/HexDigit.h"
 
 #include <algorithm>
 #include <array>
@@ -129,18 +130,6 @@ enum class Decoded { Good, Malformed, Refused };
 /// Percent-decodes a path. An escape that makes a slash, a backslash or a NUL is refused: each is a way to
 /// say a different path than the one the slashes show.
 Decoded percentDecode(std::string_view path, std::string& out) {
-    const auto hexValue = [](char c) -> int {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        return -1;
-    };
     out.clear();
     for (std::size_t i = 0; i < path.size(); ++i) {
         char c = path[i];
@@ -148,8 +137,8 @@ Decoded percentDecode(std::string_view path, std::string& out) {
             if (i + 2 >= path.size()) {
                 return Decoded::Malformed;
             }
-            const int high = hexValue(path[i + 1]);
-            const int low = hexValue(path[i + 2]);
+            const int high = hexDigitValue(path[i + 1]);
+            const int low = hexDigitValue(path[i + 2]);
             if (high < 0 || low < 0) {
                 return Decoded::Malformed;
             }
