@@ -178,9 +178,6 @@ Status DesktopApp::start() {
     engineConfig.seed = options_.seed;
     engineConfig.serverUrl = options_.server;
     p.engine = std::make_unique<Engine>(std::move(engineConfig));
-    if (DebugDraw* overlay = DebugDraw::of(*p.engine); overlay != nullptr && options_.debugOverlay) {
-        overlay->setEnabled(true);
-    }
     Engine& engine = *p.engine;
     // The console is for what went wrong; the components' progress lines (some of them every frame) stay
     // in the in-memory log, as the headless runner's dump shows them.
@@ -194,6 +191,9 @@ Status DesktopApp::start() {
         toConsole(line);
     }
     addStandardSystems(engine);
+    if (DebugDraw* overlay = DebugDraw::of(engine); overlay != nullptr && options_.debugOverlay) {
+        overlay->setEnabled(true);
+    }
     p.fade = &engine.addSystem(std::make_unique<SceneFade>());
     if (options_.mode == RunMode::Play) {
         installDesktopServices(engine, options_.offline);
