@@ -40,6 +40,7 @@ PLANETS = [
 ]
 # The wide point area: centred between the planets (its box reaches from the floor to 14 m up), pulling towards the first planet's centre.
 POINT_AREA = {"position": [-6.0, 6.0, 6.0], "size": [30.0, 12.0, 16.0], "center": PLANETS[0][1], "priority": -1}
+RANGE_RADIUS = 9.0
 CRATES = [
     [-15.0, 5.0, 6.0],    # inside PlanetA's area only
     [-10.0, 10.5, 6.0],   # above PlanetA
@@ -110,6 +111,10 @@ def hover_car():
         comp("HoverCarControl", m_hoverForce=9.0, m_hoverHeight=2.0,
              m_hoverPoints=["HoverCar/" + name for name, _, _ in corners]),
         comp("HoverCarPush", pushForce=10.0, turnTorque=3.0),
+        # With the debug overlay on (F3), a yellow line from the car to the closest planet, as the grapple
+        # of a run would choose it; the car swings round nothing, the marker only says it could.
+        comp("FindClosest"),
+        comp("Swing"),
     ], children=[obj(name, position=[x, 0.0, z]) for name, x, z in corners] + [
         # The classic rocket laid along the car, with its outline as in the shop, over four glowing pods.
         obj("Body", scale=[1.0, 0.8, 0.85], components=[
@@ -123,7 +128,9 @@ def hover_car():
 def planets():
     children = []
     for name, centre, radius, material, reach, priority in PLANETS:
-        children.append(obj(name, position=centre, components=[comp("SphereCollider", radius=radius)], children=[
+        # Anchors, as the run's planets are, for the car's closest-anchor line.
+        children.append(obj(name, position=centre, components=[comp("SphereCollider", radius=radius), comp("Enemy")],
+                            children=[
             obj("Mesh", scale=[2 * radius] * 3, components=mesh("Sphere", material)),
             obj("Gravity", components=[comp("SphereCollider", radius=reach, isTrigger=True),
                                        comp("GravityAreaCenter", _priority=priority)]),
@@ -140,6 +147,11 @@ def planets():
             comp("BoxCollider", size=[0.6, 0.6, 0.6]),
             comp("GravityBody"),
         ], children=[obj("Mesh", scale=[0.6, 0.6, 0.6], components=mesh("Cube", "Materials/RocketOrange"))]))
+    # A reach round the planets that notes whatever passes through it, without pulling or pushing.
+    children.append(obj("Range", position=POINT_AREA["position"], components=[
+        comp("SphereCollider", radius=RANGE_RADIUS, isTrigger=True),
+        comp("Range", Grabber="HoverCar"),
+    ]))
     return obj("Planets", children=children)
 
 

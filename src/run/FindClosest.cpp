@@ -1,12 +1,17 @@
 #include "run/FindClosest.h"
 
+#include "platform/render/DebugDraw.h"
 #include "run/Enemy.h"
 
 namespace orbit {
 
 void FindClosest::Update() {
-    if (Enemy* closest = FindClosestEnemy(scene(), transform().position())) {
-        lastFound = closest->transform().position();
+    Enemy* closest = FindClosestEnemy(scene(), transform().position());
+    if (closest == nullptr) {
+        return;
+    }
+    if (DebugDraw* overlay = DebugDraw::of(engine())) {
+        overlay->line(transform().position(), closest->transform().position(), Color::Yellow());
     }
 }
 

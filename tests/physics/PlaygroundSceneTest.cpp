@@ -1,7 +1,9 @@
 // The shipped scene "Playground": reached from the main menu's social panel and left by its close button,
-// it plays without a complaint, and the player can push the hover car about with the keys or the screen.
+// it plays without a complaint, the player can push the hover car about with the keys or the screen, and the
+// debug overlay shows the car's line to the closest planet.
 
 #include "platform/input/ScreenSize.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/ui/UiRect.h"
 #include "shop/GameScenes.h"
 
@@ -87,6 +89,28 @@ TEST_F(PlaygroundSceneTest, APressOnTheCloseButtonDoesNotPushTheCar) {
     input().pointerPressed(onButton);
     frames(10);
     EXPECT_LT((car().position() - start).magnitude(), 0.05f);
+}
+
+TEST_F(PlaygroundSceneTest, TheOverlayDrawsALineFromTheCarToTheClosestPlanet) {
+    DebugDraw& overlay = *DebugDraw::of(engine());
+    frames(1);
+    EXPECT_TRUE(overlay.lines().empty()) << "nothing is recorded while the overlay is off";
+    overlay.setEnabled(true);
+    for (const char* closer : {"Planets/PlanetB", "Planets/PlanetA"}) {
+        SCOPED_TRACE(closer);
+        const Vector3 planet = object(closer).transform().position();
+        car().setPosition(planet + Vector3{0, -3.5f, -4.0f});
+        frames(1);
+        std::vector<DebugDraw::Line> yellow;
+        for (const DebugDraw::Line& line : overlay.lines()) {
+            if (line.color == Color::Yellow()) {
+                yellow.push_back(line);
+            }
+        }
+        ASSERT_EQ(yellow.size(), 1U);
+        EXPECT_LT((yellow.front().from - car().position()).magnitude(), 1e-3f);
+        EXPECT_LT((yellow.front().to - planet).magnitude(), 1e-3f);
+    }
 }
 
 } // namespace

@@ -141,13 +141,6 @@ const std::vector<SceneNeeds>& shippedScenes() {
     return scenes;
 }
 
-/// Game components that no scene needs: they help while building scenes and change nothing in play.
-const std::set<std::string, std::less<>> kSceneHelpers = {
-    "FindClosest", // draws a debug line to the closest anchor
-    "Range",       // compares a tag and does nothing more
-    "Swing",       // a marker with no behaviour
-};
-
 /// The source folders that hold the game's components, as opposed to the engine, services and apps.
 const char* const kGameFolders[] = {"state",   "run",      "shop",    "online",
                                     "rewards", "settings", "effects", "physics"};
@@ -274,9 +267,7 @@ TEST_F(SceneContentTest, EveryGameComponentSitsInAShippedScene) {
     }
     ASSERT_TRUE(registered.contains("PointReward")) << "the scan found the game's components";
     for (const std::string& type : registered) {
-        if (!kSceneHelpers.contains(type)) {
-            EXPECT_TRUE(placed.contains(type)) << type << " exists in code but sits in no shipped scene";
-        }
+        EXPECT_TRUE(placed.contains(type)) << type << " exists in code but sits in no shipped scene";
     }
 }
 
