@@ -1,47 +1,27 @@
 #include "app/desktop/DesktopApp.h"
 
-#include "app/client/AdvertOverlay.h"
-#include "app/client/AudioOutput.h"
+#include "app/client/ClientParts.h"
 #include "app/client/DebugOverlay.h"
-#include "app/client/Fonts.h"
 #include "app/client/FrameTimes.h"
-#include "app/client/GameFrame.h"
-#include "app/client/GameWindow.h"
+#include "app/client/Gl.h"
 #include "app/client/OffscreenTarget.h"
 #include "app/client/RenderMath.h"
-#include "app/client/SceneFade.h"
-#include "app/client/SceneRenderer.h"
-#include "app/client/SdlHandles.h"
-#include "app/client/SdlInputBridge.h"
-#include "app/client/SpriteTextures.h"
-#include "app/client/TextTextures.h"
-#include "app/client/TexturedBatch.h"
-#include "app/client/Textures.h"
-#include "app/client/UiGeometry.h"
-#include "app/client/UiRenderer.h"
 #include "app/desktop/DesktopServices.h"
 #include "app/desktop/Screenshot.h"
 #include "app/sim/Autoplay.h"
 #include "platform/SaturatingCast.h"
 #include "platform/audio/Audio.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/input/Input.h"
 #include "platform/input/ScreenSize.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/Services.h"
-#include "platform/systems/StandardSystems.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiState.h"
-#include "services/HouseAdsClient.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -51,10 +31,6 @@ using namespace client;
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
-/// Text, sprite and font caches drop what has not been drawn for this many frames.
-constexpr std::uint64_t kSweepEvery = 300;
-/// The settings' line that says effects were turned down for speed.
-constexpr std::string_view kEffectsNote = "Canvas/Menu/SettingsMenu/EffectsNote";
 
 enum ExitCode { kOk = 0, kStartFailed = 1, kScriptFailed = 3, kIoFailed = 4 };
 
@@ -79,33 +55,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 } // namespace
 
-/// Everything the app owns, declared in the order it is made, so it is destroyed in reverse: the engine and
-/// the GL objects go while the context exists, the context before the window, SDL last.
-struct DesktopApp::Parts {
-    explicit Parts(Uint32 subsystems) : sdl(subsystems) {}
-
-    SdlLibrary sdl;
-    TtfLibrary ttf;
-    std::unique_ptr<GameWindow> window;
-    std::optional<Fonts> fonts;
-    GlTexture white;
-    std::unique_ptr<TextTextures> text;
-    std::unique_ptr<SpriteTextures> sprites;
-    std::unique_ptr<SceneRenderer> scene;
-    std::unique_ptr<TexturedBatch> uiBatch;
-    std::unique_ptr<UiRenderer> ui;
-    std::optional<OffscreenTarget> target;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<SdlInputBridge> bridge;
-    std::unique_ptr<AudioOutput> audio;
-    std::unique_ptr<AdvertOverlay> advert;
-    HouseAdsClient* houseAds = nullptr; ///< owned by the engine's services
-    SceneFade* fade = nullptr;          ///< owned by the engine
-    EffectsGovernor governor;
-    bool effectsReduced = false;       ///< some costly pass is down from its best
-    std::function<double()> realClock; ///< seconds that run on while an advert holds game time still
-};
-
 DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {}
 
 DesktopApp::~DesktopApp() = default;
@@ -121,107 +70,70 @@ Result<std::unique_ptr<DesktopApp>> DesktopApp::create(const DesktopOptions& opt
 Status DesktopApp::start() {
     // A mouse should not also act as a finger; fingers do make mouse events, which the bridge drops.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    parts_ = std::make_unique<Parts>(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    Parts& p = *parts_;
-    if (!p.sdl.ok()) {
-        return Error{
-            "cannot start SDL: " + p.sdl.error() +
-            " (is there a display? without one, run under xvfb-run or set SDL_VIDEODRIVER=offscreen)"};
+    DisplaySetup display;
+    display.sdlHint =
+        " (is there a display? without one, run under xvfb-run or set SDL_VIDEODRIVER=offscreen)";
+    display.window.width = options_.width;
+    display.window.height = options_.height;
+    display.window.hidden = options_.mode == RunMode::Screenshot;
+    display.window.fullscreen = options_.fullscreen && options_.mode == RunMode::Play;
+    display.window.esOnly = options_.gles;
+    display.window.vsync = options_.mode == RunMode::Play;
+    display.effects = options_.effects.value_or(EffectsLevel::Full);
+    Result<std::unique_ptr<ClientParts>> opened = ClientParts::open(display);
+    if (!opened) {
+        return Error{opened.error()};
     }
-    if (!p.ttf.ok()) {
-        return Error{std::string("cannot start SDL_ttf: ") + TTF_GetError()};
-    }
-    Result<Fonts> fonts = Fonts::open();
-    if (!fonts) {
-        return Error{fonts.error()};
-    }
-    p.fonts.emplace(std::move(fonts.value()));
-
-    WindowConfig config;
-    config.width = options_.width;
-    config.height = options_.height;
-    config.hidden = options_.mode == RunMode::Screenshot;
-    config.fullscreen = options_.fullscreen && options_.mode == RunMode::Play;
-    config.esOnly = options_.gles;
-    config.vsync = options_.mode == RunMode::Play;
-    Result<std::unique_ptr<GameWindow>> window = GameWindow::open(config);
-    if (!window) {
-        return Error{window.error()};
-    }
-    p.window = std::move(window.value());
-    // Text fields start the system's text input themselves, when one is being edited.
-    SDL_StopTextInput();
-
-    p.white = makeWhiteTexture();
-    p.text = std::make_unique<TextTextures>(*p.fonts);
-    p.sprites = std::make_unique<SpriteTextures>();
-    Result<std::unique_ptr<SceneRenderer>> scene =
-        SceneRenderer::create(p.window->dialect(), *p.text, p.white.get());
-    if (!scene) {
-        return Error{scene.error()};
-    }
-    p.scene = std::move(scene.value());
-    applyEffects(options_.effects.value_or(EffectsLevel::Full));
-    p.uiBatch = std::make_unique<TexturedBatch>();
-    p.ui = std::make_unique<UiRenderer>(*p.text, *p.sprites, p.white.get());
+    parts_ = std::move(opened.value());
+    ClientParts& p = *parts_;
     if (options_.mode == RunMode::Screenshot) {
         Result<OffscreenTarget> target = OffscreenTarget::create(options_.width, options_.height);
         if (!target) {
             return Error{target.error()};
         }
-        p.target.emplace(std::move(target.value()));
+        target_.emplace(std::move(target.value()));
     }
 
-    EngineConfig engineConfig;
-    engineConfig.dataDir = options_.dataDir;
-    engineConfig.prefsFile = preferenceFile(options_);
-    engineConfig.seed = options_.seed;
-    engineConfig.serverUrl = options_.server;
-    p.engine = std::make_unique<Engine>(std::move(engineConfig));
-    Engine& engine = *p.engine;
+    EngineSetup setup;
+    setup.config.dataDir = options_.dataDir;
+    setup.config.prefsFile = preferenceFile(options_);
+    setup.config.seed = options_.seed;
+    setup.config.serverUrl = options_.server;
     // The console is for what went wrong; the components' progress lines (some of them every frame) stay
     // in the in-memory log, as the headless runner's dump shows them.
-    const auto toConsole = [](const LogLine& line) {
+    setup.console = [](const LogLine& line) {
         if (line.level != LogLevel::Info) {
             std::cerr << "[" << Log::levelName(line.level) << "] " << line.text << "\n";
         }
     };
-    engine.log().setSink(toConsole);
-    for (const LogLine& line : engine.log().lines()) {
-        toConsole(line);
-    }
-    addStandardSystems(engine);
-    if (DebugDraw* overlay = DebugDraw::of(engine); overlay != nullptr && options_.debugOverlay) {
-        overlay->setEnabled(true);
-    }
-    p.fade = &engine.addSystem(std::make_unique<SceneFade>());
     if (options_.mode == RunMode::Play) {
-        installDesktopServices(engine, options_.offline);
-        p.realClock = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
+        setup.installServices = [offline = options_.offline](Engine& engine) {
+            installDesktopServices(engine, offline);
+        };
+        setup.realClock = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
     } else {
-        installPictureRunServices(engine, !options_.server.empty());
+        setup.installServices = [online = !options_.server.empty()](Engine& engine) {
+            installPictureRunServices(engine, online);
+        };
         // Scripted runs count frames, so an advert's countdown lands on the same frame every time.
-        p.realClock = [&engine] { return static_cast<double>(engine.time().frameCount()) * kFixedFrame; };
+        setup.realClock = [&p] { return static_cast<double>(p.engine->time().frameCount()) * kFixedFrame; };
     }
     // No advertising network is reachable from a desktop build: every mode shows the game's own adverts.
-    HouseAdsSettings adverts;
     if (options_.adsFailInit) {
-        adverts.initializationFailure = {
+        setup.adverts.initializationFailure = {
             {AdsInitializationError::INTERNAL_ERROR, "house adverts are switched off"}};
     }
     if (options_.adsFailLoad) {
-        adverts.loadFailure = {{AdsLoadError::NO_FILL, "no house advert to show"}};
+        setup.adverts.loadFailure = {{AdsLoadError::NO_FILL, "no house advert to show"}};
     }
-    auto houseAds = std::make_unique<HouseAdsClient>(engine, std::move(adverts), p.realClock);
-    p.houseAds = houseAds.get();
-    Services::of(engine).setAds(std::move(houseAds));
-    p.advert = std::make_unique<AdvertOverlay>(*p.text, *p.sprites, p.white.get());
-    Input* input = Input::of(engine);
-    if (input == nullptr) {
-        return Error{"the engine has no input system"};
+    if (Status status = p.startEngine(std::move(setup)); !status) {
+        return status;
     }
-    p.bridge = std::make_unique<SdlInputBridge>(*input, *UiState::of(engine));
-    if (p.target) {
+    Engine& engine = *p.engine;
+    if (DebugDraw* overlay = DebugDraw::of(engine); overlay != nullptr && options_.debugOverlay) {
+        overlay->setEnabled(true);
+    }
+    if (target_) {
         ScreenSize::of(engine)->set(
             {static_cast<float>(options_.width), static_cast<float>(options_.height)});
     } else {
@@ -247,7 +159,7 @@ int DesktopApp::run() {
 }
 
 void DesktopApp::updateScreenSize() {
-    Parts& p = *parts_;
+    ClientParts& p = *parts_;
     const Vector2 drawable = p.window->drawableSize();
     p.bridge->setWindowSize(p.window->windowSize(), drawable);
     ScreenSize::of(*p.engine)->set(drawable);
@@ -272,14 +184,9 @@ void DesktopApp::updateTextInput() {
     }
 }
 
-bool DesktopApp::handleAdvertEvent(const SDL_Event& event) {
-    Parts& p = *parts_;
-    return routeAdvertEvent(event, *p.houseAds, *p.bridge, p.window->windowSize(), p.window->drawableSize());
-}
-
 bool DesktopApp::handleEvent(const SDL_Event& event) {
-    Parts& p = *parts_;
-    if (p.houseAds->showing() && handleAdvertEvent(event)) {
+    ClientParts& p = *parts_;
+    if (p.advertTakes(event, p.window->drawableSize())) {
         return true;
     }
     switch (event.type) {
@@ -307,21 +214,6 @@ bool DesktopApp::handleEvent(const SDL_Event& event) {
     return true;
 }
 
-void DesktopApp::applyEffects(EffectsLevel level) {
-    Parts& p = *parts_;
-    const EffectsChoice choice = effectsAt(level);
-    p.scene->setEffects({choice.bloom, {choice.bloomDivisor, choice.bloomTaps}, choice.detail});
-    // GL ES has no switch for it: there the window's samples stay on.
-    if (p.window->dialect() == GlslDialect::Core330) {
-        if (choice.multisample) {
-            glEnable(GL_MULTISAMPLE);
-        } else {
-            glDisable(GL_MULTISAMPLE);
-        }
-    }
-    p.effectsReduced = level != EffectsLevel::Full;
-}
-
 bool DesktopApp::effectsFollowFrames() const {
     return !options_.effects && (options_.mode != RunMode::Screenshot || options_.forcedFrameSeconds > 0);
 }
@@ -330,37 +222,15 @@ void DesktopApp::noteFrameTime(double seconds) {
     if (!effectsFollowFrames()) {
         return;
     }
-    Parts& p = *parts_;
+    ClientParts& p = *parts_;
     if (p.governor.addFrame(options_.forcedFrameSeconds > 0 ? options_.forcedFrameSeconds : seconds)) {
-        applyEffects(p.governor.level());
+        p.applyEffects(p.governor.level());
         std::cerr << "orbitsling: effects set for speed: " << describeEffects(p.governor.level()) << "\n";
     }
 }
 
-void DesktopApp::showEffectsNote() {
-    Parts& p = *parts_;
-    if (GameObject* note = p.engine->scene().findObject(kEffectsNote);
-        note != nullptr && note->activeSelf() != p.effectsReduced) {
-        note->setActive(p.effectsReduced);
-    }
-}
-
-DrawStats DesktopApp::drawFrame(int width, int height) {
-    Parts& p = *parts_;
-    showEffectsNote();
-    const DrawStats stats = drawGameFrame(
-        *p.engine, {*p.scene, *p.ui, *p.uiBatch, p.white.get(), *p.advert, *p.fade, *p.houseAds}, width,
-        height, p.realClock());
-    if (++framesDrawn_ % kSweepEvery == 0) {
-        p.text->sweep();
-        p.sprites->sweep();
-        p.fonts->sweep();
-    }
-    return stats;
-}
-
 int DesktopApp::play() {
-    Parts& p = *parts_;
+    ClientParts& p = *parts_;
     Engine& engine = *p.engine;
     if (Status status = engine.scenes().loadNow(options_.scene); !status) {
         std::cerr << "orbitsling: " << status.error() << "\n";
@@ -399,7 +269,7 @@ int DesktopApp::play() {
         }
         const Vector2 size = p.window->drawableSize();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        const DrawStats stats = drawFrame(static_cast<int>(size.x), static_cast<int>(size.y));
+        const DrawStats stats = p.drawFrame(static_cast<int>(size.x), static_cast<int>(size.y));
         if (effectsFollowFrames()) {
             // The frame's own work, without the wait for the display's refresh that the swap may add.
             glFinish();
@@ -443,7 +313,7 @@ int DesktopApp::prepareScriptedRun(HeadlessRunner& runner, sim::Autoplay& bot) {
 }
 
 int DesktopApp::screenshot() {
-    Parts& p = *parts_;
+    ClientParts& p = *parts_;
     Engine& engine = *p.engine;
     HeadlessRunner runner(engine, kFixedFrame);
     sim::Autoplay bot;
@@ -451,22 +321,22 @@ int DesktopApp::screenshot() {
         return failed;
     }
     DrawStats stats;
-    const int width = p.target->width();
-    const int height = p.target->height();
+    const int width = target_->width();
+    const int height = target_->height();
     for (std::uint64_t i = 0; i < options_.frames && !engine.hasQuit(); ++i) {
         if (Status status = runner.run(1); !status) {
             std::cerr << "orbitsling: " << status.error() << "\n";
             return kScriptFailed;
         }
-        p.target->bind();
-        stats = drawFrame(width, height);
+        target_->bind();
+        stats = p.drawFrame(width, height);
         noteFrameTime(0.0);
     }
-    if (framesDrawn_ == 0) {
-        p.target->bind();
-        stats = drawFrame(width, height);
+    if (p.framesDrawn() == 0) {
+        target_->bind();
+        stats = p.drawFrame(width, height);
     }
-    p.target->resolve();
+    target_->resolve();
     const std::vector<std::uint8_t> pixels = readFramebuffer(width, height);
     if (Status status = writePng(options_.screenshotFile, width, height, pixels); !status) {
         std::cerr << "orbitsling: " << status.error() << "\n";
@@ -481,7 +351,7 @@ int DesktopApp::screenshot() {
 }
 
 int DesktopApp::benchmark() {
-    Parts& p = *parts_;
+    ClientParts& p = *parts_;
     Engine& engine = *p.engine;
     HeadlessRunner runner(engine, kFixedFrame);
     sim::Autoplay bot;
@@ -512,7 +382,7 @@ int DesktopApp::benchmark() {
         const double gameSeconds = secondsSince(start);
         const Vector2 size = p.window->drawableSize();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        const DrawStats stats = drawFrame(static_cast<int>(size.x), static_cast<int>(size.y));
+        const DrawStats stats = p.drawFrame(static_cast<int>(size.x), static_cast<int>(size.y));
         p.window->swap();
         glFinish();
         const double all = secondsSince(start);

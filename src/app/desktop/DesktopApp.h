@@ -11,17 +11,21 @@
 /// everything and takes the pointer and keys (Escape skips or closes it) while game time stands still.
 /// Its countdown runs on real time when played, and on frames in scripted runs.
 
-#include "app/client/DrawStats.h"
+#include "app/client/OffscreenTarget.h"
 #include "app/desktop/DesktopOptions.h"
 #include "platform/Result.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 union SDL_Event;
 
 namespace orbit {
 class HeadlessRunner;
+namespace client {
+class ClientParts;
+}
 namespace sim {
 class Autoplay;
 }
@@ -42,7 +46,6 @@ public:
     int run();
 
 private:
-    struct Parts;
     explicit DesktopApp(const DesktopOptions& options);
     Status start();
 
@@ -53,24 +56,17 @@ private:
     int benchmark();
     /// Handles one window event; false when the game should end.
     bool handleEvent(const SDL_Event& event);
-    /// While an advert is up it takes the pointer and keys: true for an event it took.
-    bool handleAdvertEvent(const SDL_Event& event);
     void updateScreenSize();
     void updateTextInput();
-    /// Draws the scene and interface into the bound framebuffer of `width` x `height` pixels.
-    client::DrawStats drawFrame(int width, int height);
-    /// Switches the renderer's costly passes to what `level` keeps.
-    void applyEffects(client::EffectsLevel level);
     /// Whether frame times steer the effects in this run (--effects auto, and a measured or forced time).
     bool effectsFollowFrames() const;
     /// Hands a frame's time (or the forced one) to the effects governor.
     void noteFrameTime(double seconds);
-    /// Shows the settings' line about reduced effects while they are reduced.
-    void showEffectsNote();
 
     DesktopOptions options_;
-    std::unique_ptr<Parts> parts_;
-    std::uint64_t framesDrawn_ = 0;
+    std::unique_ptr<client::ClientParts> parts_;
+    /// Where screenshot runs draw; made after parts_, so destroyed first, while the GL context exists.
+    std::optional<client::OffscreenTarget> target_;
 };
 
 } // namespace orbit::desktop

@@ -14,10 +14,15 @@
 
 #include "platform/Result.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+namespace orbit::client {
+class ClientParts;
+}
 
 namespace orbit::web {
 
@@ -54,7 +59,6 @@ public:
     void keyboardClosed();
 
 private:
-    struct Parts;
     WebApp();
     Status start(bool storageOpen, const std::string& storageError);
     void updateScreenSize();
@@ -63,7 +67,12 @@ private:
     /// Shows the page's keyboard input over the field being edited, or puts it away.
     void updateKeyboard();
 
-    std::unique_ptr<Parts> parts_;
+    std::unique_ptr<client::ClientParts> parts_;
+    bool soundRunning_ = false;
+    bool keyboardShown_ = false;
+    std::size_t savesPersisted_ = 0; ///< the store's save count last handed to the browser's storage
+    std::uint64_t framesRun_ = 0;
+    double lastFrameAt_ = 0; ///< seconds, emscripten_get_now
 };
 
 } // namespace orbit::web
