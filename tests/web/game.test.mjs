@@ -4,19 +4,17 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import { desktopPicture } from './lib/desktop.mjs';
 import { PNG } from 'pngjs';
 
-import { captureFrame, frames, holdTouch, launchBrowser, newPhone, openGame, pagePointAtFraction, PHONE, state, tap,
+import { captureFrame, exceptions, frames, holdTouch, newPhone, openGame, pagePointAtFraction, PHONE, state, tap,
   waitForState, waitFrames } from './lib/game.mjs';
 import { decodePng, pictureDistance, pictureVariety } from './lib/picture.mjs';
 import { componentOf, fieldsOfOnly, findObject, isShown, objectAt, pref, textOf } from './lib/scene.mjs';
-import { startServer } from './lib/server.mjs';
+import { useSuite } from './lib/suite.mjs';
 
-const SERVER = process.env.ORBITSLING_SERVER;
-const WEB_DIR = process.env.ORBITSLING_WEB_DIR;
 const DESKTOP = process.env.ORBITSLING_DESKTOP;
 /// Where the pictures compared go, to be looked at.
 const OUTPUT = process.env.ORBITSLING_TEST_OUTPUT;
@@ -30,20 +28,7 @@ const START_SCREEN_FRAME = 61;
 const PICTURE_MEAN_LIMIT = 3;
 const PICTURE_FAR_SHARE_LIMIT = 0.01;
 
-let server;
-let browser;
-
-before(async () => {
-  assert.ok(SERVER && WEB_DIR, 'run through tests/web/run.sh, which finds the server and the web build');
-  // One after the other, so that when one fails to start the other is already there for after() to end.
-  server = await startServer({ binary: SERVER, webDir: WEB_DIR });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const suite = useSuite();
 
 const rocket = (dump) => objectAt(dump, 'Rocket');
 const speed = (dump) => fieldsOfOnly(dump, 'Movement').speed;
@@ -60,10 +45,7 @@ async function startRun(page) {
 }
 
 /// Guest sessions the server has answered so far, from its request log.
-const sessionsOpened = () => server.log().split('\n').filter((line) => /POST \/v1\/session 200/.test(line)).length;
-
-/// The uncaught exceptions among what a page reported (the first case looks at every console error).
-const exceptions = (problems) => problems.filter((problem) => problem.startsWith('exception:'));
+const sessionsOpened = () => suite.server.log().split('\n').filter((line) => /POST \/v1\/session 200/.test(line)).length;
 
 /// Yaw of the rocket in degrees, in -180..180.
 function yaw(dump) {
@@ -73,9 +55,9 @@ function yaw(dump) {
 
 describe('the web build on a phone', () => {
   test('the page loads and runs the main menu with no console error', async () => {
-    const phone = await newPhone(browser);
+    const phone = await newPhone(suite.browser);
     try {
-      const { page, problems } = await openGame(phone, server.url);
+      const { page, problems } = await openGame(phone, suite.server.url);
       await waitFrames(page, 30);
       const dump = await state(page);
       assert.equal(dump.scene, 'Main');
@@ -90,9 +72,9 @@ describe('the web build on a phone', () => {
   });
 
   test('the page can be installed: its manifest names the game and lists the icons the game drew', async () => {
-    const phone = await newPhone(browser);
+    const phone = await newPhone(suite.browser);
     try {
-      const { page } = await openGame(phone, server.url);
+      const { page } = await openGame(phone, suite.server.url);
       await page.evaluate(() => navigator.serviceWorker.ready);
       const session = await phone.newCDPSession(page);
       const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
@@ -124,9 +106,9 @@ describe('the web build on a phone', () => {
 
   test('the page stays put under a finger and the game follows a turn of the phone', async () => {
     // A phone of 3 device pixels per CSS pixel: the canvas is capped at 2, which keeps frames quick.
-    const phone = await newPhone(browser, { deviceScaleFactor: 3 });
+    const phone = await newPhone(suite.browser, { deviceScaleFactor: 3 });
     try {
-      const { page, problems } = await openGame(phone, server.url);
+      const { page, problems } = await openGame(phone, suite.server.url);
       const drawn = () => page.evaluate(() => {
         const canvas = document.querySelector('canvas');
         return { width: canvas.width, height: canvas.height, cssWidth: innerWidth, cssHeight: innerHeight,
@@ -169,9 +151,9 @@ describe('the web build on a phone', () => {
   });
 
   test('PLAY and START by touch begin a run; holding a touch draws the cable and turns the rocket', async () => {
-    const phone = await newPhone(browser);
+    const phone = await newPhone(suite.browser);
     try {
-      const { page, problems } = await openGame(phone, server.url);
+      const { page, problems } = await openGame(phone, suite.server.url);
       const started = await startRun(page);
       assert.ok(!isShown(started, 'Canvas/StartScreen/StartButton'), 'the start screen is gone');
       const z0 = rocket(started).position[2];
@@ -204,9 +186,9 @@ describe('the web build on a phone', () => {
   });
 
   test('a second finger changes nothing while the first holds the cable', async () => {
-    const phone = await newPhone(browser);
+    const phone = await newPhone(suite.browser);
     try {
-      const { page } = await openGame(phone, server.url);
+      const { page } = await openGame(phone, suite.server.url);
       await startRun(page);
       const point = await pagePointAtFraction(page, 0.5, 0.7);
       const finger = await holdTouch(page, point);
@@ -230,9 +212,9 @@ describe('the web build on a phone', () => {
   });
 
   test('a death submits the score to the server and the leaderboard shows it', async () => {
-    const phone = await newPhone(browser);
+    const phone = await newPhone(suite.browser);
     try {
-      const { page, problems } = await openGame(phone, server.url);
+      const { page, problems } = await openGame(phone, suite.server.url);
       await startRun(page);
       // The death screen comes up with the wall contact and shows the run's score a moment later.
       const dead = await waitForState(page, 'the death screen with the run\'s score', (dump) =>
@@ -243,7 +225,7 @@ describe('the web build on a phone', () => {
       assert.ok(score > 0, 'the straight flight past the first coins scores');
       assert.equal(pref(dead, 'Highscore'), score);
 
-      const top = async () => (await (await fetch(`${server.url}/v1/leaderboards/${LEADERBOARD}/top`)).json()).entries;
+      const top = async () => (await (await fetch(`${suite.server.url}/v1/leaderboards/${LEADERBOARD}/top`)).json()).entries;
       const deadline = Date.now() + 20_000;
       while (!(await top()).some((entry) => entry.score === score) && Date.now() < deadline) {
         await new Promise((resolve) => setTimeout(resolve, 200));
@@ -252,9 +234,9 @@ describe('the web build on a phone', () => {
 
       // The restart goes straight to the start screen; a player opening the game (here on another phone)
       // finds the top 10 from the main menu.
-      const other = await newPhone(browser);
+      const other = await newPhone(suite.browser);
       try {
-        const { page: viewer, problems: viewerProblems } = await openGame(other, server.url);
+        const { page: viewer, problems: viewerProblems } = await openGame(other, suite.server.url);
         await waitForState(viewer, 'the main menu', (dump) => isShown(dump, 'Canvas/Menu/MainMenu/LeaderboardButton'));
         await tap(viewer, 'Canvas/Menu/MainMenu/LeaderboardButton');
         const board = await waitForState(viewer, 'the leaderboard with the score', (dump) =>
@@ -273,9 +255,9 @@ describe('the web build on a phone', () => {
   // The reload comes at once after the purchase, before the game's own half-second save and before any
   // IndexedDB write could end: what the page saves as it goes must still be there.
   test('a rocket bought with the daily reward is still owned after a reload', async () => {
-    const phone = await newPhone(browser);
+    const phone = await newPhone(suite.browser);
     try {
-      const { page, problems } = await openGame(phone, server.url);
+      const { page, problems } = await openGame(phone, suite.server.url);
       const claim = 'Canvas/Menu/MainMenu/DailyReward/ClaimButton';
       await waitForState(page, 'the daily reward to be ready', (dump) =>
         isShown(dump, claim) && componentOf(objectAt(dump, claim), 'Button').fields.interactable &&
@@ -317,9 +299,9 @@ describe('the web build on a phone', () => {
   });
 
   test('a second start with the network off plays from the service worker', async () => {
-    const phone = await newPhone(browser);
+    const phone = await newPhone(suite.browser);
     try {
-      const { page } = await openGame(phone, server.url);
+      const { page } = await openGame(phone, suite.server.url);
       // The worker is active once it has kept the whole build.
       await page.evaluate(() => navigator.serviceWorker.ready);
       await phone.setOffline(true);
@@ -341,9 +323,9 @@ describe('the web build on a phone', () => {
 
   test('the run\'s start screen is the desktop game\'s picture of it, and the run in flight is drawn',
     { skip: !DESKTOP && 'no desktop game built' }, async () => {
-      const phone = await newPhone(browser);
+      const phone = await newPhone(suite.browser);
       try {
-        const { page } = await openGame(phone, server.url);
+        const { page } = await openGame(phone, suite.server.url);
         await waitForState(page, 'the main menu', (dump) => isShown(dump, 'Canvas/Menu/MainMenu/PlayButton'));
         await tap(page, 'Canvas/Menu/MainMenu/PlayButton');
         await waitForState(page, 'the start screen', (dump) => isShown(dump, 'Canvas/StartScreen/StartButton') &&

@@ -22,6 +22,14 @@ export async function newPhone(browser, { viewport = PHONE, deviceScaleFactor = 
   return browser.newContext({ viewport, deviceScaleFactor, hasTouch: true, isMobile: true });
 }
 
+/// A desktop browser's window: a mouse and a keyboard, no touch screen.
+export async function newDesktop(browser, { viewport = { width: 480, height: 640 } } = {}) {
+  return browser.newContext({ viewport });
+}
+
+/// The uncaught exceptions among what a page reported (openGame collects console errors too).
+export const exceptions = (problems) => problems.filter((problem) => problem.startsWith('exception:'));
+
 /// Opens the game at `url` and waits for its first frame. Every console error and uncaught exception the
 /// page reports is collected in `problems`.
 export async function openGame(context, url, { timeout = 60_000 } = {}) {
@@ -121,6 +129,13 @@ export async function pagePointAtFraction(page, across, down) {
 export async function tap(page, path) {
   const point = await pagePointOf(page, path);
   await page.touchscreen.tap(point.x, point.y);
+  return point;
+}
+
+/// A mouse click on the control or object at `path`, as on a desktop browser.
+export async function click(page, path) {
+  const point = await pagePointOf(page, path);
+  await page.mouse.click(point.x, point.y);
   return point;
 }
 

@@ -2,7 +2,7 @@
 // API, on a free loopback port, with a SQLite file of its own that goes away with it.
 
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -38,4 +38,12 @@ export async function startServer({ binary, webDir, extraArgs = [] }) {
       rmSync(dataDir, { recursive: true, force: true });
     },
   };
+}
+
+/// The server run.sh started for the whole suite (ORBITSLING_TEST_SERVER_URL, its output in
+/// ORBITSLING_TEST_SERVER_LOG), which stop() leaves running; else a server of its own on ORBITSLING_WEB_DIR.
+export async function sharedServer() {
+  const { ORBITSLING_TEST_SERVER_URL: url, ORBITSLING_TEST_SERVER_LOG: logFile } = process.env;
+  if (url) return { url, log: () => readFileSync(logFile, 'utf8'), async stop() {} };
+  return startServer({ binary: process.env.ORBITSLING_SERVER, webDir: process.env.ORBITSLING_WEB_DIR });
 }

@@ -5,154 +5,36 @@
 // window.orbitsling.state(), the headless runner's state dump.
 
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { chromium } from 'playwright-core';
+import { click, exceptions, newDesktop, newPhone, openGame, PHONE, state, tap, waitForState as waitForStateEvery }
+  from './lib/game.mjs';
+import { componentOf, isShown, objectAt, pref } from './lib/scene.mjs';
+import { useSuite } from './lib/suite.mjs';
 
-const SERVER = process.env.ORBITSLING_SERVER;
-const WEB_DIR = process.env.ORBITSLING_WEB_DIR;
 const OUTPUT = process.env.ORBITSLING_TEST_OUTPUT;
-/// A portrait phone small enough for the software renderer to keep its frames quick.
-const PHONE = { width: 270, height: 480 };
 const FIELD = 'Canvas/NameField';
 const NAME_SET = 'succesfully set player name';
 
-let server;
-let browser;
+const suite = useSuite();
 
-/// A real orbitsling-server on a free loopback port, serving the build, with a database of its own.
-async function startServer() {
-  const dataDir = mkdtempSync(join(tmpdir(), 'orbitsling-keyboard-test-'));
-  const child = spawn(SERVER, ['--port', '0', '--db', join(dataDir, 'server.sqlite3'), '--web', WEB_DIR],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
-  let output = '';
-  const url = await new Promise((resolve, reject) => {
-    const seen = (chunk) => {
-      output += chunk;
-      const match = /listening on (http:\/\/\S+)/.exec(output);
-      if (match) resolve(match[1]);
-    };
-    child.stdout.on('data', seen);
-    child.stderr.on('data', seen);
-    child.once('error', reject);
-    child.once('exit', (code) => reject(new Error(`orbitsling-server ended (${code}) before listening:\n${output}`)));
-  });
-  const exited = new Promise((resolve) => child.once('exit', resolve));
-  return {
-    url,
-    async stop() {
-      if (child.exitCode === null) {
-        child.kill('SIGTERM');
-        await exited;
-      }
-      rmSync(dataDir, { recursive: true, force: true });
-    },
-  };
-}
-
-before(async () => {
-  assert.ok(SERVER && WEB_DIR, 'run through tests/web-keyboard/run.sh, which finds the server and the web build');
-  server = await startServer();
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-    args: ['--mute-audio'] });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-async function state(page) {
-  return JSON.parse(await page.evaluate(() => window.orbitsling.state()));
-}
-
-const objectAt = (dump, path) => {
-  const object = dump.objects.find((o) => o.path === path);
-  if (!object) throw new Error(`no object ${path} in scene ${dump.scene}`);
-  return object;
-};
-const componentOf = (object, type) => object.components.find((component) => component.type === type);
 const fieldText = (dump) => componentOf(objectAt(dump, FIELD), 'InputField').fields.text;
 const logTexts = (dump) => (dump.log || []).map((line) => line.text);
-
-async function waitForState(page, what, predicate, timeout = 30_000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const dump = await state(page);
-    if (predicate(dump)) return dump;
-    if (Date.now() > deadline) {
-      throw new Error(`timed out waiting for ${what} (frame ${dump.frame}, scene ${dump.scene}); last log lines:\n` +
-        logTexts(dump).slice(-10).join('\n'));
-    }
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
-/// The centre of a UI control on the page: its rectangle is laid out in its parents' from the Canvas,
-/// whose reference resolution is scaled to the drawing buffer, as the engine does.
-async function pagePointOf(page, path) {
-  const [dump, box] = await Promise.all([state(page), page.evaluate(() => {
-    const canvas = document.querySelector('canvas');
-    const r = canvas.getBoundingClientRect();
-    return { left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height, width: canvas.width, height: canvas.height };
-  })]);
-  const layout = (p) => {
-    const object = objectAt(dump, p);
-    const canvas = componentOf(object, 'Canvas');
-    if (canvas) {
-      const [rw, rh] = canvas.fields.referenceResolution;
-      const wr = box.width / rw;
-      const hr = box.height / rh;
-      const match = Math.min(1, Math.max(0, canvas.fields.matchWidthOrHeight || 0));
-      const scale = canvas.fields.scaleMode === 'Expand' ? Math.min(wr, hr)
-        : 2 ** (Math.log2(wr) + (Math.log2(hr) - Math.log2(wr)) * match);
-      return { x: 0, y: 0, width: box.width / scale, height: box.height / scale, scale };
-    }
-    const parent = layout(p.slice(0, p.lastIndexOf('/')));
-    const rect = componentOf(object, 'UiRect');
-    if (!rect) return parent;
-    const f = rect.fields;
-    const lowX = parent.x + f.anchorMin[0] * parent.width;
-    const lowY = parent.y + f.anchorMin[1] * parent.height;
-    const spanX = (f.anchorMax[0] - f.anchorMin[0]) * parent.width;
-    const spanY = (f.anchorMax[1] - f.anchorMin[1]) * parent.height;
-    const width = spanX + f.sizeDelta[0];
-    const height = spanY + f.sizeDelta[1];
-    return { x: lowX + spanX * f.pivot[0] + f.anchoredPosition[0] - width * f.pivot[0],
-      y: lowY + spanY * f.pivot[1] + f.anchoredPosition[1] - height * f.pivot[1], width, height, scale: parent.scale };
-  };
-  const own = layout(path);
-  const x = (own.x + own.width / 2) * own.scale;
-  const y = (own.y + own.height / 2) * own.scale;
-  return { x: box.left + (x * box.cssWidth) / box.width, y: box.top + ((box.height - y) * box.cssHeight) / box.height };
-}
+/// Typing shows in the next frame: the state is read more often than in the game's cases.
+const waitForState = (page, what, predicate) => waitForStateEvery(page, what, predicate, { interval: 50 });
 
 /// Opens the game and goes from the main menu to the leaderboard, once the guest session is open (the
 /// name is sent under it).
 async function openLeaderboard({ touch }) {
-  const context = await browser.newContext(touch
-    ? { viewport: PHONE, deviceScaleFactor: 1, hasTouch: true, isMobile: true }
-    : { viewport: { width: 480, height: 640 } });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  await page.goto(server.url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.orbitsling !== undefined, null, { polling: 100 });
-  await page.evaluate(() => window.orbitsling.ready);
-  const press = async (path) => {
-    const point = await pagePointOf(page, path);
-    if (touch) await page.touchscreen.tap(point.x, point.y);
-    else await page.mouse.click(point.x, point.y);
-  };
-  await waitForState(page, 'the main menu', (dump) =>
-    dump.objects.some((o) => o.path === 'Canvas/Menu/MainMenu/LeaderboardButton' && o.activeInHierarchy));
+  const context = await (touch ? newPhone(suite.browser) : newDesktop(suite.browser));
+  const { page, problems } = await openGame(context, suite.server.url);
+  const press = (path) => (touch ? tap(page, path) : click(page, path));
+  await waitForState(page, 'the main menu', (dump) => isShown(dump, 'Canvas/Menu/MainMenu/LeaderboardButton'));
   await press('Canvas/Menu/MainMenu/LeaderboardButton');
   await waitForState(page, 'the leaderboard with a guest session', (dump) => dump.scene === 'Leaderboard' &&
-    (dump.prefs || []).some((p) => p.key === 'PlayerID' && p.value !== ''));
+    Boolean(pref(dump, 'PlayerID')));
   return { context, page, problems, press };
 }
 
@@ -213,7 +95,7 @@ describe('the player types a name on a phone', () => {
       const after = await keyboardInput(page);
       assert.equal(after.scrolled, false, 'the page scrolled');
       assert.equal(after.zoom, 1, 'the page zoomed');
-      assert.deepEqual(problems, []);
+      assert.deepEqual(exceptions(problems), []);
     } finally {
       await context.close();
     }
@@ -276,7 +158,7 @@ describe('the player types a name on a desktop browser', () => {
       await page.keyboard.press('Enter');
       const dump = await waitForState(page, 'the name to be set', (d) => logTexts(d).includes(NAME_SET));
       assert.equal(fieldText(dump), 'Des');
-      assert.deepEqual(problems, []);
+      assert.deepEqual(exceptions(problems), []);
     } finally {
       await context.close();
     }
