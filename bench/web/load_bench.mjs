@@ -7,7 +7,10 @@
 //    the entry page.
 // 3. Time to the first frame, median of STARTS fresh starts (default 10), and what it went on: the entry
 //    page, the script, the wasm download, its compilation, the data, and the rest of the start up to the
-//    first frame (the runtime, the first scene's load and its first frame).
+//    first frame, split at the marks the page puts on its performance timeline (orbitsling:main,
+//    orbitsling:storage-read, orbitsling:started, orbitsling:first-frame): the runtime's start, the read of
+//    the browser's storage, the game's start (renderer, engine, first scene) and the first frame. A step
+//    whose marks are missing prints "not measured".
 
 import { gameReady, launchBrowser, newPhone } from '../../tests/web/lib/game.mjs';
 import { startServer } from '../../tests/web/lib/server.mjs';
@@ -51,18 +54,9 @@ async function networkBytes(context, during) {
   return { bytes, files };
 }
 
-// Injected before the page's own scripts: times WebAssembly compilation, and the moment the first frame ran.
+// Injected before the page's own scripts: times WebAssembly compilation.
 function timingProbe() {
   const marks = (window.__startMarks = {});
-  // The game's first log line says its main() is running: before it the runtime starts, after it the first
-  // scene loads and its first frame runs.
-  for (const level of ['log', 'info', 'warn']) {
-    const original = console[level];
-    console[level] = function noted(...args) {
-      if (marks.firstLogLine === undefined) marks.firstLogLine = performance.now();
-      return original.apply(this, args);
-    };
-  }
   for (const name of ['instantiateStreaming', 'compileStreaming', 'instantiate', 'compile']) {
     const original = WebAssembly[name];
     if (!original) continue;
@@ -96,7 +90,10 @@ async function oneStart(browser, url) {
       const wasm = last('.wasm');
       const script = last('.js');
       const data = last('.data');
-      return { readyAt, pageEnd: navigation.responseEnd, scriptEnd: script?.responseEnd, wasmStart: wasm?.startTime,
+      const mark = (name) => performance.getEntriesByName(`orbitsling:${name}`, 'mark')[0]?.startTime;
+      return { main: mark('main'), storageRead: mark('storage-read'), started: mark('started'),
+        firstFrame: mark('first-frame'), readyAt,
+        pageEnd: navigation.responseEnd, scriptEnd: script?.responseEnd, wasmStart: wasm?.startTime,
         wasmEnd: wasm?.responseEnd, dataStart: data?.startTime, dataEnd: data?.responseEnd, ...window.__startMarks };
     });
   } finally {
@@ -104,10 +101,19 @@ async function oneStart(browser, url) {
   }
 }
 
+/// The median of the values measured (a step with a missing mark gives NaN and is left out), or undefined.
 const median = (values) => {
   const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
-  return sorted.length === 0 ? NaN : sorted[Math.floor((sorted.length - 1) / 2)];
+  return sorted.length === 0 ? undefined : sorted[Math.floor((sorted.length - 1) / 2)];
 };
+
+/// A median in ms as printed, with how many starts it is of when some were not measured.
+function shown(values) {
+  const value = median(values);
+  if (value === undefined) return 'not measured';
+  const measured = values.filter((v) => Number.isFinite(v)).length;
+  return `${value.toFixed(0)} ms${measured < values.length ? ` (${measured} of ${values.length} starts measured)` : ''}`;
+}
 
 async function main() {
   const { ORBITSLING_SERVER: binary, ORBITSLING_WEB_DIR: webDir } = process.env;
@@ -152,12 +158,15 @@ async function main() {
       'wasm compile': starts.map((s) => s.compileEnded - Math.max(s.compileBegan, s.wasmEnd ?? s.compileBegan)),
       'data download': starts.map((s) => s.dataEnd - s.dataStart),
       'after the last file to the game\'s main()': starts.map((s) =>
-        s.firstLogLine - Math.max(s.compileEnded ?? 0, s.dataEnd ?? 0, s.wasmEnd ?? 0)),
-      'main() to the first frame (scene, first draw)': starts.map((s) => s.readyAt - s.firstLogLine),
+        s.main - Math.max(s.compileEnded ?? 0, s.dataEnd ?? 0, s.wasmEnd ?? 0)),
+      'main() to the browser\'s storage read': starts.map((s) => s.storageRead - s.main),
+      'the game\'s start (renderer, engine, first scene)': starts.map((s) => s.started - s.storageRead),
+      'the first frame': starts.map((s) => s.firstFrame - s.started),
     };
-    console.log(`time to the first frame, median of ${STARTS} fresh starts: ${median(starts.map((s) => s.readyAt)).toFixed(0)} ms` +
-      ` (min ${Math.min(...starts.map((s) => s.readyAt)).toFixed(0)}, max ${Math.max(...starts.map((s) => s.readyAt)).toFixed(0)})`);
-    for (const [phase, values] of Object.entries(phases)) console.log(`  ${phase.padEnd(48)} ${median(values).toFixed(0)} ms`);
+    const firstFrames = starts.map((s) => s.firstFrame ?? s.readyAt);
+    console.log(`time to the first frame, median of ${STARTS} fresh starts: ${shown(firstFrames)}` +
+      ` (min ${Math.min(...firstFrames).toFixed(0)}, max ${Math.max(...firstFrames).toFixed(0)})`);
+    for (const [phase, values] of Object.entries(phases)) console.log(`  ${phase.padEnd(48)} ${shown(values)}`);
   } finally {
     await browser.close();
     await server.stop();

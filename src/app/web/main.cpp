@@ -13,6 +13,7 @@ extern "C" {
 void orbit_storage_open(const char* folder, int* state);
 char* orbit_storage_error();
 void orbit_page_failed(const char* text);
+void orbit_page_mark(const char* name);
 }
 
 namespace {
@@ -33,6 +34,7 @@ void waitForStorage() {
         return;
     }
     emscripten_cancel_main_loop();
+    orbit_page_mark("storage-read");
     std::string why;
     if (storageState != 1) {
         const std::unique_ptr<char, decltype(&std::free)> error(orbit_storage_error(), &std::free);
@@ -47,6 +49,7 @@ void waitForStorage() {
         return;
     }
     game = std::move(started.value());
+    orbit_page_mark("started");
     emscripten_set_main_loop(runFrame, 0, 0);
 }
 
@@ -97,6 +100,7 @@ EMSCRIPTEN_KEEPALIVE void orbitsling_keyboard_closed() {
 }
 
 int main() {
+    orbit_page_mark("main");
     orbit_storage_open(orbit::web::kSaveFolder, &storageState);
     emscripten_set_main_loop(waitForStorage, 0, 0);
     return 0;

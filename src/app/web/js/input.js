@@ -46,7 +46,15 @@ mergeInto(LibraryManager.library, {
     HEAP32[heightPtr >> 2] = orbitPage.canvas.height;
   },
 
+  // Marks on the page's performance timeline, for tools that split the start into its steps: "main" (the
+  // runtime has started the game's main()), "storage-read", "started" (the first scene is loaded) and
+  // "first-frame", each as orbitsling:NAME.
+  orbit_page_mark: function (namePtr) {
+    if (window.performance && performance.mark) performance.mark('orbitsling:' + UTF8ToString(namePtr));
+  },
+
   orbit_page_first_frame: function () {
+    if (window.performance && performance.mark) performance.mark('orbitsling:first-frame');
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },
 
