@@ -30,7 +30,7 @@ fi
 # What the browser build needs beyond the desktop's packages. Node comes with emscripten's dependencies
 # where none is installed; a Node already on the machine is kept (Debian's would conflict with it).
 packages=(emscripten brotli dpkg-dev libfmt-dev libfast-float-dev nlohmann-json3-dev fonts-dejavu-core
-  python3 cmake ninja-build chromium)
+  fonts-droid-fallback python3 cmake ninja-build chromium)
 if ! command -v node >/dev/null; then
   packages+=(nodejs)
 fi

@@ -39,6 +39,7 @@ constexpr std::array kFileTypes = {
     FileType{"data", "application/octet-stream", true},
     FileType{"css", "text/css", true},
     FileType{"svg", "image/svg+xml", true},
+    FileType{"ttf", "font/ttf", true},
     FileType{"png", "image/png", false},
     FileType{"ico", "image/x-icon", false},
 };

@@ -35,6 +35,8 @@ public:
         temp_.write("dist/orbitsling.0123456789.js", "script");
         temp_.write("dist/orbitsling.0123456789.js.gz", "script in gzip");
         temp_.write("dist/style.abcdef0123.css", "style");
+        temp_.write("dist/Fallback.0a1b2c3d4e.ttf", "font");
+        temp_.write("dist/Fallback.0a1b2c3d4e.ttf.br", "font in br");
         temp_.write("dist/icon-192.0a1b2c3d4e.png", "png");
         temp_.write("dist/icon-192.0a1b2c3d4e.png.br", "png in br");
         temp_.write("dist/sw.js", "worker");
@@ -95,6 +97,8 @@ const FileCase kFileCases[] = {
      "text/javascript", "gzip", kImmutable},
     {"plain when no copy exists", "GET", "/style.abcdef0123.css", "br, gzip", 200, "style", "text/css", "",
      kImmutable},
+    {"hashed font, compressed", "GET", "/Fallback.0a1b2c3d4e.ttf", "gzip, br", 200, "font in br", "font/ttf",
+     "br", kImmutable},
     {"images are never sent compressed", "GET", "/icon-192.0a1b2c3d4e.png", "br", 200, "png", "image/png", "",
      kImmutable},
     {"worker is revalidated", "GET", "/sw.js", "", 200, "worker", "text/javascript", "", kNoCache},

@@ -7,35 +7,70 @@
 namespace orbit::client {
 namespace {
 
-Result<std::vector<std::uint8_t>> readFile(const char* path) {
+Result<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path, std::string_view package) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return Error{std::string("font not found: ") + path + " (install the package fonts-dejavu-core)"};
+        return Error{"font not found: " + path.string() + " (install the package " + std::string(package) +
+                     ")"};
     }
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (bytes.empty()) {
-        return Error{std::string("font file is empty: ") + path};
+        return Error{"font file is empty: " + path.string()};
     }
     return bytes;
 }
 
 constexpr int kLargestSize = 1024;
+/// The size a font file is first opened at, to see that it reads as a font.
+constexpr int kProbeSize = 16;
+
+/// The code point of the UTF-8 sequence at `at`, and where the next one starts. A broken sequence counts
+/// as its lead byte, so every byte is passed over once.
+std::pair<std::uint32_t, std::size_t> codePointAt(std::string_view line, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t end = std::min(line.size(), at + length);
+    std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t k = at + 1; k < end; ++k) {
+        code = (code << 6) | (static_cast<unsigned char>(line[k]) & 0x3Fu);
+    }
+    return {code, end};
+}
 
 } // namespace
 
-Result<Fonts> Fonts::open() {
-    Result<std::vector<std::uint8_t>> regular = readFile(kRegularPath);
+Result<Fonts> Fonts::open(bool withFallback) {
+    Result<std::vector<std::uint8_t>> regular = readFile(kRegularPath, "fonts-dejavu-core");
     if (!regular) {
         return Error{regular.error()};
     }
-    Result<std::vector<std::uint8_t>> bold = readFile(kBoldPath);
+    Result<std::vector<std::uint8_t>> bold = readFile(kBoldPath, "fonts-dejavu-core");
     if (!bold) {
         return Error{bold.error()};
     }
+    Fonts fonts(std::move(regular.value()), std::move(bold.value()), {});
     // The fallback is optional: without it only characters DejaVu lacks are drawn as boxes.
-    Result<std::vector<std::uint8_t>> fallback = readFile(kFallbackPath);
-    return Fonts(std::move(regular.value()), std::move(bold.value()),
-                 fallback ? std::move(fallback.value()) : std::vector<std::uint8_t>{});
+    if (withFallback) {
+        (void)fonts.openFallback();
+    }
+    return fonts;
+}
+
+Status Fonts::openFallback(const std::filesystem::path& path) {
+    Result<std::vector<std::uint8_t>> bytes = readFile(path, "fonts-droid-fallback");
+    if (!bytes) {
+        return Error{bytes.error()};
+    }
+    // A font that opens at one size opens at every size: the check is made once, here.
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.value().data(), static_cast<int>(bytes.value().size()));
+    if (TtfFont probe(TTF_OpenFontRW(stream, 1, kProbeSize)); probe == nullptr) {
+        return Error{"not a font file: " + path.string() + " (" + TTF_GetError() + ")"};
+    }
+    // Open sizes of the fallback read from its bytes: they go before the bytes do.
+    std::erase_if(sizes_, [](const auto& entry) { return entry.first.first == FontFace::Fallback; });
+    fallback_ = std::move(bytes.value());
+    fallbackWanted_ = false;
+    return {};
 }
 
 TTF_Font* Fonts::font(FontFace face, int pixelSize) {
@@ -75,21 +110,14 @@ std::vector<Fonts::Run> Fonts::runs(FontFace face, int pixelSize, std::string_vi
     std::vector<Run> pieces;
     std::size_t i = 0;
     while (i < line.size()) {
-        const auto lead = static_cast<unsigned char>(line[i]);
-        const std::size_t length = lead < 0x80    ? 1
-                                   : lead >= 0xF0 ? 4
-                                   : lead >= 0xE0 ? 3
-                                   : lead >= 0xC0 ? 2
-                                                  : 1;
-        const std::size_t end = std::min(line.size(), i + length);
-        std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-        for (std::size_t k = i + 1; k < end; ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(line[k]) & 0x3Fu);
-        }
+        const auto [code, end] = codePointAt(line, i);
         TTF_Font* chosen = main;
-        if (fallback != nullptr && TTF_GlyphIsProvided32(main, code) == 0 &&
-            TTF_GlyphIsProvided32(fallback, code) != 0) {
-            chosen = fallback;
+        if (TTF_GlyphIsProvided32(main, code) == 0) {
+            if (fallback_.empty()) {
+                fallbackWanted_ = true;
+            } else if (fallback != nullptr && TTF_GlyphIsProvided32(fallback, code) != 0) {
+                chosen = fallback;
+            }
         }
         if (pieces.empty() || pieces.back().font != chosen) {
             pieces.push_back({chosen, {}});
@@ -98,6 +126,23 @@ std::vector<Fonts::Run> Fonts::runs(FontFace face, int pixelSize, std::string_vi
         i = end;
     }
     return pieces;
+}
+
+bool Fonts::lacksGlyphs(FontFace face, int pixelSize, std::string_view line) {
+    TTF_Font* main = font(face, pixelSize);
+    if (main == nullptr) {
+        return !line.empty();
+    }
+    TTF_Font* fallback = fallback_.empty() ? nullptr : font(FontFace::Fallback, pixelSize);
+    for (std::size_t i = 0; i < line.size();) {
+        const auto [code, end] = codePointAt(line, i);
+        if (TTF_GlyphIsProvided32(main, code) == 0 &&
+            (fallback == nullptr || TTF_GlyphIsProvided32(fallback, code) == 0)) {
+            return true;
+        }
+        i = end;
+    }
+    return false;
 }
 
 int Fonts::width(FontFace face, int pixelSize, std::string_view line) {

@@ -3,13 +3,15 @@
 /// pixel size: measuring and rendering single lines of UTF-8 text with SDL_ttf. Characters DejaVu lacks
 /// (Japanese, Chinese and Korean names on the leaderboard) are drawn in Droid Sans Fallback (the
 /// fonts-droid-fallback package) when it is installed, on the same baseline; without it they show as
-/// DejaVu's boxes. A size is one font object per face, made on first use and kept while used (see
-/// sweep). Needs TTF_Init for its life.
+/// DejaVu's boxes. The fallback can also come later (the browser build fetches it only once a line needs
+/// it: see fallbackWanted and openFallback). A size is one font object per face, made on first use and
+/// kept while used (see sweep). Needs TTF_Init for its life.
 
 #include "app/client/SdlHandles.h"
 #include "platform/Result.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,9 +28,21 @@ public:
     static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr const char* kFallbackPath = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 
-    /// Reads both font files (and the fallback's, when there); the error names a missing one and the
-    /// package that provides it.
-    static Result<Fonts> open();
+    /// Reads both font files (and the fallback's, when there and `withFallback`); the error names a
+    /// missing one and the package that provides it.
+    static Result<Fonts> open(bool withFallback = true);
+
+    /// Takes the fallback font from `path` (replacing any it had). A file that is missing or does not read
+    /// as a font is refused with an error that says so, and changes nothing.
+    Status openFallback(const std::filesystem::path& path = kFallbackPath);
+    /// Whether a fallback font is loaded.
+    bool hasFallback() const { return !fallback_.empty(); }
+    /// Whether a line measured or drawn since the start had characters its face lacks while no fallback
+    /// was loaded: with the fallback they might draw.
+    bool fallbackWanted() const { return fallbackWanted_; }
+    /// Whether some character of the line has a glyph in neither `face` nor the fallback (it shows as a
+    /// box).
+    bool lacksGlyphs(FontFace face, int pixelSize, std::string_view line);
 
     /// Distance between the baselines of two lines at `pixelSize`, in pixels.
     int lineSkip(FontFace face, int pixelSize);
@@ -64,6 +78,7 @@ private:
     std::vector<std::uint8_t> regular_;
     std::vector<std::uint8_t> bold_;
     std::vector<std::uint8_t> fallback_; ///< empty when the fallback font is not installed
+    bool fallbackWanted_ = false;
     std::map<std::pair<FontFace, int>, Sized> sizes_;
 };
 

@@ -20,10 +20,15 @@ const LineTexture* TextTextures::line(FontFace face, int pixelSize, std::string_
             made.width = surface->w;
             made.height = surface->h;
         }
+        made.lacksGlyphs = fonts_.lacksGlyphs(face, pixelSize, text);
         found = lines_.emplace(std::move(key), std::move(made)).first;
     }
     found->second.used = true;
     return found->second.texture ? &found->second : nullptr;
+}
+
+void TextTextures::redrawLacking() {
+    std::erase_if(lines_, [](const auto& entry) { return entry.second.lacksGlyphs; });
 }
 
 void TextTextures::sweep() {

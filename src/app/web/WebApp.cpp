@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 extern "C" {
@@ -30,6 +31,8 @@ void orbit_storage_on_hidden();
 char* orbit_fetch_origin();
 void orbit_keyboard_show(const char* text, double x, double y, double width, double height);
 void orbit_keyboard_hide();
+int orbit_fonts_fetch_fallback(const char* path, int* state);
+char* orbit_fonts_error();
 }
 
 namespace orbit::web {
@@ -52,6 +55,9 @@ void toConsole(const LogLine& line) {
     emscripten_log(EM_LOG_CONSOLE | level, "[%s] %s", std::string(Log::levelName(line.level)).c_str(),
                    line.text.c_str());
 }
+
+/// Seconds before a fallback font that could not be fetched is asked for again, if lines still need it.
+constexpr double kFallbackRetrySeconds = 60;
 
 std::string pageOrigin() {
     const std::unique_ptr<char, decltype(&std::free)> origin(orbit_fetch_origin(), &std::free);
@@ -161,6 +167,7 @@ void WebApp::frame() {
     engine.frame(dt);
     ++framesRun_;
     updateKeyboard();
+    updateFallbackFont(now);
     if (p.audio) {
         p.audio->pump(Audio::of(engine), dt);
         if (!soundRunning_ && orbit_audio_running() != 0) {
@@ -180,6 +187,43 @@ void WebApp::frame() {
     persistSaves();
     if (framesRun_ == 1) {
         orbit_page_first_frame();
+    }
+}
+
+void WebApp::updateFallbackFont(double now) {
+    ClientParts& p = *parts_;
+    Log& log = p.engine->log();
+    if (fallbackFetch_ == kFallbackIdle) {
+        if (!p.fonts->fallbackWanted() || now < fallbackRetryAt_) {
+            return;
+        }
+        if (orbit_fonts_fetch_fallback(Fonts::kFallbackPath, &fallbackFetch_) == 0) {
+            log.warning(
+                "this build has no fallback font: characters the game's font lacks are drawn as boxes");
+            fallbackRetryAt_ = std::numeric_limits<double>::infinity();
+        } else {
+            log.info("fetching the fallback font, for characters the game's font lacks");
+        }
+    } else if (fallbackFetch_ == kFallbackArrived) {
+        fallbackFetch_ = kFallbackIdle;
+        if (Status status = p.fonts->openFallback(); !status) {
+            log.warning("the fallback font cannot be used (" + status.error() +
+                        "): characters the game's font lacks are drawn as boxes");
+            fallbackRetryAt_ = std::numeric_limits<double>::infinity();
+        } else {
+            p.text->redrawLacking();
+            log.info("the fallback font is in: characters the game's font lacks are drawn with it");
+        }
+        // The font's bytes are the fonts' own now: the file's copy would only double them.
+        std::error_code ignored;
+        std::filesystem::remove(Fonts::kFallbackPath, ignored);
+    } else if (fallbackFetch_ == kFallbackFailed) {
+        fallbackFetch_ = kFallbackIdle;
+        const std::unique_ptr<char, decltype(&std::free)> why(orbit_fonts_error(), &std::free);
+        log.warning(std::string("the fallback font could not be fetched (") +
+                    (why ? why.get() : "unknown error") +
+                    "): characters the game's font lacks stay boxes for now");
+        fallbackRetryAt_ = now + kFallbackRetrySeconds;
     }
 }
 

@@ -66,13 +66,27 @@ private:
     void persistSaves();
     /// Shows the page's keyboard input over the field being edited, or puts it away.
     void updateKeyboard();
+    /// Has the page fetch the fallback font once a line needs it, and takes it when it arrives: the lines
+    /// drawn with boxes are drawn again. A failed fetch is tried again after a while; the game plays on
+    /// with boxes meanwhile.
+    void updateFallbackFont(double now);
+
+    /// The fallback font's fetch, as the page writes it: not asked, under way, arrived, failed.
+    enum FallbackFetch : int {
+        kFallbackIdle = -1,
+        kFallbackFetching = 0,
+        kFallbackArrived = 1,
+        kFallbackFailed = 2
+    };
 
     std::unique_ptr<client::ClientParts> parts_;
     bool soundRunning_ = false;
     bool keyboardShown_ = false;
     std::size_t savesPersisted_ = 0; ///< the store's save count last handed to the browser's storage
     std::uint64_t framesRun_ = 0;
-    double lastFrameAt_ = 0; ///< seconds, emscripten_get_now
+    double lastFrameAt_ = 0;            ///< seconds, emscripten_get_now
+    int fallbackFetch_ = kFallbackIdle; ///< a FallbackFetch, written by the page while the font is fetched
+    double fallbackRetryAt_ = 0;        ///< seconds, emscripten_get_now: no fetch is asked for before it
 };
 
 } // namespace orbit::web

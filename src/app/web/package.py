@@ -9,6 +9,11 @@ their names, so each build gets an offline copy of its own.
 
 Icons come from resources/web/icons (made by the game's own renderer); a missing one is left out of the
 manifest with a warning, so the site still builds before they exist.
+
+The fallback font (--fallback-font, for characters the game's typeface lacks) is a file of the site like
+the others, but the service worker does not fetch it when it installs: the page fetches it only when the
+game needs it, and the worker keeps the copy then (and carries it over from the build before). A missing
+font file is left out with a warning: the game then draws those characters as boxes.
 """
 
 import argparse
@@ -20,7 +25,7 @@ import shutil
 import subprocess
 import sys
 
-COMPRESSIBLE = {".wasm", ".js", ".data", ".html", ".css", ".json", ".webmanifest", ".svg"}
+COMPRESSIBLE = {".wasm", ".js", ".data", ".html", ".css", ".json", ".webmanifest", ".svg", ".ttf"}
 ICONS = [
     ("icon-192.png", "192x192", "any"),
     ("icon-512.png", "512x512", "any"),
@@ -51,6 +56,7 @@ def main() -> int:
     parser.add_argument("--game", required=True, help="folder with orbitsling.js, .wasm and .data")
     parser.add_argument("--page", required=True, help="folder with the page's own files")
     parser.add_argument("--icons", required=True, help="folder with the icon PNGs")
+    parser.add_argument("--fallback-font", help="the font file for characters the game's typeface lacks")
     parser.add_argument("--out", required=True, help="the site folder to write (replaced)")
     args = parser.parse_args()
     game, page, icons, out = (pathlib.Path(p) for p in (args.game, args.page, args.icons, args.out))
@@ -89,8 +95,18 @@ def main() -> int:
             if sizes == "192x192":
                 icon_links.append(f'<link rel="apple-touch-icon" href="{site}">')
 
+    fetched_later = []
+    if args.fallback_font:
+        font = pathlib.Path(args.fallback_font)
+        if font.exists():
+            fetched_later.append(add(font.name, font.read_bytes()))
+        else:
+            print(f"package: warning: fallback font {font} is missing; the site goes without it", file=sys.stderr)
+
     add("page.css", (page / "page.css").read_bytes())
     files_map = {name: names[name] for name in ("orbitsling.js", "orbitsling.wasm", "orbitsling.data")}
+    if fetched_later:
+        files_map["fallback-font"] = fetched_later[0]
     page_js = (page / "page.js").read_text(encoding="utf-8")
     page_js = page_js.replace("/*build-files*/{}", json.dumps(files_map, sort_keys=True))
     add("page.js", page_js.encode("utf-8"))
@@ -105,11 +121,12 @@ def main() -> int:
     manifest["icons"] = icon_entries
     staged["manifest.webmanifest"] = (json.dumps(manifest, indent=2) + "\n").encode("utf-8")
 
-    cached = sorted(staged)
-    build_id = digest("\n".join(cached).encode("utf-8"))
+    cached = sorted(name for name in staged if name not in fetched_later)
+    build_id = digest("\n".join(sorted(staged)).encode("utf-8"))
     worker = (page / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("/*build-id*/''", json.dumps(build_id))
     worker = worker.replace("/*build-list*/[]", json.dumps(cached))
+    worker = worker.replace("/*later-list*/[]", json.dumps(sorted(fetched_later)))
     staged["sw.js"] = worker.encode("utf-8")
 
     # Written beside the old site and swapped in whole, so a server never serves half of each.

@@ -45,10 +45,11 @@ function parentPath(path) {
   return slash < 0 ? null : path.slice(0, slash);
 }
 
-/// The centre of the UI control at `path` in screen pixels (origin bottom-left, y up). Canvases scale
-/// their reference resolution to the screen ("Expand" takes the smaller ratio); each rectangle is anchored
-/// in its parent's and offset about its pivot.
-export function screenPointOfUi(dump, path, screen) {
+/// The rectangle of the UI control at `path` in screen pixels (origin bottom-left, y up): x, y of its
+/// lower-left corner, width and height, and the canvas's scale from reference units to pixels. Canvases
+/// scale their reference resolution to the screen ("Expand" takes the smaller ratio); each rectangle is
+/// anchored in its parent's and offset about its pivot.
+export function screenRectOfUi(dump, path, screen) {
   const layout = (p) => {
     const object = p === null ? null : findObject(dump, p);
     if (object === null) return { x: 0, y: 0, width: screen.width, height: screen.height, scale: 1 };
@@ -75,7 +76,14 @@ export function screenPointOfUi(dump, path, screen) {
       scale: parent.scale };
   };
   const own = layout(path);
-  return { x: (own.x + own.width / 2) * own.scale, y: (own.y + own.height / 2) * own.scale };
+  return { x: own.x * own.scale, y: own.y * own.scale, width: own.width * own.scale, height: own.height * own.scale,
+    scale: own.scale };
+}
+
+/// The centre of the UI control at `path` in screen pixels (origin bottom-left, y up).
+export function screenPointOfUi(dump, path, screen) {
+  const rect = screenRectOfUi(dump, path, screen);
+  return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
 }
 
 /// The rotation of Euler angles in degrees (about z, then x, then y) as a quaternion [x, y, z, w].

@@ -19,6 +19,8 @@
   window.Module = {
     canvas: canvas,
     locateFile: function (name) { return files[name] || name; },
+    // Fetched only when the game asks for it (see js/fonts.js); absent from a site packaged without it.
+    fallbackFontUrl: files['fallback-font'] || null,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onFirstFrame: function () {
