@@ -42,13 +42,26 @@ def hashed_name(name: str, data: bytes) -> str:
     return f"{stem}.{digest(data)}.{ext}"
 
 
-def write_compressed(path: pathlib.Path, brotli: str) -> None:
+def write_compressed(path: pathlib.Path, brotli: str, cache: pathlib.Path | None, kept: set) -> None:
+    """Writes FILE.gz and FILE.br beside the file, from the cache when the same content was compressed
+    before (compressing at the best level takes seconds for the larger files)."""
     data = path.read_bytes()
-    with open(str(path) + ".gz", "wb") as out:
-        # mtime 0: the same input always gives the same bytes.
-        with gzip.GzipFile(filename="", mode="wb", fileobj=out, compresslevel=9, mtime=0) as gz:
-            gz.write(data)
-    subprocess.run([brotli, "--force", "--best", "--output=" + str(path) + ".br", str(path)], check=True)
+    key = hashlib.sha256(data).hexdigest()
+    for suffix in (".gz", ".br"):
+        cached = cache / (key + suffix) if cache else None
+        if cached and cached.exists():
+            shutil.copyfile(cached, str(path) + suffix)
+        elif suffix == ".gz":
+            with open(str(path) + ".gz", "wb") as out:
+                # mtime 0: the same input always gives the same bytes.
+                with gzip.GzipFile(filename="", mode="wb", fileobj=out, compresslevel=9, mtime=0) as gz:
+                    gz.write(data)
+        else:
+            subprocess.run([brotli, "--force", "--best", "--output=" + str(path) + ".br", str(path)], check=True)
+        if cached:
+            if not cached.exists():
+                shutil.copyfile(str(path) + suffix, cached)
+            kept.add(cached.name)
 
 
 def main() -> int:
@@ -58,6 +71,7 @@ def main() -> int:
     parser.add_argument("--icons", required=True, help="folder with the icon PNGs")
     parser.add_argument("--fallback-font", help="the font file for characters the game's typeface lacks")
     parser.add_argument("--out", required=True, help="the site folder to write (replaced)")
+    parser.add_argument("--cache", help="a folder that keeps compressed copies between runs")
     args = parser.parse_args()
     game, page, icons, out = (pathlib.Path(p) for p in (args.game, args.page, args.icons, args.out))
     brotli = shutil.which("brotli")
@@ -133,11 +147,20 @@ def main() -> int:
     fresh = out.with_name(out.name + ".new")
     shutil.rmtree(fresh, ignore_errors=True)
     fresh.mkdir(parents=True)
+    cache = pathlib.Path(args.cache) if args.cache else None
+    if cache:
+        cache.mkdir(parents=True, exist_ok=True)
+    kept = set()
     for name, data in staged.items():
         path = fresh / name
         path.write_bytes(data)
         if path.suffix in COMPRESSIBLE:
-            write_compressed(path, brotli)
+            write_compressed(path, brotli, cache, kept)
+    if cache:
+        # Only this build's copies stay: the cache never grows past one site.
+        for entry in cache.iterdir():
+            if entry.name not in kept:
+                entry.unlink()
     old = out.with_name(out.name + ".old")
     shutil.rmtree(old, ignore_errors=True)
     if out.exists():
