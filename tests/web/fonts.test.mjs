@@ -186,6 +186,10 @@ describe('a name in Japanese on the leaderboard', () => {
       await page.keyboard.insertText(NAME);
       const dump = await waitForState(page, 'the fallback font from the worker', (d) => logged(d, FONT_IN));
       assert.ok(!logged(dump, FONT_FAILED), 'the font was not missed');
+      // The request's end reaches the test on its own path: it may come a moment after the game's line.
+      for (let waited = 0; served.length === 0 && waited < 5_000; waited += 50) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
       assert.deepEqual(served, [true], 'the worker answered for the font');
       assert.deepEqual(exceptions(problems), []);
     } finally {
