@@ -12,7 +12,7 @@ constexpr float kDegreesPerSecond = 15.0f;
 
 void LocalRotate::Update() {
     Transform& t = transform();
-    t.rotateAround(t.position(), t.up(), time().deltaTime() * kDegreesPerSecond);
+    t.rotateInPlace(Quaternion::AngleAxis(time().deltaTime() * kDegreesPerSecond, t.up()));
 }
 
 void LocalRotate::Describe(TypeBuilder<LocalRotate>&) {}

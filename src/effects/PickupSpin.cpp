@@ -15,8 +15,7 @@ void PickupSpin::Update() {
         turnDegrees_ = degrees;
         turn_ = Quaternion::AngleAxis(degrees, Vector3::Up());
     }
-    Transform& t = transform();
-    t.rotateAround(t.position(), turn_);
+    transform().rotateInPlace(turn_);
 }
 
 void PickupSpin::Describe(TypeBuilder<PickupSpin>& type) {

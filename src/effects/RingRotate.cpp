@@ -12,7 +12,7 @@ constexpr float kDegreesPerSecond = 50.0f;
 
 void RingRotate::Update() {
     Transform& t = transform();
-    t.rotateAround(t.position(), t.forward(), time().deltaTime() * kDegreesPerSecond);
+    t.rotateInPlace(Quaternion::AngleAxis(time().deltaTime() * kDegreesPerSecond, t.forward()));
 }
 
 void RingRotate::Describe(TypeBuilder<RingRotate>&) {}

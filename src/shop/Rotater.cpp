@@ -25,7 +25,7 @@ Vector3 Rotater::pointerPosition() const {
 void Rotater::Update() {
     Transform& model = transform();
     if (!_isRotating) {
-        model.rotateAround(model.position(), -model.up(), kSpinDegreesPerSecond * time().deltaTime());
+        model.rotateInPlace(Quaternion::AngleAxis(kSpinDegreesPerSecond * time().deltaTime(), -model.up()));
         return;
     }
     const Vector3 pointer = pointerPosition();

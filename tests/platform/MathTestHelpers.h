@@ -7,6 +7,7 @@
 #include "platform/Vector3.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -50,6 +51,15 @@ inline ::testing::AssertionResult SameRotation(const Quaternion& a, const Quater
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+/// True when a and b hold the same bits: equal values, the signs of their zeros included.
+template <typename T>::testing::AssertionResult SameBits(const T& a, const T& b) {
+    if (std::memcmp(&a, &b, sizeof(T)) == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << ::testing::PrintToString(a) << " vs " << ::testing::PrintToString(b);
 }
 
 /// True when q has unit length to within `tolerance`.

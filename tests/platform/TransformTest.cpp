@@ -216,6 +216,50 @@ TEST_F(TransformTest, RotateAroundMovesAndTurnsAboutAWorldPoint) {
     }
 }
 
+TEST_F(TransformTest, RotateInPlaceLeavesBitForBitWhatRotateAroundItsPositionLeaves) {
+    // Two twins, one turned the general way and one in place, a few hundred frames long: the position's
+    // round trip through the parent drifts by roundings, and the twins must drift alike.
+    struct Case {
+        const char* name;
+        int depth; ///< parents above the twin: 0 (a root), 1 or 2
+        Vector3 parentPosition;
+        Quaternion parentRotation;
+        Vector3 parentScale;
+        Vector3 localPosition;
+    };
+    const Case cases[] = {
+        {"a root", 0, Vector3(), Quaternion::Identity(), Vector3::One(), Vector3(3.7f, -0.0f, 17.143f)},
+        {"under a tile far down the track", 1, Vector3(0, 0, 9000.5f), Quaternion::Identity(), Vector3::One(),
+         Vector3(0.3f, 0, 25.714f)},
+        {"under a turned, stretched parent", 1, Vector3(-12.25f, 3, 480.1f), Quaternion::Euler(10, 33, -7),
+         Vector3(1.5f, 0.7f, 2), Vector3(1.1f, -0.4f, 7.9f)},
+        {"under a parent flattened to nothing", 1, Vector3(1, 2, 3), kYaw90, Vector3(1, 0, 1),
+         Vector3(0.5f, 0.25f, 0)},
+        {"on a zero that carries a sign", 1, Vector3(-0.0f, -0.0f, 0), Quaternion::Identity(), Vector3::One(),
+         Vector3(-0.0f, -0.0f, -0.0f)},
+        {"two levels down", 2, Vector3(4, 0, 300), Quaternion::Euler(0, 45, 0), Vector3(2, 2, 2),
+         Vector3(0.1f, 0.2f, 0.3f)},
+    };
+    const Quaternion turn = Quaternion::AngleAxis(150.0f / 60.0f, Vector3::Up());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* twins[2] = {};
+        for (Transform*& twin : twins) {
+            Transform* parent = nullptr;
+            for (int level = 0; level < c.depth; ++level) {
+                parent = &make("Parent", c.parentPosition, c.parentRotation, c.parentScale, parent);
+            }
+            twin = &make("Twin", c.localPosition, Quaternion::Euler(90, 0, 0), Vector3::One(), parent);
+        }
+        for (int frame = 0; frame < 300; ++frame) {
+            twins[0]->rotateAround(twins[0]->position(), turn);
+            twins[1]->rotateInPlace(turn);
+            ASSERT_TRUE(SameBits(twins[0]->localPosition(), twins[1]->localPosition())) << "frame " << frame;
+            ASSERT_TRUE(SameBits(twins[0]->localRotation(), twins[1]->localRotation())) << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(TransformTest, RotateTurnsInTheObjectsOwnFrameOrInTheWorld) {
     struct Case {
         const char* name;

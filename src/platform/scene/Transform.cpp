@@ -74,6 +74,31 @@ void Transform::rotateAround(Vector3 worldPoint, Quaternion worldTurn) {
     setRotation(worldTurn * rotation());
 }
 
+void Transform::rotateInPlace(Quaternion worldTurn) {
+    if (parent_ != nullptr && parent_->parent_ != nullptr) {
+        rotateAround(position(), worldTurn);
+        return;
+    }
+    // The steps of rotateAround(position(), worldTurn) with a root parent (or none) written out, so
+    // every rounding is the one the general path makes: position() is the parent's transformPoint,
+    // setPosition its inverseTransformPoint, and the parent's world rotation is its local one.
+    if (parent_ == nullptr) {
+        const Vector3 point = localPosition_;
+        localPosition_ = point + worldTurn * (localPosition_ - point);
+        localRotation_ = (worldTurn * localRotation_).normalized();
+    } else {
+        const Transform& p = *parent_;
+        const Vector3 world =
+            p.localPosition_ + p.localRotation_ * Vector3::Scale(p.localScale_, localPosition_);
+        const Vector3 point = world;
+        const Vector3 moved = point + worldTurn * (world - point);
+        const Quaternion undoParent = Quaternion::Inverse(p.localRotation_);
+        localPosition_ = divideSafely(undoParent * (moved - p.localPosition_), p.localScale_);
+        localRotation_ = (undoParent * (worldTurn * (p.localRotation_ * localRotation_))).normalized();
+    }
+    noteChanged();
+}
+
 void Transform::translate(Vector3 offset, Space space) {
     setPosition(position() + (space == Space::Self ? transformDirection(offset) : offset));
 }

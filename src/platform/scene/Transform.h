@@ -75,6 +75,10 @@ public:
     void rotateAround(Vector3 worldPoint, Vector3 worldAxis, float degrees);
     /// Rotates position and orientation about a world point by a turn given in world space.
     void rotateAround(Vector3 worldPoint, Quaternion worldTurn);
+    /// Turns the object about its own world position by a turn given in world space: bit for bit what
+    /// rotateAround(position(), worldTurn) leaves, the position's round trip through the parent included,
+    /// but with the parent's pose read once rather than walked five times (a pickup spins every frame).
+    void rotateInPlace(Quaternion worldTurn);
     /// Moves by a vector given in the object's own frame (rotation only) or in world space.
     void translate(Vector3 offset, Space space = Space::Self);
 
