@@ -87,8 +87,16 @@ fs::path lockFileOf(const fs::path& target) {
 PreferenceStore::PreferenceStore(Log& log) : log_(log) {}
 
 const PreferenceStore::Value* PreferenceStore::find(std::string_view key) const {
-    const auto it = values_.find(key);
-    return it == values_.end() ? nullptr : &it->second;
+    const auto it = index_.find(key);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+void PreferenceStore::reindex() {
+    index_.clear();
+    index_.reserve(values_.size());
+    for (const auto& [key, value] : values_) {
+        index_.emplace(key, &value);
+    }
 }
 
 float PreferenceStore::getFloat(std::string_view key) const {
@@ -129,7 +137,8 @@ void PreferenceStore::set(std::string_view key, Value value) {
     }
     const auto it = values_.find(key);
     if (it == values_.end()) {
-        values_.emplace(std::string(key), std::move(value));
+        const auto added = values_.emplace(std::string(key), std::move(value)).first;
+        index_.emplace(added->first, &added->second);
     } else if (!sameValue(it->second, value)) {
         it->second = std::move(value);
     } else {
@@ -201,6 +210,7 @@ std::optional<PreferenceValues> PreferenceStore::readForMerge(const fs::path& ta
 bool PreferenceStore::open(std::filesystem::path file) {
     flush();
     values_.clear();
+    index_.clear();
     changedKeys_.clear();
     lastWriteError_.clear();
     lock_.leave();
@@ -272,6 +282,7 @@ bool PreferenceStore::open(std::filesystem::path file) {
         return false;
     }
     values_ = std::move(decoded.value().values);
+    reindex();
     if (decoded.value().unreadableKeys.empty()) {
         return true;
     }
@@ -353,6 +364,7 @@ bool PreferenceStore::save() {
             error = written.error();
         } else {
             values_ = std::move(*merged);
+            reindex();
         }
     }
 

@@ -35,6 +35,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -106,6 +107,8 @@ public:
 private:
     void set(std::string_view key, Value value);
     const Value* find(std::string_view key) const;
+    /// Makes the lookup index name every value again, after values_ was replaced as a whole.
+    void reindex();
     /// Logs, once per open, that another copy uses the save.
     void tellIfOthersPresent();
     /// Logs `why` and drops the backing file, leaving what is there untouched.
@@ -114,8 +117,11 @@ private:
     /// Nothing, with `error` set, when the file must not be written over.
     std::optional<PreferenceValues> readForMerge(const std::filesystem::path& target, std::string& error);
 
-    Log& log_;                                       ///< where load and save failures go
-    PreferenceValues values_;                        ///< the values, sorted by key
+    Log& log_;                ///< where load and save failures go
+    PreferenceValues values_; ///< the values, sorted by key
+    /// Every value of values_ by its key (viewing the map's own key): components read some keys every
+    /// frame, and a hash lookup costs a fraction of a walk down the sorted map comparing keys.
+    std::unordered_map<std::string_view, const Value*> index_;
     std::filesystem::path file_;                     ///< the backing file; empty for none
     SaveLock lock_;                                  ///< joined while this store uses file_
     std::set<std::string, std::less<>> changedKeys_; ///< keys written with a new value since the last save
