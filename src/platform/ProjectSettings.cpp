@@ -13,6 +13,7 @@ namespace orbit {
 ProjectSettings::ProjectSettings()
     : tags_{"Untagged", "Player", "Wall", "PlusCoin", "PlusCrystal", "Range", "MainCamera", "Finish"} {
     layers_ = defaultLayers();
+    queryOnlyLayers = layerMask({"AimPlane"});
 }
 
 std::array<std::string, 32> ProjectSettings::defaultLayers() {
@@ -100,6 +101,8 @@ std::vector<std::string> ProjectSettings::load(const std::filesystem::path& file
             }
         }
     }
+    // The shipped game's aiming plane follows its layer's name when a file numbers the layers anew.
+    queryOnlyLayers = layerMask({"AimPlane"});
     if (const auto physics = root.find("physics"); physics != root.end()) {
         if (!physics->is_object()) {
             problem("physics must be an object" + kept);
@@ -132,6 +135,27 @@ std::vector<std::string> ProjectSettings::load(const std::filesystem::path& file
                     fixedTimestep = read.value();
                 } else {
                     problem(read.error() + kept);
+                }
+            }
+            if (const auto only = physics->find("queryOnlyLayers"); only != physics->end()) {
+                std::uint32_t read = 0;
+                std::string wrong;
+                if (!only->is_array()) {
+                    wrong = "physics.queryOnlyLayers must be a list of layer names";
+                }
+                for (std::size_t i = 0; wrong.empty() && i < only->size(); ++i) {
+                    const json& name = (*only)[i];
+                    const int layer = name.is_string() ? layerByName(name.get_ref<const std::string&>()) : -1;
+                    if (layer < 0) {
+                        wrong = "physics.queryOnlyLayers must list names of layers";
+                    } else {
+                        read |= 1u << static_cast<unsigned>(layer);
+                    }
+                }
+                if (wrong.empty()) {
+                    queryOnlyLayers = read;
+                } else {
+                    problem(wrong + kept);
                 }
             }
         }

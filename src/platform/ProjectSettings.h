@@ -46,8 +46,12 @@ public:
     /// The strongest gravity along one axis, m/s².
     static constexpr double kMaxGravity = 1000.0;
 
-    Vector3 gravity = {0.0f, -9.81f, 0.0f};          ///< m/s²
-    float fixedTimestep = 0.02f;                     ///< seconds per physics step
+    Vector3 gravity = {0.0f, -9.81f, 0.0f}; ///< m/s²
+    float fixedTimestep = 0.02f;            ///< seconds per physics step
+    /// Layers whose colliders on no body are there only to be hit by ray casts and presses (an aiming
+    /// plane that follows the camera): they meet no body and no trigger, and moving one costs no
+    /// broadphase update. A mask of layer bits; settings key physics.queryOnlyLayers, a list of names.
+    std::uint32_t queryOnlyLayers = 0;
     std::string serverUrl = "http://127.0.0.1:8765"; ///< the game server
     std::string serverTimeUrl;                       ///< the server clock; empty: the game server's own
     std::string serverCaFile;                        ///< extra certificates to trust; empty: the system's

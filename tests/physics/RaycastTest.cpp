@@ -155,6 +155,91 @@ TEST_F(RaycastTest, RemovedColliderIsNoLongerHit) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Far");
 }
 
+// An aiming plane on a query-only layer (the shipped settings' AimPlane) beside a twin wall on Default at
+// the same distance behind the ray's start: rays meet both alike, but the plane meets no body.
+class QueryOnlyTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        GameObject& plane = object("Plane", {0, 0, 10});
+        plane.setLayer(engine().settings().layerByName("AimPlane"));
+        plane.addComponent<BoxCollider>().setSize({20, 20, 1});
+        box("Twin", {0, 0, -10}, {20, 20, 1});
+        box("Behind", {0, 0, 30}, {20, 20, 1});
+        steps(1);
+    }
+
+    std::uint32_t mask(std::initializer_list<std::string_view> names) {
+        return LayerMaskOf(engine().settings(), names);
+    }
+};
+
+TEST_F(QueryOnlyTest, RaysAndPressesMeetItAsTheyMeetAnyCollider) {
+    RaycastHit plane;
+    RaycastHit twin;
+    ASSERT_TRUE(world().raycast({0, 1, 0}, {0.1f, 0, 1}, 100, plane));
+    ASSERT_TRUE(world().raycast({0, 1, 0}, {0.1f, 0, -1}, 100, twin));
+    EXPECT_EQ(plane.collider->gameObject().name(), "Plane");
+    EXPECT_EQ(twin.collider->gameObject().name(), "Twin");
+    EXPECT_EQ(plane.distance, twin.distance);
+    EXPECT_EQ(plane.normal.z, -twin.normal.z);
+    EXPECT_EQ(plane.point.x, twin.point.x);
+    EXPECT_EQ(plane.rigidbody, nullptr);
+
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, plane, mask({"AimPlane"})));
+    EXPECT_EQ(plane.collider->gameObject().name(), "Plane");
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, plane, mask({"Default"})));
+    EXPECT_EQ(plane.collider->gameObject().name(), "Behind") << "a mask without its layer passes through";
+    EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 1}, 9, plane)) << "too short to reach it";
+    box("Front", {0, 0, 5}, {2, 2, 1});
+    steps(1);
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, plane));
+    EXPECT_EQ(plane.collider->gameObject().name(), "Front") << "the closest hit still wins";
+
+    Collider* picked = world().pickCollider({5, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->gameObject().name(), "Plane");
+}
+
+TEST_F(QueryOnlyTest, ItFollowsItsTransformAndIsGoneOnceRemoved) {
+    GameObject* plane = scene().findObject("Plane");
+    ASSERT_NE(plane, nullptr);
+    for (const float z : {15.0f, 20.0f}) {
+        plane->transform().setPosition({0, 0, z});
+        steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+        EXPECT_EQ(hit.collider->gameObject().name(), "Plane");
+        EXPECT_NEAR(hit.distance, z - 0.5f, 1e-4f);
+    }
+    plane->getComponent<BoxCollider>()->setEnabled(false);
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Behind");
+    plane->getComponent<BoxCollider>()->setEnabled(true);
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Plane") << "enabled again, it is hit again";
+    scene().destroyNow(*plane);
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Behind");
+}
+
+TEST_F(QueryOnlyTest, ABodyFliesThroughItAndNeitherSideHearsOfIt) {
+    GameObject& ball = sphere("Ball", {0, 0, 5}, 0.5f);
+    Rigidbody& rb = body(ball);
+    rb.setVelocity({0, 0, 10});
+    ContactRecorder& events = recorder(ball);
+    GameObject& ring = sphere("Ring", {0, 0, 5}, 2.0f, true, &ball);
+    ContactRecorder& ringEvents = recorder(ring);
+    steps(150);
+    EXPECT_GT(ball.transform().position().z, 15.0f) << "went through the plane, stopped by the wall behind";
+    for (const ContactRecorder* recorded : {&events, &ringEvents}) {
+        for (const ContactRecorder::Entry& entry : recorded->entries) {
+            EXPECT_NE(entry.other, "Plane") << entry.kind;
+        }
+    }
+    EXPECT_EQ(events.count("CollisionEnter"), 1) << "the wall behind still stops it";
+}
+
 } // namespace
 } // namespace orbit::test
 

@@ -67,6 +67,12 @@ TEST(ProjectSettingsTest, ABadFieldKeepsItsDefaultWithALineNamingItAndTheRestLoa
         {"tags not a list", R"("tags": "Player")", "tags must be a list of texts", 8},
         {"tag not a text", R"("tags": ["Player", 3])", "tags must be a list of texts", 8},
         {"physics not an object", R"("physics": 0.02)", "physics must be an object", 8},
+        {"query-only layers not a list", R"("physics": {"queryOnlyLayers": "AimPlane"})",
+         "physics.queryOnlyLayers must be a list of layer names", 8},
+        {"query-only layer that does not exist", R"("physics": {"queryOnlyLayers": ["AimPlane", "Nowhere"]})",
+         "physics.queryOnlyLayers must list names of layers", 8},
+        {"query-only layer by number", R"("physics": {"queryOnlyLayers": [9]})",
+         "physics.queryOnlyLayers must list names of layers", 8},
         {"server address not a text", R"("server": {"url": 8765, "timeUrl": "http://clock"})",
          "server.url must be a text", 8},
     };
@@ -88,6 +94,29 @@ TEST(ProjectSettingsTest, ABadFieldKeepsItsDefaultWithALineNamingItAndTheRestLoa
         EXPECT_EQ(settings.layerByName("Characters"), c.characters);
         EXPECT_EQ(settings.layerByName("AimPlane"), 9);
         EXPECT_TRUE(settings.hasTag("Player")) << "the tags the game's scenes use are there";
+        EXPECT_EQ(settings.queryOnlyLayers, 1u << 9) << "the aiming plane's layer stays query-only";
+    }
+}
+
+TEST(ProjectSettingsTest, QueryOnlyLayersAreReadByNameAndFollowTheAimingPlanesName) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"two layers", R"({"physics": {"queryOnlyLayers": ["Ground", "Scenery"]}})", (1u << 10) | (1u << 11)},
+        {"none", R"({"physics": {"queryOnlyLayers": []}})", 0},
+        {"not given, with the aiming plane numbered anew",
+         R"({"layers": {"8": "Characters", "20": "AimPlane"}})", 1u << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("settings.json", c.text);
+        ProjectSettings settings;
+        EXPECT_TRUE(settings.load(dir.path() / "settings.json").empty());
+        EXPECT_EQ(settings.queryOnlyLayers, c.expected);
     }
 }
 

@@ -9,6 +9,10 @@
 /// A trigger (isTrigger) takes no part in collisions; it reports colliders that overlap it through
 /// OnTriggerEnter / OnTriggerExit. A solid collider reports contacts through OnCollisionEnter / Exit.
 /// Events need a body on at least one side; two static colliders never report each other.
+/// A static collider on one of the settings' query-only layers (ProjectSettings::queryOnlyLayers) is only
+/// there to be hit by ray casts and presses: it meets no body and no trigger, and moving it costs no
+/// broadphase work. Its layer is read when it joins the world, so a later change of layer takes effect
+/// when it is enabled again.
 /// Changes made by code (geometry and isTrigger through their setters, scale, pose, the object's parent)
 /// reach the world at the next physics step: a collider tells the world what changed, so a step looks only
 /// at those; re-parenting an ancestor further up the hierarchy does not change which body a

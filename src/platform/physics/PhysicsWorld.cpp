@@ -1,11 +1,13 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/NumberText.h"
+#include "platform/ProjectSettings.h"
 #include "platform/compat/BitCast.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/SpringJoint.h"
@@ -165,7 +167,7 @@ struct PhysicsWorld::Impl {
             world->removeRigidBody(body->body.get());
         }
         for (auto& slot : colliders) {
-            if (slot->object) {
+            if (slot->object && !slot->queryOnly) {
                 world->removeCollisionObject(slot->object.get());
             }
         }
@@ -196,7 +198,8 @@ struct PhysicsWorld::Impl {
     std::vector<Vector3> nextContactPoints;
     std::vector<RawContact> rawContacts;
     std::vector<Transform*> movedTransforms;
-    std::vector<ColliderSlot*> changedColliders; ///< slots whose component reported a change, each once
+    std::vector<ColliderSlot*> changedColliders;   ///< slots whose component reported a change, each once
+    std::vector<ColliderSlot*> queryOnlyColliders; ///< slots kept out of Bullet's world, for ray casts only
 
     void report(const Behaviour& component, const std::string& problem) {
         engine.log().error(std::string(component.typeName()) + " on '" + component.gameObject().path() +
@@ -259,6 +262,12 @@ struct PhysicsWorld::Impl {
             }
             slot.object->setCollisionFlags(flags);
             slot.object->setWorldTransform(ownWorldTransform(slot, slot.position, slot.rotation));
+            slot.queryOnly = slot.body == nullptr && LayerMaskContains(engine.settings().queryOnlyLayers,
+                                                                       slot.collider->gameObject().layer());
+            if (slot.queryOnly) {
+                queryOnlyColliders.push_back(&slot);
+                return;
+            }
             if (slot.trigger && slot.body != nullptr) {
                 world->addCollisionObject(slot.object.get(), kGroupBodyTrigger, kMaskBodyTrigger);
             } else if (slot.trigger) {
@@ -284,7 +293,11 @@ struct PhysicsWorld::Impl {
     }
 
     void detach(ColliderSlot& slot) {
-        if (slot.object) {
+        if (slot.queryOnly) {
+            std::erase(queryOnlyColliders, &slot);
+            slot.queryOnly = false;
+            slot.object.reset();
+        } else if (slot.object) {
             world->removeCollisionObject(slot.object.get());
             slot.object.reset();
             if (slot.body != nullptr) {
@@ -549,6 +562,9 @@ struct PhysicsWorld::Impl {
                 slot.rotation = rotation;
                 const btTransform pose = ownWorldTransform(slot, position, rotation);
                 slot.object->setWorldTransform(pose);
+                if (slot.queryOnly) {
+                    return;
+                }
                 btVector3 low;
                 btVector3 high;
                 slot.shape->getAabb(pose, low, high);
@@ -1139,6 +1155,15 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
     filter.layerMask = layerMask;
     filter.hitTriggers = hitTriggers;
     impl_->world->rayTest(from, to, filter);
+    // Tested as Bullet's own ray test tests each object its broadphase finds on the way.
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    for (const ColliderSlot* slot : impl_->queryOnlyColliders) {
+        if (filter.accepts(*slot)) {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, slot->object.get(), slot->shape.get(),
+                                            slot->object->getWorldTransform(), filter);
+        }
+    }
     if (filter.hitSlot == nullptr) {
         return false;
     }

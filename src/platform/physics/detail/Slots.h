@@ -49,6 +49,9 @@ struct ColliderSlot {
     btVector3 boundsLow{0, 0, 0};
     btVector3 boundsHigh{0, 0, 0};
     bool boundsPushed = false;
+    /// On a query-only layer with no body: its object is kept out of Bullet's world and only ray casts
+    /// test it, so it meets nothing and moving it costs no broadphase update. Decided when it is built.
+    bool queryOnly = false;
 
     std::uint64_t serial = 0;                ///< stable identity for pair keys
     std::size_t index = 0;                   ///< position in the world's list
