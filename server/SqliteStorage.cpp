@@ -9,12 +9,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
-#include <future>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
+#include <tuple>
 
 namespace orbit::server {
 namespace {
@@ -59,14 +59,22 @@ CREATE INDEX IF NOT EXISTS scores_by_player ON scores(player_id);
 // Files made before players had a creation time get one; those players count as made long ago.
 constexpr const char* kAddCreated = "ALTER TABLE players ADD COLUMN created INTEGER NOT NULL DEFAULT 0";
 
-constexpr const char* kIdleGuests =
-    "SELECT id FROM players p WHERE name IS NULL AND created < ?1"
-    " AND NOT EXISTS (SELECT 1 FROM scores s WHERE s.player_id = p.id)"
-    " AND NOT EXISTS (SELECT 1 FROM sessions t WHERE t.player_id = p.id AND t.expires_at >= ?1) LIMIT 1000";
+// A player of `p` who never named themselves nor scored, made before ?1 and with no session expiring
+// after it.
+#define IDLE_GUEST_SQL                                                                                       \
+    "p.name IS NULL AND p.created < ?1 AND NOT EXISTS (SELECT 1 FROM scores s WHERE s.player_id = p.id)"     \
+    " AND NOT EXISTS (SELECT 1 FROM sessions t WHERE t.player_id = p.id AND t.expires_at >= ?1)"
 
-// The write-ahead log is copied back into the database and truncated once it holds this much, and a log
-// left behind is cut to it: under any write rate the log stays within a few times this size.
-constexpr std::int64_t kWalLimitBytes = 4 * 1024 * 1024;
+// Idle guests are looked for among this many player ids at a time, each look a short read: a long one
+// would hold a snapshot that keeps the write-ahead log from starting over, and the writers with it.
+constexpr std::int64_t kGuestScanIds = 5000;
+constexpr std::size_t kGuestBatch = 1000;
+
+// The write-ahead log is copied back into the database and started over once it holds this much, and a
+// log left behind is cut to it: under any write rate the log stays within a few times this size. Each
+// start-over holds the writers back while it copies what they wrote last, so it is not done more often
+// than the bound needs; the file keeps its size in between, so writers reuse it rather than grow it.
+constexpr std::int64_t kWalLimitBytes = 16 * 1024 * 1024;
 constexpr std::int64_t kPageBytes = 4096; // SQLite's default page size, which these files keep
 
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
@@ -343,49 +351,59 @@ struct SqliteStorage::Impl {
     std::mutex writeMutex;
     std::unique_ptr<Connection> writer;
 
-    // Submissions are committed in groups: every submission that arrived during one commit goes into the
-    // next, and all of them are answered once that commit is done. With SqliteSync::Full a group shares
-    // one disk sync.
+    // Submissions are committed in groups, led by the callers themselves: a submission that finds no
+    // commit under way commits every submission queued by then (its own among them) as one transaction on its
+    // caller's thread; those that arrive meanwhile wait, and once that commit is done the first of them
+    // leads the next group. No submission waits for another thread to wake before its commit can start,
+    // and with SqliteSync::Full a group shares one disk sync.
     struct PendingSubmission {
         std::int32_t leaderboardId;
         std::int32_t playerId;
         std::int32_t score;
-        std::promise<RankedScore> done;
+        std::optional<RankedScore> answer;
+        std::exception_ptr failure;
+        bool finished = false; ///< under queueMutex
+        std::condition_variable wake;
     };
     std::mutex queueMutex;
-    std::condition_variable queueFilled;
     std::vector<PendingSubmission*> queue;
+    bool committing = false; ///< a caller leads a group's commit
     bool stopping = false;
-    std::thread committer;
 
     // The log is copied back into the database file by a thread of its own, so that no submission waits
-    // for a checkpoint inside its commit. PASSIVE never blocks the writer or the readers; but under a
-    // steady stream of writes it never catches up either, and the log would grow without end. Once the
-    // log passes its limit, a TRUNCATE checkpoint holds the writers back, waits (within the busy timeout)
-    // for the readers of older snapshots to finish, copies everything back and empties the log file.
+    // for a checkpoint inside its commit. PASSIVE never blocks the writer or the readers, and once it has
+    // copied everything a writer starts the log over; but under a steady stream of writes it never quite
+    // catches up, and the log would grow without end. Once the log passes its bound, the checkpointer
+    // copies what it can while the writers go on, then holds them back for a RESTART checkpoint, which
+    // waits (within the busy timeout) for the readers of older snapshots to finish, copies what was
+    // written meanwhile and starts the log over.
     std::filesystem::path walFile;
     std::unique_ptr<Connection> checkpointConnection;
     std::thread checkpointer;
     std::condition_variable checkpointWake;
     std::atomic<std::int64_t> largestWal{0};
 
-    /// After each commit of the writer: a log past its limit wakes the checkpointer at once rather than
-    /// at its next round. A log four times past it (the checkpointer starved of time on a busy machine)
-    /// is truncated by the writer itself, which holds the write lock already, before it writes more.
+    /// After each commit of the writer: a log past its bound wakes the checkpointer at once rather than
+    /// at its next round. A log twice past it (the checkpointer starved of time on a busy machine) is
+    /// truncated by the writer itself, which holds the write lock already, before it writes more.
     static int afterCommit(void* self, sqlite3* db, const char*, int frames) {
         const std::int64_t bytes = static_cast<std::int64_t>(frames) * kPageBytes;
-        if (bytes > 4 * kWalLimitBytes) {
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (bytes > 2 * kWalLimitBytes) {
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         } else if (bytes > kWalLimitBytes) {
             static_cast<Impl*>(self)->checkpointWake.notify_one();
         }
         return SQLITE_OK;
     }
 
+    /// Frames few enough for the writers to wait while they are copied.
+    static constexpr int kLastCopyFrames = 128;
+
     void checkpointLoop() {
         std::unique_lock lock(queueMutex);
         while (!stopping) {
-            checkpointWake.wait_for(lock, std::chrono::milliseconds(100));
+            // Each checkpoint syncs the disk twice: a steady pace, not one per commit.
+            checkpointWake.wait_for(lock, std::chrono::milliseconds(250));
             lock.unlock();
             std::error_code error;
             const auto size = static_cast<std::int64_t>(std::filesystem::file_size(walFile, error));
@@ -393,13 +411,22 @@ struct SqliteStorage::Impl {
                 largestWal = std::max(largestWal.load(), size);
             }
             try {
+                auto [logged, copied] = checkpointConnection->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
                 if (!error && size > kWalLimitBytes) {
+                    // Each pass copies what was written during the last one: a few passes leave only a
+                    // little for the writers to wait on.
+                    for (int pass = 0; pass < 4; ++pass) {
+                        const int before = copied;
+                        std::tie(logged, copied) =
+                            checkpointConnection->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+                        if (copied - before < kLastCopyFrames) {
+                            break;
+                        }
+                    }
                     // Holding the write lock of this process keeps the writers from taking the file's
                     // write lock back between the checkpoint's tries, which they would win every time.
                     std::lock_guard writing(writeMutex);
-                    checkpointConnection->checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
-                } else {
-                    checkpointConnection->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+                    checkpointConnection->checkpoint(SQLITE_CHECKPOINT_RESTART);
                 }
             } catch (const StorageError&) {
                 // Busy or failed this time; the next round copies what is left.
@@ -408,27 +435,31 @@ struct SqliteStorage::Impl {
         }
     }
 
-    void commitLoop() {
-        while (true) {
-            std::vector<PendingSubmission*> group;
-            {
-                std::unique_lock lock(queueMutex);
-                queueFilled.wait(lock, [&] { return stopping || !queue.empty(); });
-                if (queue.empty()) {
-                    return;
-                }
-                group.swap(queue);
-            }
-            commitGroup(group);
+    /// Called with `lock` held on queueMutex and no commit under way: commits what is queued, answers it,
+    /// and wakes the first of those queued meanwhile to lead the next group.
+    void leadCommit(std::unique_lock<std::mutex>& lock) {
+        committing = true;
+        std::vector<PendingSubmission*> group;
+        group.swap(queue);
+        lock.unlock();
+        commitGroup(group);
+        lock.lock();
+        for (PendingSubmission* submission : group) {
+            submission->finished = true;
+            submission->wake.notify_one();
+        }
+        committing = false;
+        if (!queue.empty()) {
+            queue.front()->wake.notify_one();
         }
     }
 
     void commitGroup(const std::vector<PendingSubmission*>& group) {
-        std::lock_guard lock(writeMutex);
-        Connection& db = *writer;
         std::vector<std::optional<RankedScore>> answers(group.size());
         std::vector<std::exception_ptr> failures(group.size());
         try {
+            std::lock_guard lock(writeMutex);
+            Connection& db = *writer;
             Transaction transaction(db);
             for (std::size_t i = 0; i < group.size(); ++i) {
                 // One bad submission must not take the others of its group with it.
@@ -443,18 +474,16 @@ struct SqliteStorage::Impl {
                 Query(db.statement("RELEASE submission"))->step();
             }
             transaction.commit();
-        } catch (const StorageError&) {
-            for (std::size_t i = 0; i < group.size(); ++i) {
-                group[i]->done.set_exception(std::current_exception());
+        } catch (...) {
+            // Anything else too: whoever waits on this group must hear of it, not wait for good.
+            for (PendingSubmission* submission : group) {
+                submission->failure = std::current_exception();
             }
             return;
         }
         for (std::size_t i = 0; i < group.size(); ++i) {
-            if (failures[i]) {
-                group[i]->done.set_exception(failures[i]);
-            } else {
-                group[i]->done.set_value(*answers[i]);
-            }
+            group[i]->failure = failures[i];
+            group[i]->answer = answers[i];
         }
     }
 
@@ -498,7 +527,6 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, int readers, Sql
     impl_->writer->execute("PRAGMA wal_autocheckpoint=0");
     sqlite3_wal_hook(impl_->writer->handle(), &Impl::afterCommit, impl_.get());
     impl_->checkpointConnection = std::make_unique<Connection>(file, sync, busy);
-    impl_->committer = std::thread([impl = impl_.get()] { impl->commitLoop(); });
     impl_->checkpointer = std::thread([impl = impl_.get()] { impl->checkpointLoop(); });
 }
 
@@ -507,9 +535,7 @@ SqliteStorage::~SqliteStorage() {
         std::lock_guard lock(impl_->queueMutex);
         impl_->stopping = true;
     }
-    impl_->queueFilled.notify_one();
     impl_->checkpointWake.notify_one();
-    impl_->committer.join();
     impl_->checkpointer.join();
 }
 
@@ -575,19 +601,50 @@ std::int64_t SqliteStorage::dropSessionsExpiredBefore(std::int64_t unixSeconds) 
 }
 
 std::int64_t SqliteStorage::removeIdleGuests(std::int64_t unixSeconds) {
+    std::vector<std::int64_t> idle;
+    {
+        Impl::ReadLease db(impl_->readers);
+        std::int64_t lastId = 0;
+        {
+            Query q((*db).statement("SELECT COALESCE(MAX(id), 0) FROM players"));
+            q->step();
+            lastId = q->integer(0);
+        }
+        for (std::int64_t after = 0; after < lastId && idle.size() < kGuestBatch; after += kGuestScanIds) {
+            Query q((*db).statement(
+                "SELECT p.id FROM players p WHERE p.id > ?2 AND p.id <= ?3 AND " IDLE_GUEST_SQL " LIMIT ?4"));
+            q->bind(1, unixSeconds);
+            q->bind(2, after);
+            q->bind(3, after + kGuestScanIds);
+            q->bind(4, static_cast<std::int64_t>(kGuestBatch - idle.size()));
+            while (q->step()) {
+                idle.push_back(q->integer(0));
+            }
+        }
+    }
+    if (idle.empty()) {
+        return 0;
+    }
+    // Each is looked at again under the write lock: one may have named themselves or scored meanwhile.
     std::lock_guard lock(impl_->writeMutex);
     Connection& db = *impl_->writer;
     Transaction transaction(db);
-    {
-        Query sessions(
-            db.statement(std::string("DELETE FROM sessions WHERE player_id IN (") + kIdleGuests + ")"));
-        sessions->bind(1, unixSeconds);
-        sessions->step();
+    std::int64_t removed = 0;
+    for (const std::int64_t id : idle) {
+        {
+            Query sessions(db.statement("DELETE FROM sessions WHERE player_id = ?2 AND EXISTS"
+                                        " (SELECT 1 FROM players p WHERE p.id = ?2 AND " IDLE_GUEST_SQL ")"));
+            sessions->bind(1, unixSeconds);
+            sessions->bind(2, id);
+            sessions->step();
+        }
+        Query players(db.statement("DELETE FROM players WHERE id IN"
+                                   " (SELECT p.id FROM players p WHERE p.id = ?2 AND " IDLE_GUEST_SQL ")"));
+        players->bind(1, unixSeconds);
+        players->bind(2, id);
+        players->step();
+        removed += sqlite3_changes64(db.handle());
     }
-    Query players(db.statement(std::string("DELETE FROM players WHERE id IN (") + kIdleGuests + ")"));
-    players->bind(1, unixSeconds);
-    players->step();
-    const std::int64_t removed = sqlite3_changes64(db.handle());
     transaction.commit();
     return removed;
 }
@@ -632,14 +689,22 @@ bool SqliteStorage::leaderboardExists(std::int32_t leaderboardId) {
 
 RankedScore SqliteStorage::submitScore(std::int32_t leaderboardId, std::int32_t playerId,
                                        std::int32_t score) {
-    Impl::PendingSubmission mine{leaderboardId, playerId, score, {}};
-    std::future<RankedScore> answer = mine.done.get_future();
+    Impl::PendingSubmission mine{leaderboardId, playerId, score, {}, {}, false, {}};
     {
-        std::lock_guard lock(impl_->queueMutex);
+        std::unique_lock lock(impl_->queueMutex);
         impl_->queue.push_back(&mine);
+        while (!mine.finished) {
+            if (!impl_->committing) {
+                impl_->leadCommit(lock);
+            } else {
+                mine.wake.wait(lock);
+            }
+        }
     }
-    impl_->queueFilled.notify_one();
-    return answer.get();
+    if (mine.failure) {
+        std::rethrow_exception(mine.failure);
+    }
+    return *mine.answer;
 }
 
 std::vector<LeaderboardEntry> SqliteStorage::top(std::int32_t leaderboardId, int count) {

@@ -1,9 +1,9 @@
 #pragma once
 /// The embedded storage: one SQLite file in write-ahead-log mode. Writes go through one connection:
-/// score submissions are queued to a thread that commits whatever has gathered as one transaction, and
-/// the log is checkpointed by another thread, so no submission waits for a checkpoint. Reads use a small
-/// pool of their own connections, so top lists are served while a submission commits. Every statement is
-/// prepared once per connection and only bound afterwards.
+/// score submissions that arrive together are committed as one transaction, by the caller of the first
+/// of them, and the log is checkpointed by a thread of its own, so no submission waits for a checkpoint.
+/// Reads use a small pool of their own connections, so top lists are served while a submission commits. Every
+/// statement is prepared once per connection and only bound afterwards.
 
 #include "server/Storage.h"
 
@@ -37,6 +37,8 @@ public:
     SqliteStorage& operator=(const SqliteStorage&) = delete;
 
     std::string kind() const override { return "sqlite"; }
+    /// Write-ahead logging lets readers read while the writer writes.
+    bool readsTopAtOnce() const override { return true; }
     void ping() override;
     PlayerRecord playerForDevice(const std::string& deviceDigest, const std::string& newPublicUid) override;
     void addSession(const std::string& tokenDigest, const SessionRecord& session) override;

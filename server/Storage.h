@@ -79,6 +79,10 @@ public:
     virtual std::string kind() const = 0;
     /// Throws StorageError when the database does not answer.
     virtual void ping() = 0;
+    /// True when the top lists are read from a local file on connections of their own, which no writer
+    /// and no other server holds up: such a read takes microseconds, and a transport may make it on the
+    /// spot rather than hand it to a storage thread.
+    virtual bool readsTopAtOnce() const { return false; }
 
     /// The player registered under this device (by the digest of its id), created on first sight.
     virtual PlayerRecord playerForDevice(const std::string& deviceDigest,

@@ -119,6 +119,40 @@ TEST_P(UpkeepTest, AWritableStoragePassesTheWriteCheck) {
 INSTANTIATE_TEST_SUITE_P(BothStorages, UpkeepTest,
                          ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres), storageName);
 
+TEST(SqliteUpkeep, IdleGuestsAreFoundAmongManyScoredPlayersWhateverTheirIds) {
+    TempDir dir;
+    server::SqliteStorage storage(dir.path() / "server.db", 2);
+    const auto scoredPlayers = [&](const std::string& prefix) {
+        std::vector<server::SeedPlayer> players;
+        for (int i = 0; i < 6000; ++i) {
+            players.push_back(
+                {prefix + "-device-" + std::to_string(i), prefix + "-uid-" + std::to_string(i), i, "", 0});
+        }
+        storage.seed(server::kMainLeaderboardId, players);
+    };
+    // Guests before, between and after thousands of players who scored: the look goes through every id.
+    const std::int32_t first = storage.playerForDevice("digest-guest-first", "uid-guest-first").playerId;
+    scoredPlayers("a");
+    const std::int32_t middle = storage.playerForDevice("digest-guest-middle", "uid-guest-middle").playerId;
+    scoredPlayers("b");
+    const std::int32_t last = storage.playerForDevice("digest-guest-last", "uid-guest-last").playerId;
+    ASSERT_GT(last - first, 12000);
+
+    const std::int64_t later =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() +
+        1000;
+    EXPECT_EQ(storage.removeIdleGuests(later), 3);
+    EXPECT_EQ(storage.removeIdleGuests(later), 0);
+    for (const auto& [device, id] : {std::pair{"digest-guest-first", first},
+                                     {"digest-guest-middle", middle},
+                                     {"digest-guest-last", last}}) {
+        EXPECT_NE(storage.playerForDevice(device, std::string("uid-again-") + device).playerId, id) << device;
+    }
+    EXPECT_EQ(storage.top(server::kMainLeaderboardId, 1).front().score, 5999);
+    EXPECT_EQ(storage.playerForDevice("b-device-5999", "unused").playerId, last - 1);
+}
+
 TEST(SqliteUpkeep, TheWriteAheadLogStaysSmallUnderAFloodWithReadersAlwaysThere) {
     TempDir dir;
     const auto file = dir.path() / "server.db";
@@ -158,8 +192,8 @@ TEST(SqliteUpkeep, TheWriteAheadLogStaysSmallUnderAFloodWithReadersAlwaysThere) 
             std::max(storage.largestWalBytes(),
                      static_cast<std::int64_t>(std::filesystem::file_size(file.string() + "-wal", error)));
     }
-    // 12,000 commits of a few pages each write over 250 MB of log when nothing truncates it; the limit
-    // is 4 MB, and a log passes it by what is written while the truncating checkpoint waits for the
+    // 12,000 commits of a few pages each write over 250 MB of log when nothing starts it over; the limit
+    // is 16 MB, and a log passes it by what is written while the checkpoint copies and waits for the
     // readers (more on a busy machine), never by the flood's size.
     EXPECT_LT(largest, 64 * 1024 * 1024) << "the log grew to " << largest << " bytes";
 }
