@@ -12,6 +12,7 @@
 #include <mutex>
 #include <poll.h>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace orbit::server {
@@ -389,6 +390,11 @@ struct PostgresStorage::Impl {
     // A connection broken mid-call is mended before the next call gets it.
     ConnectionPool<Connection> pool{[](Connection& connection) { connection.recoverIfBroken(); }};
     using Lease = ConnectionPool<Connection>::Lease;
+
+    // Leaderboards are never removed: one found once is there for good, and every top list and
+    // submission after it saves a round trip to the database asking again.
+    std::mutex knownMutex;
+    std::unordered_set<std::int32_t> knownLeaderboards;
 };
 
 PostgresStorage::PostgresStorage(const std::string& connectionInfo, int connections,
@@ -481,8 +487,22 @@ void PostgresStorage::setPlayerName(std::int32_t playerId, const std::string& na
 }
 
 bool PostgresStorage::leaderboardExists(std::int32_t leaderboardId) {
-    Impl::Lease db(impl_->pool);
-    return PQntuples((*db).run("board_exists", {text(leaderboardId)}).get()) > 0;
+    {
+        std::lock_guard lock(impl_->knownMutex);
+        if (impl_->knownLeaderboards.contains(leaderboardId)) {
+            return true;
+        }
+    }
+    bool exists = false;
+    {
+        Impl::Lease db(impl_->pool);
+        exists = PQntuples((*db).run("board_exists", {text(leaderboardId)}).get()) > 0;
+    }
+    if (exists) {
+        std::lock_guard lock(impl_->knownMutex);
+        impl_->knownLeaderboards.insert(leaderboardId);
+    }
+    return exists;
 }
 
 RankedScore PostgresStorage::submitScore(std::int32_t leaderboardId, std::int32_t playerId,
