@@ -146,8 +146,8 @@ GameApi::GameApi(Storage& storage, ServerClock& clock, ApiSettings settings, Log
 
 ApiResponse GameApi::handle(const ApiRequest& request) {
     try {
-        // /Time.php never touches storage, not even for upkeep.
-        if (request.path != "/Time.php") {
+        // Upkeep runs only where waiting is allowed: never for the clock, nor on a transport's own thread.
+        if (storageWait(request) == StorageWait::Long) {
             maintainIfDue();
         }
         return dispatch(request);
@@ -166,8 +166,20 @@ ApiResponse GameApi::handle(const ApiRequest& request) {
     }
 }
 
-bool GameApi::usesStorage(const ApiRequest& request) {
-    return request.path != "/Time.php";
+GameApi::StorageWait GameApi::storageWait(const ApiRequest& request) const {
+    if (request.path == "/Time.php") {
+        return StorageWait::None;
+    }
+    static constexpr std::string_view kBoards = "/v1/leaderboards/";
+    static constexpr std::string_view kTop = "/top";
+    const std::string_view path = request.path;
+    const bool topList = path.starts_with(kBoards) && path.ends_with(kTop) &&
+                         path.substr(kBoards.size(), path.size() - kBoards.size() - kTop.size()).find('/') ==
+                             std::string_view::npos;
+    if (topList && (request.method == "GET" || request.method == "HEAD") && storage_.readsTopAtOnce()) {
+        return StorageWait::Brief;
+    }
+    return StorageWait::Long;
 }
 
 ApiResponse GameApi::dispatch(const ApiRequest& request) {

@@ -68,9 +68,15 @@ public:
 
     ApiResponse handle(const ApiRequest& request);
 
-    /// False for the requests answered without storage (the server clock), which a transport can serve
-    /// on the spot even while the storage does not answer.
-    static bool usesStorage(const ApiRequest& request);
+    /// How long answering a request may wait on storage. A transport answers the first two on the spot;
+    /// the rest go to threads of their own, with a deadline, so that a storage that does not answer holds
+    /// up only them.
+    enum class StorageWait {
+        None,  ///< answered without storage (the server clock), also while the storage does not answer
+        Brief, ///< a read that the storage makes at once (a top list on SQLite)
+        Long,  ///< anything that may wait on a lock, a disk sync or a database server
+    };
+    StorageWait storageWait(const ApiRequest& request) const;
 
 private:
     struct Route;

@@ -315,7 +315,7 @@ struct HttpFrontend::Impl {
     /// `plain` is the connection's socket when it is not TLS: then the worker may send on it.
     asio::awaitable<WireAnswer> answer(ApiRequest request, AnswerShape shape, beast::tcp_stream* plain,
                                        OpenConnection& open) {
-        if (!GameApi::usesStorage(request)) {
+        if (api.storageWait(request) != GameApi::StorageWait::Long) {
             co_return wire(api.handle(request), shape);
         }
         const auto executor = co_await asio::this_coro::executor;

@@ -20,7 +20,7 @@ struct HttpSettings {
     int port = 8765;      ///< 0 picks a free port
     std::string certFile; ///< HTTPS when both files are given
     std::string keyFile;
-    int ioThreads = 2;                     ///< threads that hold the connections
+    int ioThreads = 8;                     ///< threads that hold the connections and read what never waits
     int storageThreads = 32;               ///< requests waiting on storage at once
     std::size_t storageQueue = 1024;       ///< requests queued for them beyond that
     double storageDeadlineSeconds = 5;     ///< then 503 storage_unavailable

@@ -142,7 +142,7 @@ std::string serverUsage() {
            "  --help               show this text\n"
            "\n"
            "Connections and their limits (seconds may have decimals):\n"
-           "  --io-threads N                     threads that hold the connections (default 2)\n"
+           "  --io-threads N                     threads that hold the connections (default 8)\n"
            "  --storage-queue N                  requests waiting for a storage thread; beyond, 503\n"
            "                                     (default 1024)\n"
            "  --storage-deadline S               a request's storage must answer within S, else 503\n"

@@ -31,7 +31,9 @@ std::unique_ptr<Storage> openStorage(const ServerOptions& options, std::string& 
     const std::string file = options.database.empty() ? defaultDatabasePath() : options.database;
     description = "sqlite " + file;
     description += options.syncFull ? " (sync full)" : " (sync normal)";
-    return std::make_unique<SqliteStorage>(file, std::max(2, options.threads / 4),
+    // The I/O threads read top lists themselves: each has a read connection to spare, so none waits for
+    // one that a storage thread holds.
+    return std::make_unique<SqliteStorage>(file, std::max(2, options.threads / 4) + options.front.ioThreads,
                                            options.syncFull ? SqliteSync::Full : SqliteSync::Normal,
                                            options.storage);
 }

@@ -255,8 +255,16 @@ TEST_F(FrontTest, AStorageThatDoesNotAnswerGets503WithinTheDeadlineWhileTheClock
     std::thread queued([&] { server.request("POST", "/v1/session", sessionBody("device-in-the-queue")); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto refusedAt = Clock::now();
-    EXPECT_EQ(server.request("GET", "/v1/leaderboards/9904/top").errorCode(), "storage_unavailable");
+    EXPECT_EQ(server.request("GET", "/health").errorCode(), "storage_unavailable");
     EXPECT_LT(secondsSince(refusedAt), 0.25);
+
+    // A top list is read beside the held write lock, on the spot: neither the lock nor the full queue of
+    // storage threads holds it up.
+    const auto topAt = Clock::now();
+    const HttpAnswer top = server.request("GET", "/v1/leaderboards/9904/top");
+    EXPECT_EQ(top.status, 200);
+    EXPECT_NE(top.body.find("\"entries\""), std::string::npos) << top.body;
+    EXPECT_LT(secondsSince(topAt), 0.25);
 
     const auto clockAt = Clock::now();
     const HttpAnswer time = server.request("GET", "/Time.php");
