@@ -12,8 +12,8 @@
 //    The ray ratio is held against it.
 //  - Mirror: the very objects our world creates (same shapes, broadphase groups, activation states,
 //    world flags and the near callback that keeps trigger pairs out of the narrow phase), moved by the
-//    same Bullet calls our world makes for a moved collider or body, and stepped directly: the Bullet work
-//    our world triggers. Against it the difference is our own work: finding what moved and pushing it,
+//    same Bullet calls our world makes for a moved collider or body, its tree of still objects rebuilt
+//    when our world's is, and stepped directly: the Bullet work our world triggers. Against it the difference is our own work: finding what moved and pushing it,
 //    forces and joints, write-back, trigger confirmation, contact pairs and events.
 // Rays are cast with the same meaning everywhere (closest solid collider, triggers skipped) and test the
 // same candidates: see ExactBoundsRay for why plain Bullet needs help with that.
@@ -30,6 +30,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/detail/BroadphaseGroups.h"
+#include "platform/physics/detail/StillTreeUpkeep.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -57,17 +59,8 @@ constexpr int kTriggers = 100;  // spheres along the middle of the track
 constexpr int kRays = 1000;
 constexpr float kRayLength = 50.0f;
 
-// The same groups and masks the engine's world uses (see PhysicsWorld.cpp).
-constexpr int kGroupDynamic = 1 << 0;
-constexpr int kGroupKinematic = 1 << 1;
-constexpr int kGroupStatic = 1 << 2;
-constexpr int kGroupTrigger = 1 << 3;
-constexpr int kGroupBodyTrigger = 1 << 4;
-constexpr int kGroupTriggers = kGroupTrigger | kGroupBodyTrigger;
-constexpr int kMaskDynamic = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupTriggers;
-constexpr int kMaskKinematic = kGroupDynamic | kGroupTriggers;
-constexpr int kMaskStatic = kGroupDynamic | kGroupBodyTrigger;
-constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+// The engine's world's broadphase groups and masks.
+using namespace physics_detail;
 
 // The moves, the same in every world.
 constexpr float kSpinDegreesPerStep = 120.0f * kStep; // a pickup's turn, as the game's pickups turn
@@ -358,6 +351,7 @@ public:
                 pickup.high = high;
                 pickup.boundsPushed = true;
                 world_.updateSingleAabb(pickup.object);
+                stillTree_.touched();
             }
         }
         // A moved body: its centre of mass put at the new pose.
@@ -370,6 +364,7 @@ public:
         }
         ball_->setLinearVelocity({0, ball_->getLinearVelocity().y(), kBallSpeed});
         world_.stepSimulation(kStep, 0, kStep);
+        stillTree_.afterStep(broadphase_);
     }
     btDiscreteDynamicsWorld& world() { return world_; }
 
@@ -390,6 +385,7 @@ private:
             world_.addCollisionObject(object.get(), kGroupStatic, kMaskStatic);
         }
         object->forceActivationState(ISLAND_SLEEPING);
+        stillTree_.touched();
         shapes_.push_back(std::move(shape));
         objects_.push_back(std::move(object));
         return objects_.back().get();
@@ -425,6 +421,7 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
+    StillTreeUpkeep stillTree_;
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;

@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/SpringJoint.h"
+#include "platform/physics/detail/BroadphaseGroups.h"
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/ContactEvents.h"
 #include "platform/physics/detail/RayFilter.h"
@@ -18,6 +19,7 @@
 #include "platform/physics/detail/ShapeFactory.h"
 #include "platform/physics/detail/Slots.h"
 #include "platform/physics/detail/SoftSpring.h"
+#include "platform/physics/detail/StillTreeUpkeep.h"
 #include "platform/physics/detail/TouchTest.h"
 #include "platform/physics/detail/TouchingPairs.h"
 #include "platform/scene/Engine.h"
@@ -37,28 +39,6 @@ namespace orbit {
 using namespace physics_detail;
 
 namespace {
-
-// Broadphase groups. Bullet pairs two proxies only when each one's group is in the other's mask, so static
-// colliders never meet each other, kinematic bodies never meet statics, and a static trigger meets only
-// what moves. Trigger pairs stay in Bullet's pair cache, kept up to date as proxies move, and are the
-// candidates our post-step overlap test confirms; the near callback keeps them out of the solver's
-// narrow phase.
-constexpr int kGroupDynamic = 1 << 0;
-constexpr int kGroupKinematic = 1 << 1;
-constexpr int kGroupStatic = 1 << 2;
-constexpr int kGroupTrigger = 1 << 3;     ///< a trigger on no body
-constexpr int kGroupBodyTrigger = 1 << 4; ///< a trigger riding on a body
-constexpr int kGroupTriggers = kGroupTrigger | kGroupBodyTrigger;
-constexpr int kMaskDynamic = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupTriggers;
-constexpr int kMaskKinematic = kGroupDynamic | kGroupTriggers;
-constexpr int kMaskStatic = kGroupDynamic | kGroupBodyTrigger;
-constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
-constexpr int kMaskBodyTrigger = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupTriggers;
-
-// Read from the proxy's group, so telling a trigger pair from a solid one touches no collider record.
-bool isTriggerProxy(const btBroadphaseProxy* proxy) {
-    return (proxy->m_collisionFilterGroup & kGroupTriggers) != 0;
-}
 
 // Trigger pairs are only candidates for our own overlap test: Bullet makes no contacts for them.
 void solidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -181,6 +161,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     Vector3 gravity;
     float step = 0.02f;
+    StillTreeUpkeep stillTree;
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
@@ -282,6 +263,7 @@ struct PhysicsWorld::Impl {
                 slot.body->triggers.push_back(&slot);
             } else {
                 slot.object->forceActivationState(ISLAND_SLEEPING);
+                stillTree.touched();
             }
         } else {
             measureInBody(slot);
@@ -573,6 +555,7 @@ struct PhysicsWorld::Impl {
                     slot.boundsHigh = high;
                     slot.boundsPushed = true;
                     world->updateSingleAabb(slot.object.get());
+                    stillTree.touched();
                 }
             }
         } else if (!slot.object) {
@@ -1121,6 +1104,7 @@ void PhysicsWorld::physicsStep(Engine& /*engine*/, float seconds) {
     }
     impl.noteSweepStarts();
     impl.world->stepSimulation(seconds, 0, seconds);
+    impl.stillTree.afterStep(*impl.broadphase);
     impl.sweepFastBodies();
     impl.writeBack();
     impl.findPairs();

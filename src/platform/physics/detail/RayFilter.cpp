@@ -1,6 +1,7 @@
 #include "platform/physics/detail/RayFilter.h"
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/detail/BroadphaseGroups.h"
 #include "platform/physics/detail/Slots.h"
 #include "platform/scene/GameObject.h"
 
@@ -14,12 +15,22 @@ bool RayFilter::accepts(const ColliderSlot& slot) const {
 }
 
 bool RayFilter::needsCollision(btBroadphaseProxy* proxy) const {
+    // Called for every proxy whose bounds the ray crosses: a trigger is told by its broadphase group and a
+    // ray on every layer (layers are always 0..31) takes any solid collider, so the usual ray decides
+    // without reading a collider record.
+    if (!hitTriggers && isTriggerProxy(proxy)) {
+        return false;
+    }
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const bool everyLayer = layerMask == kAllLayers;
     if (const ColliderSlot* slot = colliderOf(object)) {
-        return accepts(*slot);
+        return everyLayer || accepts(*slot);
     }
     if (object->getUserIndex() == kBodyObject) {
         const auto& body = *static_cast<const BodySlot*>(object->getUserPointer());
+        if (everyLayer) {
+            return !body.solids.empty();
+        }
         return std::any_of(body.solids.begin(), body.solids.end(),
                            [&](const ColliderSlot* slot) { return accepts(*slot); });
     }
