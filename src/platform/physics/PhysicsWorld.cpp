@@ -519,6 +519,13 @@ struct PhysicsWorld::Impl {
         changedColliders.clear();
         engine.scene().takeMovedTransforms(movedTransforms);
         for (const Transform* transform : movedTransforms) {
+            TransformWatcher* first = transform->watchers();
+            if (first != nullptr && first->nextWatcher == nullptr) {
+                pushPose(static_cast<ColliderSlot&>(*first));
+                continue;
+            }
+            // Several colliders on one object are pushed in the order of its components, the order in
+            // which a rebuild puts them back into their body's shape.
             for (const auto& component : transform->gameObject().components()) {
                 if (const Collider* collider = std::as_const(*component).as<Collider>();
                     collider != nullptr && collider->slot_ != nullptr) {
@@ -958,7 +965,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     slot->index = impl_->colliders.size();
     collider.slot_ = slot.get();
     impl_->colliders.push_back(std::move(slot));
-    collider.transform().watch();
+    collider.transform().watch(*collider.slot_);
     impl_->attach(*collider.slot_);
 }
 
@@ -974,7 +981,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     impl_->endPairsOf(*slot, events);
     impl_->detach(*slot);
     collider.slot_ = nullptr;
-    collider.transform().unwatch();
+    collider.transform().unwatch(*slot);
     auto& list = impl_->colliders;
     const std::size_t index = slot->index;
     if (index + 1 != list.size()) {

@@ -16,17 +16,9 @@ Vector3 divideSafely(Vector3 v, Vector3 scale) {
 
 } // namespace
 
-Vector3 Transform::position() const {
-    return parent_ != nullptr ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::setPosition(Vector3 worldPosition) {
     localPosition_ = parent_ != nullptr ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
     noteChanged();
-}
-
-Quaternion Transform::rotation() const {
-    return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::setRotation(Quaternion worldRotation) {
@@ -34,10 +26,6 @@ void Transform::setRotation(Quaternion worldRotation) {
         parent_ != nullptr ? Quaternion::Inverse(parent_->rotation()) * worldRotation : worldRotation;
     localRotation_ = local.normalized();
     noteChanged();
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 void Transform::lookAt(Vector3 worldPoint, Vector3 worldUp) {
@@ -188,7 +176,7 @@ bool Transform::isChildOf(const Transform& other) const {
 namespace orbit {
 
 void Transform::markSubtreeMoved() {
-    if (watchers_ != 0 && !moved_) {
+    if (firstWatcher_ != nullptr && !moved_) {
         moved_ = true;
         owner_->scene().movedTransforms_.push_back(this);
     }
@@ -205,18 +193,28 @@ void Transform::countWatchedUp(int delta) {
     }
 }
 
-void Transform::watch() {
-    ++watchers_;
+void Transform::watch(TransformWatcher& watcher) {
+    TransformWatcher** end = &firstWatcher_;
+    while (*end != nullptr) {
+        end = &(*end)->nextWatcher;
+    }
+    *end = &watcher;
+    watcher.nextWatcher = nullptr;
     countWatchedUp(1);
 }
 
-void Transform::unwatch() {
-    if (watchers_ == 0) {
+void Transform::unwatch(TransformWatcher& watcher) {
+    TransformWatcher** link = &firstWatcher_;
+    while (*link != nullptr && *link != &watcher) {
+        link = &(*link)->nextWatcher;
+    }
+    if (*link == nullptr) {
         return;
     }
-    --watchers_;
+    *link = watcher.nextWatcher;
+    watcher.nextWatcher = nullptr;
     countWatchedUp(-1);
-    if (watchers_ == 0 && moved_) {
+    if (firstWatcher_ == nullptr && moved_) {
         moved_ = false;
         std::erase(owner_->scene().movedTransforms_, this);
     }

@@ -18,6 +18,13 @@ class GameObject;
 /// Which frame a direction or rotation is given in.
 enum class Space { Self, World };
 
+/// A record that follows a transform's moves (the physics world's record of a collider on it). The
+/// transform lists its watchers in the order they began watching, so whoever handles the scene's moved
+/// transforms reaches what each one moves without searching the object's components.
+struct TransformWatcher {
+    TransformWatcher* nextWatcher = nullptr; ///< the next watcher of the same transform
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -27,10 +34,14 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     /// World position in metres.
-    Vector3 position() const;
+    Vector3 position() const {
+        return parent_ != nullptr ? parent_->transformPoint(localPosition_) : localPosition_;
+    }
     void setPosition(Vector3 worldPosition);
     /// World rotation.
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+    }
     void setRotation(Quaternion worldRotation);
     /// World rotation as Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -57,7 +68,9 @@ public:
         noteChanged();
     }
     /// Product of the scales down the parent chain (ignores skew from rotated parents).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    }
 
     /// The object's +Z, +Y and +X axes in world space (unit length).
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
@@ -115,15 +128,20 @@ private:
     friend class Scene;
 
     /// Moves of watched transforms are collected by the scene, so the physics world looks only at those.
+    /// A listed transform with no children has nothing left to mark (a spin sets position and rotation).
     void noteChanged() {
-        if (watchedBelow_ != 0) {
+        if (watchedBelow_ != 0 && !(moved_ && children_.empty())) {
             markSubtreeMoved();
         }
     }
     void markSubtreeMoved();
-    /// Counts a watcher (a collider registered with the physics world) on this transform.
-    void watch();
-    void unwatch();
+    /// Lists a watcher (a collider registered with the physics world) on this transform, after those
+    /// already listed; a watcher is listed on one transform at a time.
+    void watch(TransformWatcher& watcher);
+    /// Takes a listed watcher off; one that is not listed is ignored.
+    void unwatch(TransformWatcher& watcher);
+    /// The first watcher listed, or nullptr; the rest follow through nextWatcher.
+    TransformWatcher* watchers() const { return firstWatcher_; }
     /// Adds `delta` to the watched count of every transform from this one up to the root.
     void countWatchedUp(int delta);
 
@@ -133,9 +151,9 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
-    std::uint32_t watchers_ = 0;     ///< watchers on this transform itself
-    std::uint32_t watchedBelow_ = 0; ///< watchers in this subtree, this transform included
-    bool moved_ = false;             ///< listed in the scene's moved transforms
+    TransformWatcher* firstWatcher_ = nullptr; ///< watchers of this transform itself, in listing order
+    std::uint32_t watchedBelow_ = 0;           ///< watchers in this subtree, this transform included
+    bool moved_ = false;                       ///< listed in the scene's moved transforms
 };
 
 } // namespace orbit

@@ -10,6 +10,7 @@
 #include "platform/Quaternion.h"
 #include "platform/Vector3.h"
 #include "platform/physics/ColliderShape.h"
+#include "platform/scene/Transform.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
@@ -19,7 +20,6 @@
 namespace orbit {
 class Collider;
 class Rigidbody;
-class Transform;
 } // namespace orbit
 
 namespace orbit::physics_detail {
@@ -31,7 +31,8 @@ enum SlotKind : int {
     kBodyObject = 2,     ///< a rigid body's compound: user pointer is a BodySlot
 };
 
-struct ColliderSlot {
+/// Listed on its collider's transform while registered, so a moved transform leads straight to its slots.
+struct ColliderSlot : TransformWatcher {
     Collider* collider = nullptr;         ///< the component; valid while registered
     const Transform* transform = nullptr; ///< the collider's object's transform
     const Transform* parent = nullptr;    ///< the object's parent when attached (a change re-attaches)
