@@ -87,6 +87,34 @@ TEST_F(FindTest, TagSearchesSeeActiveObjectsOnly) {
     EXPECT_EQ(scene().findWithTag("Player"), nullptr);
 }
 
+TEST_F(FindTest, AClassWhoseLastComponentGoesIsFoundAgainWhenOneComesBack) {
+    // As the grapple's spring joint: added on a press, removed on the release, added again.
+    EXPECT_EQ(scene().findObjectOfType<CallRecorder>(), nullptr) << "asked before the class is in the scene";
+    GameObject& active = *scene().findObject("Active");
+    GameObject& kept = *scene().findObject("Kept");
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        CallRecorder& first = kept.addComponent<CallRecorder>();
+        CallRecorder& second = active.addComponent<CallRecorder>();
+        EXPECT_EQ(scene().findObjectOfType<CallRecorder>(), &second) << "scene order: Active comes first";
+        EXPECT_EQ(scene().findObjectsOfType<CallRecorder>(), (std::vector<CallRecorder*>{&second, &first}));
+        EXPECT_EQ(numbersOf(scene().findObjectsOfType<FieldProbe>()), (std::vector<float>{1, 2, 7}));
+        scene().destroyNow(first);
+        scene().destroyNow(second);
+        frames(1);
+        EXPECT_EQ(scene().findObjectOfType<CallRecorder>(), nullptr);
+        EXPECT_TRUE(scene().findObjectsOfType<CallRecorder>().empty());
+    }
+}
+
+TEST_F(FindTest, VisitingATagSeesWhatTheTagSearchLists) {
+    scene().findObject("OffParent")->setActive(true);
+    std::vector<GameObject*> visited;
+    scene().forEachWithTag("Player", [&](GameObject& object) { visited.push_back(&object); });
+    EXPECT_EQ(visited, scene().findAllWithTag("Player"));
+    EXPECT_EQ(namesOf(visited), (std::vector<std::string>{"Active", "On"}));
+}
+
 TEST_F(FindTest, PathSearchFindsInactiveObjectsOnlyWhenAsked) {
     EXPECT_NE(scene().findObject("OffParent/On"), nullptr);
     EXPECT_EQ(scene().findObject("OffParent/On", false), nullptr);

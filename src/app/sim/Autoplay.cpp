@@ -257,15 +257,15 @@ bool Autoplay::worthSwingingWide(Engine& engine, Vector3 anchor, Vector3 leg, fl
     if (nextTurnAlong(engine, turnEnd, anchor, newHeading, turnSign) < wideRoom) {
         return false;
     }
-    for (GameObject* crystal : engine.scene().findAllWithTag("PlusCrystal")) {
-        const Vector3 offset = flat(crystal->transform().position()) - turnEnd;
+    bool crystalOnTheWay = false;
+    engine.scene().forEachWithTag("PlusCrystal", [&](const GameObject& crystal) {
+        const Vector3 offset = flat(crystal.transform().position()) - turnEnd;
         const float along = Vector3::Dot(offset, newLeg);
         const float outside = Vector3::Dot(offset, leg);
-        if (along >= 0.0f && along <= 2.0f * wideLate && outside >= 1.0f && outside <= 4.5f) {
-            return true;
-        }
-    }
-    return false;
+        crystalOnTheWay = crystalOnTheWay ||
+                          (along >= 0.0f && along <= 2.0f * wideLate && outside >= 1.0f && outside <= 4.5f);
+    });
+    return crystalOnTheWay;
 }
 
 } // namespace orbit::sim

@@ -157,10 +157,10 @@ bool Input::getKeyUp(std::string_view name) const {
     return keysUp_.contains(keyName(name));
 }
 
-std::vector<PointerEvent> Input::takePointerEvents() {
-    std::vector<PointerEvent> events;
-    events.swap(pending_);
-    return events;
+const std::vector<PointerEvent>& Input::takePointerEvents() {
+    taken_.clear();
+    taken_.swap(pending_);
+    return taken_;
 }
 
 float Input::takeWheel() {

@@ -90,8 +90,9 @@ public:
     /// The key went up this frame.
     bool getKeyUp(std::string_view name) const;
 
-    /// Hands over the primary presses and releases queued since the last call, in the order fed.
-    std::vector<PointerEvent> takePointerEvents();
+    /// Hands over the primary presses and releases queued since the last call, in the order fed. The list
+    /// stays valid until the next call; events fed meanwhile wait for that call.
+    const std::vector<PointerEvent>& takePointerEvents();
     /// Hands over the wheel's turn (notches) since the last call.
     float takeWheel();
     /// Sets who hears typed text and key presses (nullptr: nobody); it must outlive this system.
@@ -129,6 +130,8 @@ private:
     KeySet keysDown_;
     KeySet keysUp_;
     std::vector<PointerEvent> pending_;
+    std::vector<PointerEvent>
+        taken_; ///< the last list handed over; swapped with pending_, so no frame allocates
     std::vector<HeldBackEvent> heldBack_;
     float wheel_ = 0.0f;
     KeyboardListener* keyboard_ = nullptr;

@@ -181,6 +181,7 @@ struct PhysicsWorld::Impl {
     std::vector<Transform*> movedTransforms;
     std::vector<ColliderSlot*> changedColliders;   ///< slots whose component reported a change, each once
     std::vector<ColliderSlot*> queryOnlyColliders; ///< slots kept out of Bullet's world, for ray casts only
+    std::vector<PendingEvent> stepEvents;          ///< room for a step's events, kept between steps
 
     void report(const Behaviour& component, const std::string& problem) {
         engine.log().error(std::string(component.typeName()) + " on '" + component.gameObject().path() +
@@ -1116,13 +1117,16 @@ void PhysicsWorld::physicsStep(Engine& /*engine*/, float seconds) {
     impl.writeBack();
     impl.findPairs();
 
-    std::vector<PendingEvent> events;
+    // The list's room is kept from step to step, so a step with events allocates nothing for the list.
+    std::vector<PendingEvent> events = std::move(impl.stepEvents);
+    events.clear();
     impl.inStep = true;
     impl.compare(impl.triggerPairs, impl.nextTriggerPairs, true, nullptr, events);
     impl.compare(impl.collisionPairs, impl.nextCollisionPairs, false, &impl.nextContactPoints, events);
     impl.contactPoints.swap(impl.nextContactPoints);
     impl.inStep = false;
     deliverEvents(events, &Impl::stillRegistered);
+    impl.stepEvents = std::move(events);
 }
 
 void PhysicsWorld::sceneUnloading(Engine& /*engine*/) {

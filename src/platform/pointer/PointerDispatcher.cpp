@@ -24,7 +24,10 @@ GameObject* PointerDispatcher::pressedObject() const {
 void PointerDispatcher::sendToObject(GameObject& object, void (Behaviour::*call)()) {
     // Handlers may add or remove components (or the object), so the targets are fixed first and
     // re-checked before each call.
-    std::vector<Ref<Behaviour>> targets;
+    // The list's room is kept between presses; a handler that sends again (never seen) gets a list of its
+    // own.
+    std::vector<Ref<Behaviour>> targets = std::move(targets_);
+    targets.clear();
     for (const auto& component : object.components()) {
         if (component->isActiveAndEnabled()) {
             targets.push_back(component->ref());
@@ -35,6 +38,7 @@ void PointerDispatcher::sendToObject(GameObject& object, void (Behaviour::*call)
             (component->*call)();
         }
     }
+    targets_ = std::move(targets);
 }
 
 GameObject* PointerDispatcher::pickObject(Vector3 origin, Vector3 direction, float maxDistance) const {

@@ -11,6 +11,7 @@
 #include "platform/scene/EngineSystem.h"
 
 #include <functional>
+#include <vector>
 
 namespace orbit {
 
@@ -47,6 +48,7 @@ private:
     Engine& engine_;
     ColliderPicker picker_;
     Ref<GameObject> pressedObject_;
+    std::vector<Ref<Behaviour>> targets_; ///< room for sendToObject's list, kept between presses
 };
 
 } // namespace orbit

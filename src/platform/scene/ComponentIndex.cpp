@@ -18,11 +18,15 @@ bool ComponentIndex::live(const Behaviour& component) {
 }
 
 void ComponentIndex::add(Behaviour& component) {
-    auto [entry, created] = byClass_.try_emplace(&component.componentClass());
-    if (created) {
-        matches_.clear();
+    List& list = byClass_[&component.componentClass()];
+    if (list.empty()) {
+        // The class takes part again (or for the first time): the answers asked so far gain its list.
+        for (auto& [query, lists] : matches_) {
+            if (component.componentClass().isA(*query, component)) {
+                lists.push_back(&list);
+            }
+        }
     }
-    List& list = entry->second;
     auto less = [](const Behaviour* a, const Behaviour* b) { return before(*a, *b); };
     // Nearly always the newest object; a component added to an older object goes in its place.
     if (list.empty() || before(*list.back(), component)) {
@@ -33,27 +37,24 @@ void ComponentIndex::add(Behaviour& component) {
 }
 
 void ComponentIndex::sweep() {
-    bool listGone = false;
-    for (auto it = byClass_.begin(); it != byClass_.end();) {
-        std::erase_if(it->second, [](const Behaviour* component) { return component->removed_; });
-        if (it->second.empty()) {
-            it = byClass_.erase(it);
-            listGone = true;
-        } else {
-            ++it;
+    // A list left empty stays, with its room, for the class's next component (a grapple's spring joint
+    // comes and goes with every press); only the answers stop naming it.
+    for (auto& [componentClass, list] : byClass_) {
+        if (std::erase_if(list, [](const Behaviour* component) { return component->removed_; }) != 0 &&
+            list.empty()) {
+            for (auto& [query, lists] : matches_) {
+                std::erase(lists, &list);
+            }
         }
-    }
-    if (listGone) {
-        matches_.clear();
     }
 }
 
 const std::vector<const ComponentIndex::List*>& ComponentIndex::listsOf(const ComponentClass& query) {
     auto [entry, created] = matches_.try_emplace(&query);
     if (created) {
-        // Lists are never empty here, so each has a component to put the question to.
+        // A list that is not empty has a component to put the question to; an empty one lists nothing.
         for (const auto& [componentClass, list] : byClass_) {
-            if (componentClass->isA(query, *list.front())) {
+            if (!list.empty() && componentClass->isA(query, *list.front())) {
                 entry->second.push_back(&list);
             }
         }

@@ -20,7 +20,7 @@ public:
 
     /// Lists a component of an object that is in the scene; each component once.
     void add(Behaviour& component);
-    /// Drops removed components (and the lists they leave empty).
+    /// Drops removed components; a class's list left empty is kept for its next component.
     void sweep();
 
     /// The lists of every concrete class that is a `query`. Valid until the next add or sweep.
@@ -38,7 +38,8 @@ public:
 
 private:
     std::unordered_map<const ComponentClass*, List> byClass_;
-    /// Answers of listsOf, dropped whenever the set of lists changes.
+    /// Answers of listsOf, each naming the lists that are not empty: kept up to date as lists empty and
+    /// fill, so a class that comes and goes costs no allocation.
     std::unordered_map<const ComponentClass*, std::vector<const List*>> matches_;
 };
 

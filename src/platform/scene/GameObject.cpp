@@ -91,18 +91,28 @@ void collectChanged(GameObject& object, bool parentActive, std::vector<GameObjec
 } // namespace
 
 void GameObject::refreshActiveInHierarchy() {
-    refreshActiveInHierarchy(std::vector<GameObject*>{this});
+    GameObject* self = this;
+    refreshActiveOf(&self, 1);
 }
 
 void GameObject::refreshActiveInHierarchy(const std::vector<GameObject*>& roots) {
-    std::vector<GameObject*> changed;
-    for (GameObject* root : roots) {
+    refreshActiveOf(roots.data(), roots.size());
+}
+
+void GameObject::refreshActiveOf(GameObject* const* roots, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    // The scene's room for the list is borrowed, so showing and hiding allocates nothing; a call made from
+    // one of the callbacks below finds it taken and makes a list of its own.
+    Scene& scene = *roots[0]->scene_;
+    std::vector<GameObject*> changed = std::move(scene.activeChanges_);
+    changed.clear();
+    for (std::size_t r = 0; r < count; ++r) {
+        GameObject* root = roots[r];
         const Transform* parent = root->transform_.parent();
         const bool parentActive = parent == nullptr || parent->gameObject().activeInHierarchy();
         collectChanged(*root, parentActive, changed);
-    }
-    if (changed.empty()) {
-        return;
     }
     // Flip every flag of the subtree first, so callbacks see a consistent hierarchy; then all Awakes, then
     // all OnEnable/OnDisable, each exactly once.
@@ -119,6 +129,7 @@ void GameObject::refreshActiveInHierarchy(const std::vector<GameObject*>& roots)
             object->components_[i]->syncEnabled();
         }
     }
+    scene.activeChanges_ = std::move(changed);
 }
 
 } // namespace orbit

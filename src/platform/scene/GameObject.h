@@ -94,6 +94,7 @@ private:
     void refreshActiveInHierarchy();
     /// The same for several subtrees at once: all flags, then all Awakes, then all OnEnable/OnDisable.
     static void refreshActiveInHierarchy(const std::vector<GameObject*>& roots);
+    static void refreshActiveOf(GameObject* const* roots, std::size_t count);
     void setActiveInHierarchyCached(bool value);
 
     Scene* scene_;

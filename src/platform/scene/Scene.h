@@ -59,6 +59,9 @@ public:
     /// The first active object with a tag.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// Calls `visit(GameObject&)` for every object findAllWithTag would list, in the same order, without
+    /// making the list: for searches made every frame. `visit` only reads; it must not change the scene.
+    template <typename Visit> void forEachWithTag(std::string_view tag, Visit&& visit) const;
     /// The loaded scene's template by name.
     GameObject* findTemplate(std::string_view name) const;
     const std::vector<Transform*>& rootTransforms() const { return roots_; }
@@ -120,6 +123,7 @@ private:
     std::vector<Behaviour*> lateUpdates_;
     std::vector<Ref<GameObject>> removeAtFrameEnd_;
     std::vector<Ref<Behaviour>> removeComponentsAtFrameEnd_;
+    std::vector<GameObject*> activeChanges_; ///< room for what a show or hide changes, kept between them
     struct DelayedRemoval {
         double time;
         Ref<GameObject> object;
@@ -146,6 +150,14 @@ template <typename T> std::vector<T*> Scene::findObjectsOfType() const {
         found.push_back(static_cast<T*>(component));
     }
     return found;
+}
+
+template <typename Visit> void Scene::forEachWithTag(std::string_view tag, Visit&& visit) const {
+    for (const auto& object : objects_) {
+        if (object->activeInHierarchy() && object->compareTag(tag)) {
+            visit(*object);
+        }
+    }
 }
 
 template <typename T, typename Visit> void Scene::forEachObjectOfType(Visit&& visit) const {

@@ -43,7 +43,7 @@ void UiState::removeCanvas(Canvas& canvas) {
 }
 
 UiElement* UiState::elementAt(Vector2 pixel) const {
-    return uiElementAt(canvases_, screenSize(), pixel);
+    return uiElementAt(canvases_, screenSize(), pixel, scratch_);
 }
 
 bool UiState::isPointerOverUi() const {

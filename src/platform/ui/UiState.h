@@ -95,6 +95,7 @@ private:
     Ref<Button> hoveredButton_;
     Ref<InputField> focused_;
     std::vector<Canvas*> canvases_;
+    mutable UiDrawScratch scratch_; ///< room for the draw list of presses and hover tests, kept between them
     /// Whether a primary press was handed over this frame, and whether it landed on the interface.
     bool pressedThisFrame_ = false;
     bool pressOverUi_ = false;

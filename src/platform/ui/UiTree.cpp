@@ -14,13 +14,39 @@ namespace {
 
 /// Sibling indices from the scene root down to the object: ordering these orders objects as the hierarchy
 /// lists them.
-std::vector<int> hierarchyPath(const GameObject& object) {
-    std::vector<int> path;
+void hierarchyPath(const GameObject& object, std::vector<int>& path) {
+    path.clear();
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
         path.push_back(t->siblingIndex());
     }
     std::reverse(path.begin(), path.end());
-    return path;
+}
+
+/// Puts scratch.canvases in draw order: by sorting order, then as the hierarchy lists them, canvases that
+/// tie keeping their order. An insertion sort: there are a handful of canvases, and it needs no buffer.
+void orderCanvases(const std::vector<Canvas*>& canvases, UiDrawScratch& scratch) {
+    const std::size_t count = canvases.size();
+    scratch.canvases.assign(canvases.begin(), canvases.end());
+    if (scratch.paths.size() < count) {
+        scratch.paths.resize(count);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        hierarchyPath(canvases[i]->gameObject(), scratch.paths[i]);
+    }
+    auto before = [&](std::size_t a, std::size_t b) {
+        const Canvas* first = scratch.canvases[a];
+        const Canvas* second = scratch.canvases[b];
+        if (first->sortingOrder != second->sortingOrder) {
+            return first->sortingOrder < second->sortingOrder;
+        }
+        return scratch.paths[a] < scratch.paths[b];
+    };
+    for (std::size_t i = 1; i < count; ++i) {
+        for (std::size_t j = i; j > 0 && before(j, j - 1); --j) {
+            std::swap(scratch.canvases[j], scratch.canvases[j - 1]);
+            std::swap(scratch.paths[j], scratch.paths[j - 1]);
+        }
+    }
 }
 
 bool startsOwnStack(const GameObject& object) {
@@ -71,47 +97,43 @@ void collect(const GameObject& object, const UiLayout& layout, Vector2 screenSiz
 } // namespace
 
 std::vector<Canvas*> canvasesInDrawOrder(std::vector<Canvas*> canvases) {
-    struct Keyed {
-        Canvas* canvas;
-        std::vector<int> path;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(canvases.size());
-    for (Canvas* canvas : canvases) {
-        keyed.push_back({canvas, hierarchyPath(canvas->gameObject())});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder) {
-            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    UiDrawScratch scratch;
+    orderCanvases(canvases, scratch);
+    return scratch.canvases;
+}
+
+void uiDrawList(const std::vector<Canvas*>& canvases, Vector2 screenSize, UiDrawScratch& scratch) {
+    orderCanvases(canvases, scratch);
+    scratch.items.clear();
+    for (Canvas* canvas : scratch.canvases) {
+        if (canvas->isActiveAndEnabled()) {
+            const GameObject& root = canvas->gameObject();
+            collect(root, uiLayoutOf(root, screenSize), screenSize, std::nullopt, scratch.items);
         }
-        return a.path < b.path;
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-        canvases[i] = keyed[i].canvas;
     }
-    return canvases;
 }
 
 std::vector<UiDrawItem> uiDrawList(const std::vector<Canvas*>& canvases, Vector2 screenSize) {
-    std::vector<UiDrawItem> items;
-    for (Canvas* canvas : canvasesInDrawOrder(canvases)) {
-        if (canvas->isActiveAndEnabled()) {
-            const GameObject& root = canvas->gameObject();
-            collect(root, uiLayoutOf(root, screenSize), screenSize, std::nullopt, items);
-        }
-    }
-    return items;
+    UiDrawScratch scratch;
+    uiDrawList(canvases, screenSize, scratch);
+    return std::move(scratch.items);
 }
 
-UiElement* uiElementAt(const std::vector<Canvas*>& canvases, Vector2 screenSize, Vector2 pixel) {
-    const std::vector<UiDrawItem> items = uiDrawList(canvases, screenSize);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+UiElement* uiElementAt(const std::vector<Canvas*>& canvases, Vector2 screenSize, Vector2 pixel,
+                       UiDrawScratch& scratch) {
+    uiDrawList(canvases, screenSize, scratch);
+    for (auto it = scratch.items.rbegin(); it != scratch.items.rend(); ++it) {
         if (it->element->isRaycastTarget() && it->screenRect.contains(pixel) &&
             (!it->clip || it->clip->contains(pixel))) {
             return it->element;
         }
     }
     return nullptr;
+}
+
+UiElement* uiElementAt(const std::vector<Canvas*>& canvases, Vector2 screenSize, Vector2 pixel) {
+    UiDrawScratch scratch;
+    return uiElementAt(canvases, screenSize, pixel, scratch);
 }
 
 } // namespace orbit
