@@ -139,6 +139,8 @@ public:
         return touch != nullptr && touch->shake;
     }
     std::size_t liveObjects() { return engine_.scene().objects().size(); }
+    /// Counted without making a list, so it allocates nothing between frames.
+    std::size_t objectCount() { return engine_.scene().objectCount(); }
     float score() {
         const PointTrigger* points = engine_.scene().findObjectOfType<PointTrigger>();
         return points != nullptr ? points->PointScore : 0.0f;
@@ -237,8 +239,14 @@ BENCHMARK(BM_AutoplayMillionFrames)->Iterations(1)->Unit(benchmark::kMillisecond
 
 void BM_AutoplayAllocations(benchmark::State& state) {
     constexpr std::uint64_t kCounted = kFirstFiveMinutes;
+    // Frames this close after one that added or removed scene objects (a tile laid, a tile dropped) belong
+    // to that change: Bullet files new colliders into its tree of still ones over the next steps.
+    const auto kAfterChange = static_cast<std::uint64_t>(state.range(0));
     std::uint64_t counted = 0;
     std::uint64_t framesAllocating = 0;
+    std::uint64_t steadyFrames = 0;
+    std::uint64_t steadyCounted = 0;
+    std::uint64_t steadyFramesAllocating = 0;
     for (auto _ : state) {
         AutoplayRun run(1);
         while (run.frames() < kFirstFiveMinutes) {
@@ -246,11 +254,23 @@ void BM_AutoplayAllocations(benchmark::State& state) {
         }
         allocations = 0;
         framesAllocating = 0;
+        steadyFrames = 0;
+        steadyCounted = 0;
+        steadyFramesAllocating = 0;
+        std::uint64_t sinceChange = kAfterChange + 1;
         countingAllocations = true;
         for (std::uint64_t i = 0; i < kCounted; ++i) {
             const std::uint64_t before = allocations;
+            const std::size_t objectsBefore = run.objectCount();
             run.frame();
-            framesAllocating += allocations != before ? 1 : 0;
+            const std::uint64_t made = allocations - before;
+            framesAllocating += made != 0 ? 1 : 0;
+            sinceChange = run.objectCount() != objectsBefore ? 0 : sinceChange + 1;
+            if (sinceChange > kAfterChange) {
+                ++steadyFrames;
+                steadyCounted += made;
+                steadyFramesAllocating += made != 0 ? 1 : 0;
+            }
         }
         countingAllocations = false;
         counted = allocations;
@@ -258,8 +278,12 @@ void BM_AutoplayAllocations(benchmark::State& state) {
     state.counters["allocations"] = static_cast<double>(counted);
     state.counters["allocations_per_frame"] = static_cast<double>(counted) / static_cast<double>(kCounted);
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+    state.counters["steady_allocations_per_frame"] =
+        steadyFrames != 0 ? static_cast<double>(steadyCounted) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["steady_frames_allocating"] = static_cast<double>(steadyFramesAllocating);
 }
-BENCHMARK(BM_AutoplayAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayAllocations)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace orbit
