@@ -40,8 +40,9 @@ void ComponentIndex::sweep() {
     // A list left empty stays, with its room, for the class's next component (a grapple's spring joint
     // comes and goes with every press); only the answers stop naming it.
     for (auto& [componentClass, list] : byClass_) {
-        if (std::erase_if(list, [](const Behaviour* component) { return component->removed_; }) != 0 &&
-            list.empty()) {
+        const bool hadComponents = !list.empty();
+        std::erase_if(list, [](const Behaviour* component) { return component->removed_; });
+        if (hadComponents && list.empty()) {
             for (auto& [query, lists] : matches_) {
                 std::erase(lists, &list);
             }
