@@ -13,8 +13,9 @@
 //  - Mirror: the very objects our world creates (same shapes, broadphase groups, activation states,
 //    world flags and the near callback that keeps trigger pairs out of the narrow phase), moved by the
 //    same Bullet calls our world makes for a moved collider or body, its tree of still objects rebuilt
-//    when our world's is, and stepped directly: the Bullet work our world triggers. Against it the difference is our own work: finding what moved and pushing it,
-//    forces and joints, write-back, trigger confirmation, contact pairs and events.
+//    when our world's is, and stepped directly: the Bullet work our world triggers. Against it the difference
+//    is our own work: finding what moved and pushing it, forces and joints, write-back, trigger confirmation,
+//    contact pairs and events.
 // Rays are cast with the same meaning everywhere (closest solid collider, triggers skipped) and test the
 // same candidates: see ExactBoundsRay for why plain Bullet needs help with that.
 //
@@ -170,7 +171,7 @@ public:
     void step() {
         ++steps_;
         for (Transform* pickup : pickups_) {
-            pickup->rotateAround(pickup->position(), spin_);
+            pickup->rotateInPlace(spin_);
         }
         for (int gate = 0; gate < kGates; ++gate) {
             gates_[static_cast<std::size_t>(gate)]->setPosition(fromBt(gatePosition(gate, steps_)));

@@ -191,6 +191,10 @@ struct PhysicsWorld::Impl {
     // ---- colliders -------------------------------------------------------------------------------------
 
     btTransform ownWorldTransform(const ColliderSlot& slot, Vector3 position, Quaternion rotation) const {
+        // Most shapes sit on their object's origin (every pickup does): no offset to turn.
+        if (slot.offset == Vector3::Zero()) {
+            return toBullet(position, rotation);
+        }
         return toBullet(position + rotation * slot.offset, rotation);
     }
 

@@ -16,6 +16,14 @@ Vector3 divideSafely(Vector3 v, Vector3 scale) {
 
 } // namespace
 
+Quaternion Transform::rotationUnderParent() const {
+    return parent_->rotation() * localRotation_;
+}
+
+Vector3 Transform::lossyScaleUnderParent() const {
+    return Vector3::Scale(parent_->lossyScale(), localScale_);
+}
+
 void Transform::setPosition(Vector3 worldPosition) {
     localPosition_ = parent_ != nullptr ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
     noteChanged();

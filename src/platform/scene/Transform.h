@@ -39,9 +39,7 @@ public:
     }
     void setPosition(Vector3 worldPosition);
     /// World rotation.
-    Quaternion rotation() const {
-        return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
-    }
+    Quaternion rotation() const { return parent_ != nullptr ? rotationUnderParent() : localRotation_; }
     void setRotation(Quaternion worldRotation);
     /// World rotation as Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -68,9 +66,7 @@ public:
         noteChanged();
     }
     /// Product of the scales down the parent chain (ignores skew from rotated parents).
-    Vector3 lossyScale() const {
-        return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-    }
+    Vector3 lossyScale() const { return parent_ != nullptr ? lossyScaleUnderParent() : localScale_; }
 
     /// The object's +Z, +Y and +X axes in world space (unit length).
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
@@ -126,6 +122,11 @@ private:
     friend class GameObject;
     friend class PhysicsWorld;
     friend class Scene;
+
+    // The parent chain's part of the world pose, out of line so the reads above stay small enough to
+    // inline where a root transform is read every step.
+    Quaternion rotationUnderParent() const;
+    Vector3 lossyScaleUnderParent() const;
 
     /// Moves of watched transforms are collected by the scene, so the physics world looks only at those.
     /// A listed transform with no children has nothing left to mark (a spin sets position and rotation).
