@@ -42,36 +42,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for_port() {
-  local log="$1" port=""
-  for _ in $(seq 1 400); do
-    port="$(grep -o 'listening on http://[^ ]*' "$log" | sed 's/.*://' || true)"
-    [ -n "$port" ] && { echo "$port"; return 0; }
-    sleep 0.05
-  done
-  cat "$log" >&2
-  return 1
-}
-
-seed() {
-  local conninfo="$1"
-  psql -q -v ON_ERROR_STOP=1 "$conninfo" >/dev/null <<SQL
-SELECT setseed(0.5);
-INSERT INTO players(device_digest, public_uid)
-  SELECT 'seed-device-' || i, substr(md5('seed-uid-' || i), 1, 16) FROM generate_series(1, $players) AS i;
-INSERT INTO scores(leaderboard_id, player_id, score, reached)
-  SELECT 9904, id, floor(random() * 1000001)::int, nextval('score_reached') FROM players ORDER BY id;
-INSERT INTO rank_counts(leaderboard_id, level, bucket, players)
-  SELECT 9904, level, score >> shift, count(*)
-  FROM scores, (VALUES (0, 0), (1, 4), (2, 8), (3, 12), (4, 16), (5, 20), (6, 24), (7, 28)) AS levels(level, shift)
-  GROUP BY level, score >> shift;
-INSERT INTO sessions(token_digest, player_id, expires_at)
-  SELECT encode(sha256(('bench-token-' || id)::bytea), 'hex'), id, extract(epoch FROM now())::bigint + 604800
-  FROM players;
-ANALYZE;
-SQL
-  seq 1 "$players" | sed 's/^/bench-token-/' >"$work/tokens.txt"
-}
+source bench/server_bench_lib.sh
 
 declare -A rate
 declare -A lost
@@ -87,7 +58,7 @@ for processes in 1 2 3; do
       --max-connections-per-address 20000 2>"$work/server-$processes-$p.log" &
     pids+=($!)
     ports+=("$(wait_for_port "$work/server-$processes-$p.log")")
-    [ "$p" -eq 1 ] && seed "$conninfo"
+    [ "$p" -eq 1 ] && seed_postgres "$conninfo" "$players" "$players" "$work/tokens.txt" 0.5
   done
   echo "== $processes server process(es) on one PostgreSQL, $players players: submissions for ${duration}s"
   per=$(( connections / processes ))

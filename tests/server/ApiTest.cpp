@@ -50,21 +50,20 @@ struct Row {
         expected; ///< an error code, or JSON the answer must contain, or the exact text of a text answer
 };
 
-class ApiTest : public ::testing::TestWithParam<StorageKind> {
+class ApiTest : public BothStoragesTest {
 protected:
     void SetUp() override {
-        subject_ = std::make_unique<StorageUnderTest>(GetParam());
-        if (!subject_->available()) {
-            GTEST_SKIP() << kNoPostgresMessage;
+        BothStoragesTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         server::ApiSettings settings;
         settings.sessionSeconds = 3600;
         settings.allowTestClock = true;
         settings.submissions = {0.001, 50};
-        server_ = std::make_unique<LiveServer>(subject_->storage(), settings);
+        server_ = std::make_unique<LiveServer>(storage(), settings);
     }
 
-    std::unique_ptr<StorageUnderTest> subject_;
     std::unique_ptr<LiveServer> server_;
 };
 

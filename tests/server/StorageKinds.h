@@ -56,4 +56,19 @@ inline constexpr const char* kNoPostgresMessage =
     "ORBIT_TEST_POSTGRES is not set: this PostgreSQL case did not run (run the suite through "
     "scripts/with-postgres.sh)";
 
+/// A suite run over both storages: each test gets a fresh storage of its kind, and a PostgreSQL case is
+/// skipped when no server is named. A suite that adds its own SetUp calls this one first and returns when
+/// the test was skipped.
+class BothStoragesTest : public ::testing::TestWithParam<StorageKind> {
+protected:
+    void SetUp() override {
+        subject_ = std::make_unique<StorageUnderTest>(GetParam());
+        if (!subject_->available()) {
+            GTEST_SKIP() << kNoPostgresMessage;
+        }
+    }
+    server::Storage& storage() { return subject_->storage(); }
+    std::unique_ptr<StorageUnderTest> subject_;
+};
+
 } // namespace orbit::test

@@ -14,20 +14,11 @@ using server::kMainLeaderboardId;
 using server::LeaderboardEntry;
 using server::RankedScore;
 
-class StorageTest : public ::testing::TestWithParam<StorageKind> {
+class StorageTest : public BothStoragesTest {
 protected:
-    void SetUp() override {
-        subject_ = std::make_unique<StorageUnderTest>(GetParam());
-        if (!subject_->available()) {
-            GTEST_SKIP() << kNoPostgresMessage;
-        }
-    }
-    server::Storage& storage() { return subject_->storage(); }
     std::int32_t player(const std::string& device) {
         return storage().playerForDevice("digest-" + device, "uid-" + device).playerId;
     }
-
-    std::unique_ptr<StorageUnderTest> subject_;
 };
 
 TEST_P(StorageTest, ADeviceKeepsItsPlayerAndOthersGetTheirOwn) {

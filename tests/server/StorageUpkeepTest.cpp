@@ -29,17 +29,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-class UpkeepTest : public ::testing::TestWithParam<StorageKind> {
-protected:
-    void SetUp() override {
-        subject_ = std::make_unique<StorageUnderTest>(GetParam());
-        if (!subject_->available()) {
-            GTEST_SKIP() << kNoPostgresMessage;
-        }
-    }
-    server::Storage& storage() { return subject_->storage(); }
-    std::unique_ptr<StorageUnderTest> subject_;
-};
+class UpkeepTest : public BothStoragesTest {};
 
 TEST_P(UpkeepTest, ABucketGivesItsBurstThenRefillsAtItsRate) {
     const BucketRule rule{2.0, 3.0};
